@@ -1,0 +1,2 @@
+# Installation rules: programs, desktop entry and icon.
+include(GNUInstallDirs)

@@ -1,0 +1,36 @@
+// Hiding a file in a carrier and recovering it, streamed in blocks with
+// constant memory. Outputs appear only complete: on any failure or cancel no
+// file of the output name is created and an existing one is left untouched.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "velmic/file_io.h"
+#include "velmic/outcome.h"
+
+namespace velmic {
+
+// Called with the bytes of the carrier done so far and the total; the first
+// call (done = 0) comes once every file is open and the work begins.
+// Returning false cancels.
+using ProgressCallback = std::function<bool(std::int64_t done, std::int64_t total)>;
+
+struct HideRequest {
+    std::string carrierName;
+    std::string messageName;
+    std::string saveName;
+};
+
+struct RecoverRequest {
+    std::string carrierName;
+    std::string saveName;
+    // Refuse a clean carrier with NoMessage instead of writing an empty output.
+    bool requireMessage = false;
+};
+
+Outcome hideFile(FileSystem& files, const HideRequest& request, const ProgressCallback& progress = {});
+Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const ProgressCallback& progress = {});
+
+}  // namespace velmic

@@ -1,0 +1,65 @@
+// The file operations the engine needs, behind interfaces so tests can put
+// failing readers and writers in their place.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace velmic {
+
+class InputFile {
+public:
+    virtual ~InputFile() = default;
+    // Reads up to size bytes; returns how many were read, 0 at the end of
+    // the file, or -1 on a read error.
+    virtual std::int64_t read(std::uint8_t* buffer, std::size_t size) = 0;
+    // The file's current length in bytes, or -1 when it cannot be told.
+    virtual std::int64_t length() = 0;
+};
+
+// An output that only appears under its name once commit() succeeds.
+// Destroying it uncommitted removes every trace of it.
+class OutputFile {
+public:
+    virtual ~OutputFile() = default;
+    virtual bool write(const std::uint8_t* data, std::size_t size) = 0;
+
+    struct CopyResult {
+        enum class Status { Copied, Unsupported, ReadError, WriteError } status;
+        std::int64_t bytes = 0;  // with Copied: 0 means the input is at its end
+    };
+    // Appends up to maxBytes from the input's current position without
+    // passing them through user memory, where the platform allows it.
+    virtual CopyResult copyFrom(InputFile& /*input*/, std::int64_t /*maxBytes*/) {
+        return {CopyResult::Status::Unsupported, 0};
+    }
+    // Puts the finished output in place of its target; false when that fails.
+    virtual bool commit() = 0;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+    // nullptr when the file cannot be opened for reading.
+    virtual std::unique_ptr<InputFile> openForReading(const std::string& name) = 0;
+    // A new output for name, written beside it; nullptr when it cannot be created.
+    virtual std::unique_ptr<OutputFile> createOutput(const std::string& name) = 0;
+    // The length of the named file, -1 when it cannot be opened.
+    virtual std::int64_t measure(const std::string& name) = 0;
+};
+
+// The operating system's files.
+class SystemFileSystem final : public FileSystem {
+public:
+    std::unique_ptr<InputFile> openForReading(const std::string& name) override;
+    std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
+    std::int64_t measure(const std::string& name) override;
+};
+
+// Reads until size bytes are in buffer or the input ends; returns the count
+// read or -1 on a read error.
+std::int64_t readFully(InputFile& input, std::uint8_t* buffer, std::size_t size);
+
+}  // namespace velmic

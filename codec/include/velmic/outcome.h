@@ -1,0 +1,46 @@
+// What an operation on a carrier came to, and the words the user is shown
+// for it. Every user-visible text of the codec is built here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace velmic {
+
+enum class OutcomeKind {
+    Done,           // the output is complete and in place
+    NothingHidden,  // recovery from a hidden length of 0: an empty output, nothing to report
+    Cancelled,      // the progress callback asked to stop; no output
+    CantOpen,       // file: an input that cannot be opened
+    CantCreate,     // file: an output that cannot be created
+    CantRead,       // file: an input that failed or ended early while read
+    CantWrite,      // file: an output that failed while written or put in place
+    TooLarge,       // file: the message, otherFile: the carrier
+    Damaged,        // file: the carrier; claimedLength against capacity
+    NoMessage,      // file: a clean carrier asked to reveal
+    NotBitmap,      // file: no BMP signature
+};
+
+struct Outcome {
+    OutcomeKind kind = OutcomeKind::Done;
+    std::string file;
+    std::string otherFile;
+    std::int64_t claimedLength = 0;
+    std::int64_t capacity = 0;
+
+    bool succeeded() const { return kind == OutcomeKind::Done || kind == OutcomeKind::NothingHidden; }
+
+    static Outcome done() { return {}; }
+    static Outcome of(OutcomeKind kind, std::string file) { return {kind, std::move(file), {}, 0, 0}; }
+    static Outcome tooLarge(std::string messageName, std::string carrierName) {
+        return {OutcomeKind::TooLarge, std::move(messageName), std::move(carrierName), 0, 0};
+    }
+    static Outcome damaged(std::string carrierName, std::int64_t claimed, std::int64_t capacity) {
+        return {OutcomeKind::Damaged, std::move(carrierName), {}, claimed, capacity};
+    }
+};
+
+// The text shown to the user; empty for Done and NothingHidden.
+std::string outcomeText(const Outcome& outcome);
+
+}  // namespace velmic

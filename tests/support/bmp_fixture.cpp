@@ -1,0 +1,103 @@
+#include "bmp_fixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace velmic::test {
+namespace {
+
+void put16(Bytes& out, std::size_t at, std::uint32_t value) {
+    out[at] = static_cast<std::uint8_t>(value);
+    out[at + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+void put32(Bytes& out, std::size_t at, std::uint32_t value) {
+    put16(out, at, value & 0xFFFF);
+    put16(out, at + 2, value >> 16);
+}
+
+}  // namespace
+
+Bytes patternBytes(std::size_t size, std::uint32_t seed) {
+    Bytes bytes(size);
+    std::uint32_t state = seed * 2654435761u + 12345u;
+    for (auto& byte : bytes) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = static_cast<std::uint8_t>(state >> 7);
+    }
+    return bytes;
+}
+
+Bytes makeBmp(const BmpSpec& spec) {
+    const int bpp = spec.bitsPerPixel;
+    if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) throw std::invalid_argument("bit depth");
+    const std::uint32_t width = static_cast<std::uint32_t>(std::abs(spec.width));
+    const std::uint32_t height = static_cast<std::uint32_t>(std::abs(spec.height));
+    const std::uint32_t rowSize = ((width * static_cast<std::uint32_t>(bpp) + 31) / 32) * 4;
+    const std::uint32_t paletteSize = bpp <= 8 ? (1u << bpp) * 4 : 0;
+    const std::uint32_t dataOffset = 54 + paletteSize;
+    const std::uint32_t fileSize = dataOffset + rowSize * height;
+
+    Bytes out(fileSize, 0);
+    out[0] = 'B';
+    out[1] = 'M';
+    put32(out, 2, fileSize);
+    put32(out, 6, spec.reserved);
+    put32(out, 10, dataOffset);
+    put32(out, 14, 40);
+    put32(out, 18, width);
+    const std::int32_t storedHeight = spec.topDown ? -static_cast<std::int32_t>(height)
+                                                   : static_cast<std::int32_t>(height);
+    put32(out, 22, static_cast<std::uint32_t>(storedHeight));
+    put16(out, 26, 1);
+    put16(out, 28, static_cast<std::uint32_t>(bpp));
+    put32(out, 30, 0);  // uncompressed
+    put32(out, 34, rowSize * height);
+    put32(out, 38, 2835);
+    put32(out, 42, 2835);
+
+    const Bytes noise = patternBytes(paletteSize + rowSize * height, spec.seed);
+    std::copy(noise.begin(), noise.end(), out.begin() + 54);
+    for (std::uint32_t entry = 0; entry < paletteSize / 4; ++entry) out[54 + entry * 4 + 3] = 0;
+    return out;
+}
+
+Bytes readFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeFileBytes(const std::string& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
+
+ScratchDir::ScratchDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "velmic-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
+    m_path = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(m_path, ignored);
+}
+
+std::vector<std::string> ScratchDir::entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(m_path)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace velmic::test

@@ -1,0 +1,49 @@
+// Small real bitmaps and scratch folders, made in code for the tests.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace velmic::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct BmpSpec {
+    std::int32_t width = 16;
+    std::int32_t height = 16;
+    int bitsPerPixel = 24;       // 1, 4, 8, 24 or 32
+    bool topDown = false;        // stores a negative height
+    std::uint32_t reserved = 0;  // the two reserved words (the hidden length)
+    std::uint32_t seed = 1;      // varies the pixel content
+};
+
+// A complete, valid uncompressed BMP file (palette for depths up to 8).
+Bytes makeBmp(const BmpSpec& spec);
+
+// Deterministic pseudo-random bytes.
+Bytes patternBytes(std::size_t size, std::uint32_t seed = 7);
+
+Bytes readFileBytes(const std::string& path);
+void writeFileBytes(const std::string& path, const Bytes& bytes);
+bool fileExists(const std::string& path);
+
+// A fresh folder under the system's temporary folder, removed with everything
+// in it when the object goes.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::string& path() const { return m_path; }
+    std::string file(const std::string& name) const { return m_path + "/" + name; }
+    // Names of the entries in the folder, sorted.
+    std::vector<std::string> entries() const;
+
+private:
+    std::string m_path;
+};
+
+}  // namespace velmic::test
