@@ -21,11 +21,15 @@ struct HideRequest {
     std::string carrierName;
     std::string messageName;
     std::string saveName;
+    // Refuse a carrier without the BMP signature with NotBitmap.
+    bool requireBitmap = false;
 };
 
 struct RecoverRequest {
     std::string carrierName;
     std::string saveName;
+    // Refuse a carrier without the BMP signature with NotBitmap.
+    bool requireBitmap = false;
     // Refuse a clean carrier with NoMessage instead of writing an empty output.
     bool requireMessage = false;
 };

@@ -1,0 +1,47 @@
+#include "velmic/carrier_probe.h"
+
+#include <array>
+#include <cstring>
+
+#include "velmic/carrier_layout.h"
+
+namespace velmic {
+namespace {
+
+constexpr std::size_t kProbedBytes = 26;  // through the height field
+constexpr std::size_t kWidthOffset = 18;
+constexpr std::size_t kHeightOffset = 22;
+
+}  // namespace
+
+CarrierProbe ProbeCarrier(InputFile& input, bool* readFailed) {
+    // Missing bytes read as 0xFF, as a byte-wise reader at end of file would see them.
+    std::array<std::uint8_t, kProbedBytes> header;
+    header.fill(0xFF);
+    const std::int64_t got = readFully(input, header.data(), header.size());
+    if (readFailed) *readFailed = got < 0;
+
+    CarrierProbe probe;
+    probe.IsBitmap = header[0] == 'B' && header[1] == 'M';
+    if (!probe.IsBitmap) return probe;
+    probe.HiddenLength = readField(&header[kHiddenLengthOffset]);
+    probe.Width = readField(&header[kWidthOffset]);
+    probe.Height = readField(&header[kHeightOffset]);
+    return probe;
+}
+
+CarrierFileProbe probeCarrierFile(FileSystem& files, const std::string& name) {
+    CarrierFileProbe result;
+    auto input = files.openForReading(name);
+    if (!input) {
+        result.outcome = Outcome::of(OutcomeKind::CantOpen, name);
+        return result;
+    }
+    bool readFailed = false;
+    result.probe = ProbeCarrier(*input, &readFailed);
+    result.size = input->length();
+    if (readFailed || result.size < 0) result.outcome = Outcome::of(OutcomeKind::CantRead, name);
+    return result;
+}
+
+}  // namespace velmic
