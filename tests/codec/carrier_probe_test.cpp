@@ -1,0 +1,111 @@
+#include "velmic/carrier_probe.h"
+
+#include <gtest/gtest.h>
+
+#include "bmp_fixture.h"
+
+namespace velmic {
+namespace {
+
+using test::Bytes;
+
+class MemoryInput final : public InputFile {
+public:
+    explicit MemoryInput(Bytes bytes, bool failing = false) : m_bytes(std::move(bytes)), m_failing(failing) {}
+    std::int64_t read(std::uint8_t* buffer, std::size_t size) override {
+        if (m_failing) return -1;
+        const std::size_t count = std::min(size, m_bytes.size() - m_position);
+        std::copy_n(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_position), count, buffer);
+        m_position += count;
+        return static_cast<std::int64_t>(count);
+    }
+    std::int64_t length() override { return static_cast<std::int64_t>(m_bytes.size()); }
+
+private:
+    Bytes m_bytes;
+    bool m_failing;
+    std::size_t m_position = 0;
+};
+
+Bytes header(std::uint32_t hidden, std::uint32_t width, std::uint32_t height) {
+    Bytes bytes(54, 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    for (int i = 0; i < 4; ++i) {
+        bytes[6 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(hidden >> (8 * i));
+        bytes[18 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(width >> (8 * i));
+        bytes[22 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(height >> (8 * i));
+    }
+    return bytes;
+}
+
+Bytes cut(Bytes bytes, std::size_t size) {
+    bytes.resize(size);
+    return bytes;
+}
+
+struct ProbeCase {
+    const char* name;
+    Bytes bytes;
+    bool isBitmap;
+    std::int32_t hiddenLength;
+    std::int32_t width;
+    std::int32_t height;
+};
+
+class Probe : public testing::TestWithParam<ProbeCase> {};
+
+TEST_P(Probe, ReadsTheHeaderFields) {
+    MemoryInput input(GetParam().bytes);
+    bool failed = true;
+    const CarrierProbe probe = ProbeCarrier(input, &failed);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(probe.IsBitmap, GetParam().isBitmap);
+    if (!GetParam().isBitmap) return;
+    EXPECT_EQ(probe.HiddenLength, GetParam().hiddenLength);
+    EXPECT_EQ(probe.Width, GetParam().width);
+    EXPECT_EQ(probe.Height, GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Probe, testing::Values(
+    ProbeCase{"clean", header(0, 256, 256), true, 0, 256, 256},
+    ProbeCase{"cryptic", header(1000, 3, 7), true, 1000, 3, 7},
+    ProbeCase{"topDown", header(0, 10, static_cast<std::uint32_t>(-10)), true, 0, 10, -10},
+    ProbeCase{"hiddenLengthTopBitSet", header(0xFFFFFFFFu, 1, 1), true, -1, 1, 1},
+    ProbeCase{"empty", Bytes{}, false, 0, 0, 0},
+    ProbeCase{"onlyB", Bytes{'B'}, false, 0, 0, 0},
+    ProbeCase{"BwithoutM", Bytes{'B', 'X', 0, 0}, false, 0, 0, 0},
+    ProbeCase{"MB", Bytes{'M', 'B'}, false, 0, 0, 0},
+    ProbeCase{"signatureOnly", Bytes{'B', 'M'}, true, -1, -1, -1},
+    ProbeCase{"endsInsideTheLength", cut(header(0x11223344, 5, 5), 8), true, static_cast<std::int32_t>(0xFFFF3344u), -1, -1},
+    ProbeCase{"endsInsideTheHeight", cut(header(0, 5, 0x01020304), 24), true, 0, 5, static_cast<std::int32_t>(0xFFFF0304u)},
+    ProbeCase{"realBitmap", test::makeBmp({640, 480, 8, false, 42, 1}), true, 42, 640, 480}
+), [](const testing::TestParamInfo<ProbeCase>& row) { return std::string(row.param.name); });
+
+TEST(Probe, ReportsAReadError) {
+    MemoryInput input(header(0, 1, 1), true);
+    bool failed = false;
+    ProbeCarrier(input, &failed);
+    EXPECT_TRUE(failed);
+}
+
+TEST(ProbeFile, GivesSizeAndOutcome) {
+    test::ScratchDir dir;
+    const Bytes bmp = test::makeBmp({17, 5, 24});
+    test::writeFileBytes(dir.file("a.bmp"), bmp);
+    SystemFileSystem files;
+
+    const auto probed = probeCarrierFile(files, dir.file("a.bmp"));
+    EXPECT_EQ(probed.outcome.kind, OutcomeKind::Done);
+    EXPECT_TRUE(probed.probe.IsBitmap);
+    EXPECT_EQ(probed.probe.Width, 17);
+    EXPECT_EQ(probed.size, static_cast<std::int64_t>(bmp.size()));
+
+    const auto missing = probeCarrierFile(files, dir.file("missing.bmp"));
+    EXPECT_EQ(outcomeText(missing.outcome), "Can't open file " + dir.file("missing.bmp"));
+    const auto folder = probeCarrierFile(files, dir.path());
+    EXPECT_EQ(folder.outcome.kind, OutcomeKind::CantOpen);
+}
+
+}  // namespace
+}  // namespace velmic
