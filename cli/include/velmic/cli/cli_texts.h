@@ -1,0 +1,27 @@
+// The words of the command-line tool that the codec does not provide. The
+// codec's own outcomes are always worded by velmic::outcomeText.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace velmic::cli {
+
+std::string outputExistsText(const std::string& outputName);
+
+// One line of the readable probe report of a bitmap.
+struct BitmapSummary {
+    std::string file;
+    bool cryptic = false;
+    std::int32_t hiddenLength = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::int64_t size = 0;
+    std::int64_t capacity = 0;
+    bool plausible = true;
+};
+std::string bitmapSummaryText(const BitmapSummary& summary);
+
+std::string carrierStateName(bool cryptic);
+
+}  // namespace velmic::cli

@@ -1,0 +1,24 @@
+// "hide" and "reveal": the codec's two operations with the tool's guard
+// against overwriting, its progress bar and its exit codes.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+
+#include "velmic/engine.h"
+#include "velmic/file_io.h"
+
+namespace velmic::cli {
+
+struct TransferSettings {
+    bool force = false;         // an existing output may be replaced
+    bool showProgress = false;  // draw a progress bar on the error stream
+    std::function<bool()> cancelRequested;
+};
+
+// Both return kExitSuccess, or kExitFailure with the reason written to err.
+int runHide(FileSystem& files, const HideRequest& request, const TransferSettings& settings, std::ostream& err);
+// A clean carrier is refused rather than answered with an empty output.
+int runReveal(FileSystem& files, RecoverRequest request, const TransferSettings& settings, std::ostream& err);
+
+}  // namespace velmic::cli

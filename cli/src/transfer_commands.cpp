@@ -1,0 +1,57 @@
+#include "velmic/cli/transfer_commands.h"
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "velmic/cli/cli_texts.h"
+#include "velmic/cli/progress_bar.h"
+#include "velmic/cli/run_cli.h"
+#include "velmic/cli/standard_output.h"
+#include "velmic/outcome.h"
+
+namespace velmic::cli {
+namespace {
+
+// A dangling link or a folder counts as existing too: either way something
+// the user may care about already carries that name.
+bool outputNameTaken(const std::string& name) {
+    if (isStandardOutputName(name)) return false;
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(name, error);
+    return !error && status.type() != std::filesystem::file_type::not_found;
+}
+
+using Operation = std::function<Outcome(const ProgressCallback&)>;
+
+int runTransfer(const std::string& outputName, const std::string& label, const TransferSettings& settings,
+                std::ostream& err, const Operation& operation) {
+    if (!settings.force && outputNameTaken(outputName)) {
+        err << outputExistsText(outputName) << '\n';
+        return kExitFailure;
+    }
+    ProgressBar bar(err, label, settings.showProgress);
+    const Outcome outcome = operation([&](std::int64_t done, std::int64_t total) {
+        bar.update(done, total);
+        return !(settings.cancelRequested && settings.cancelRequested());
+    });
+    bar.finish();
+    if (outcome.succeeded()) return kExitSuccess;
+    err << outcomeText(outcome) << '\n';
+    return kExitFailure;
+}
+
+}  // namespace
+
+int runHide(FileSystem& files, const HideRequest& request, const TransferSettings& settings, std::ostream& err) {
+    return runTransfer(request.saveName, "Hiding", settings, err,
+                       [&](const ProgressCallback& progress) { return hideFile(files, request, progress); });
+}
+
+int runReveal(FileSystem& files, RecoverRequest request, const TransferSettings& settings, std::ostream& err) {
+    request.requireMessage = true;
+    return runTransfer(request.saveName, "Revealing", settings, err,
+                       [&](const ProgressCallback& progress) { return recoverFile(files, request, progress); });
+}
+
+}  // namespace velmic::cli
