@@ -1,0 +1,43 @@
+// Draws the About and Help windows into about.png and help.png in the folder
+// given as the only argument. Run it under the offscreen platform.
+#include "windows/about.h"
+#include "windows/help.h"
+#include "windows/home_page.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPixmap>
+#include <QTextStream>
+
+namespace {
+
+bool save(QWidget& window, const QString& path)
+{
+    window.show();
+    QApplication::processEvents();
+    const bool saved = window.grab().save(path, "PNG");
+    window.hide();
+    if (!saved)
+        QTextStream(stderr) << "cannot write " << path << '\n';
+    return saved;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QApplication application(argc, argv);
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() != 2) {
+        QTextStream(stderr) << "usage: " << arguments.value(0) << " <output folder>\n";
+        return 2;
+    }
+    const QDir folder(arguments.at(1));
+
+    velmic::DesktopUrlOpener opener;
+    TFormAbout about(opener);
+    TFormHelp help;
+    const bool saved = save(about, folder.filePath(QStringLiteral("about.png")))
+                       & save(help, folder.filePath(QStringLiteral("help.png")));
+    return saved ? 0 : 1;
+}

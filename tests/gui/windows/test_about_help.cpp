@@ -1,0 +1,395 @@
+#include "windows/about.h"
+#include "windows/help.h"
+#include "windows/home_page.h"
+#include "windows/window_parts.h"
+
+#include "resources/program_icon.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFrame>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+class RecordingOpener final : public velmic::UrlOpener {
+public:
+    void openUrl(const QString& address) override { addresses.append(address); }
+    QStringList addresses;
+};
+
+// Both windows are exercised through the same table rows.
+std::unique_ptr<velmic::InfoWindow> makeWindow(const QString& which, velmic::UrlOpener& opener)
+{
+    if (which == QLatin1String("about"))
+        return std::make_unique<TFormAbout>(opener);
+    return std::make_unique<TFormHelp>();
+}
+
+template <typename T>
+T* child(QWidget& window, const char* name)
+{
+    T* found = window.findChild<T*>(QString::fromLatin1(name));
+    if (found == nullptr)
+        qFatal("no child %s", name);
+    return found;
+}
+
+// Runs the window modally and calls `whileShown` from inside its event loop.
+// Whatever `whileShown` does, the loop is ended afterwards so a fault cannot
+// hang the test.
+void execWith(QDialog& window, const std::function<void()>& whileShown)
+{
+    QTimer::singleShot(0, &window, [&] {
+        whileShown();
+        if (window.isVisible())
+            window.done(QDialog::Rejected);
+    });
+    window.exec();
+}
+
+QRgb linkColour(QWidget& about)
+{
+    return child<QLabel>(about, "Label1")->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
+}
+
+// Where the mouse goes for a step of the link tests: the centre of a named
+// control, or a spot of the About window's own background.
+QPoint spotOf(QWidget& about, const QString& target)
+{
+    if (target == QLatin1String("background"))
+        return QPoint(5, 5);
+    return child<QWidget>(about, target.toLatin1().constData())->geometry().center();
+}
+
+void hover(QWidget& about, const QString& target)
+{
+    QTest::mouseMove(about.windowHandle(), spotOf(about, target));
+}
+
+// A move to where the mouse already is never arrives, so each test starts from
+// a spot that no test visits and where the mouse leaves the link alone.
+void parkMouse(QWidget& about)
+{
+    QTest::mouseMove(about.windowHandle(), child<QWidget>(about, "Image1")->pos() + QPoint(1, 1));
+}
+
+enum class CloseAction { OkClick, CloseBox, ReturnKey, EnterKey, SpaceKey, EscapeKey };
+
+} // namespace
+
+Q_DECLARE_METATYPE(CloseAction)
+
+class TestAboutHelp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowFrame_data();
+    void windowFrame();
+    void contents_data();
+    void contents();
+    void iconIsTheProgramIcon_data();
+    void iconIsTheProgramIcon();
+    void closing_data();
+    void closing();
+    void showingAgainShowsTheSameWindow();
+    void linkColourFollowsTheMouse_data();
+    void linkColourFollowsTheMouse();
+    void linkOpensTheHomePage_data();
+    void linkOpensTheHomePage();
+};
+
+void TestAboutHelp::windowFrame_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QSize>("clientSize");
+
+    QTest::newRow("about") << "about" << "About" << QSize(325, 177);
+    QTest::newRow("help") << "help" << "FormHelp" << QSize(447, 241);
+}
+
+void TestAboutHelp::windowFrame()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    QFETCH(QSize, clientSize);
+    RecordingOpener opener;
+    auto form = makeWindow(window, opener);
+
+    QVERIFY(!form->isVisible());
+    QCOMPARE(form->windowTitle(), caption);
+    QCOMPARE(form->minimumSize(), clientSize);
+    QCOMPARE(form->maximumSize(), clientSize);
+    const Qt::WindowFlags flags = form->windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
+    QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+
+    QRect client;
+    QRect frame;
+    execWith(*form, [&] {
+        client = form->geometry();
+        frame = form->frameGeometry();
+    });
+    QCOMPARE(client.size(), clientSize);
+    QVERIFY((frame.center() - form->screen()->geometry().center()).manhattanLength() <= 1);
+}
+
+void TestAboutHelp::contents_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QPoint>("position");
+    QTest::addColumn<int>("pixelHeight");
+    QTest::addColumn<QRgb>("colour");
+
+    const QRgb black = 0x000000;
+    QTest::newRow("about name") << "about" << "LabelVelmic" << "Velmic" << QPoint(80, 8) << 21
+                                << velmic::kTeal;
+    QTest::newRow("about version") << "about" << "Label2" << "Version 3.20030415" << QPoint(80, 37)
+                                   << 16 << black;
+    QTest::newRow("about rights") << "about" << "Label3" << velmic::rightsNotice()
+                                  << QPoint(80, 58) << 16 << black;
+    QTest::newRow("about email") << "about" << "Label4"
+                                 << QString("Email: " + velmic::contactAddress()) << QPoint(80, 80)
+                                 << 16 << black;
+    QTest::newRow("about link") << "about" << "Label1" << velmic::homePageAddress()
+                                << QPoint(80, 110) << 16 << velmic::kBlue;
+    QTest::newRow("help hiding title") << "help" << "Label2" << "加密步骤：" << QPoint(10, 5) << 14
+                                       << velmic::kPurple;
+    QTest::newRow("help hiding 1") << "help" << "Label3" << "1.点击Carrier...按钮，打开一个BMP文件"
+                                   << QPoint(64, 34) << 14 << black;
+    QTest::newRow("help hiding 2") << "help" << "Label4"
+                                   << "2.点击Message...按钮，打开欲加密的任何文件" << QPoint(64, 56)
+                                   << 14 << black;
+    QTest::newRow("help hiding 3") << "help" << "Label5"
+                                   << "3.点击Run按钮，输入加密后的文件名并进行加密。"
+                                   << QPoint(64, 78) << 14 << black;
+    QTest::newRow("help recovery title") << "help" << "Label1" << "解密步骤：" << QPoint(10, 117)
+                                         << 14 << velmic::kTeal;
+    QTest::newRow("help recovery 1") << "help" << "Label6"
+                                     << "1.点击Carrier...按钮，打开一个含有加密信息的BMP文件"
+                                     << QPoint(64, 143) << 14 << black;
+    QTest::newRow("help recovery 2") << "help" << "Label7"
+                                     << "2.点击Run按钮，输入解密后的文件名并进行解密。"
+                                     << QPoint(64, 167) << 14 << black;
+}
+
+void TestAboutHelp::contents()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, name);
+    QFETCH(QString, text);
+    QFETCH(QPoint, position);
+    QFETCH(int, pixelHeight);
+    QFETCH(QRgb, colour);
+    RecordingOpener opener;
+    auto form = makeWindow(window, opener);
+
+    auto* label = child<QLabel>(*form, name.toLatin1().constData());
+    QCOMPARE(label->text(), text);
+    QCOMPARE(label->pos(), position);
+    QCOMPARE(label->font().pixelSize(), pixelHeight);
+    QVERIFY(label->font().bold());
+    QCOMPARE(label->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF, colour);
+    // A substitute face may be wider than the designed one, but never clips.
+    QVERIFY(label->width() >= label->sizeHint().width());
+    QVERIFY(label->geometry().right() < form->width());
+}
+
+void TestAboutHelp::iconIsTheProgramIcon_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QPoint>("position");
+
+    QTest::newRow("about") << "about" << QPoint(26, 42);
+    QTest::newRow("help") << "help" << QPoint(10, 50);
+}
+
+void TestAboutHelp::iconIsTheProgramIcon()
+{
+    QFETCH(QString, window);
+    QFETCH(QPoint, position);
+    RecordingOpener opener;
+    auto form = makeWindow(window, opener);
+
+    auto* image = child<QLabel>(*form, "Image1");
+    QCOMPARE(image->geometry(), QRect(position, QSize(32, 32)));
+    QCOMPARE(image->pixmap().toImage(), velmic::programIconPixmap().toImage());
+}
+
+void TestAboutHelp::closing_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<CloseAction>("action");
+    QTest::addColumn<bool>("closes");
+
+    for (const char* window : {"about", "help"}) {
+        const QByteArray prefix = QByteArray(window) + ' ';
+        QTest::newRow(prefix + "Ok") << window << CloseAction::OkClick << true;
+        QTest::newRow(prefix + "close box") << window << CloseAction::CloseBox << true;
+        QTest::newRow(prefix + "Return") << window << CloseAction::ReturnKey << true;
+        QTest::newRow(prefix + "Enter") << window << CloseAction::EnterKey << true;
+        QTest::newRow(prefix + "Space") << window << CloseAction::SpaceKey << true;
+        QTest::newRow(prefix + "Esc") << window << CloseAction::EscapeKey << false;
+    }
+}
+
+void TestAboutHelp::closing()
+{
+    QFETCH(QString, window);
+    QFETCH(CloseAction, action);
+    QFETCH(bool, closes);
+    RecordingOpener opener;
+    auto form = makeWindow(window, opener);
+    QPointer<QWidget> alive = form.get();
+    auto* ok = child<QPushButton>(*form, "Button1");
+
+    bool shownModally = false;
+    QWidget* focus = nullptr;
+    QList<QWidget*> focusable;
+    bool hiddenByAction = false;
+    execWith(*form, [&] {
+        shownModally = form->isVisible() && QApplication::activeModalWidget() == form.get();
+        focus = form->focusWidget();
+        for (QWidget* widget : form->findChildren<QWidget*>())
+            if (widget->focusPolicy() & Qt::TabFocus)
+                focusable.append(widget);
+        switch (action) {
+        case CloseAction::OkClick: QTest::mouseClick(ok, Qt::LeftButton); break;
+        case CloseAction::CloseBox: form->windowHandle()->close(); break;
+        case CloseAction::ReturnKey: QTest::keyClick(ok, Qt::Key_Return); break;
+        case CloseAction::EnterKey: QTest::keyClick(ok, Qt::Key_Enter); break;
+        case CloseAction::SpaceKey: QTest::keyClick(ok, Qt::Key_Space); break;
+        case CloseAction::EscapeKey: QTest::keyClick(ok, Qt::Key_Escape); break;
+        }
+        hiddenByAction = !form->isVisible();
+    });
+
+    QVERIFY(shownModally);
+    QCOMPARE(focus, ok);
+    QCOMPARE(focusable, QList<QWidget*>{ok});
+    QCOMPARE(hiddenByAction, closes);
+    QVERIFY(alive);
+    QVERIFY(!form->isVisible());
+}
+
+void TestAboutHelp::showingAgainShowsTheSameWindow()
+{
+    RecordingOpener opener;
+    TFormAbout about(opener);
+    QWindow* handle = nullptr;
+
+    execWith(about, [&] {
+        handle = about.windowHandle();
+        parkMouse(about);
+        hover(about, "Label1");
+        about.windowHandle()->close();
+    });
+    QCOMPARE(linkColour(about), velmic::kRed);
+
+    bool shownAgain = false;
+    QRgb colourWhenShownAgain = 0;
+    execWith(about, [&] {
+        shownAgain = about.isVisible() && about.windowHandle() == handle;
+        colourWhenShownAgain = linkColour(about);
+        QTest::mouseClick(child<QPushButton>(about, "Button1"), Qt::LeftButton);
+    });
+    QVERIFY(shownAgain);
+    QCOMPARE(colourWhenShownAgain, velmic::kRed);
+}
+
+void TestAboutHelp::linkColourFollowsTheMouse_data()
+{
+    QTest::addColumn<QStringList>("path");
+    QTest::addColumn<QList<QRgb>>("colours");
+
+    const QRgb red = velmic::kRed;
+    const QRgb blue = velmic::kBlue;
+    QTest::newRow("background leaves it blue") << QStringList{"background"} << QList<QRgb>{blue};
+    QTest::newRow("onto the link turns it red") << QStringList{"Label1"} << QList<QRgb>{red};
+    QTest::newRow("background turns it blue again")
+        << QStringList{"Label1", "background", "Label1", "background"}
+        << QList<QRgb>{red, blue, red, blue};
+    QTest::newRow("other labels leave it red")
+        << QStringList{"Label1", "Label2", "Label3", "Label4", "LabelVelmic"}
+        << QList<QRgb>{red, red, red, red, red};
+    QTest::newRow("icon, line and button leave it red")
+        << QStringList{"Label1", "Image1", "Panel2", "Button1"} << QList<QRgb>{red, red, red, red};
+    QTest::newRow("other controls do not turn it red")
+        << QStringList{"Label2", "Image1", "Button1"} << QList<QRgb>{blue, blue, blue};
+}
+
+void TestAboutHelp::linkColourFollowsTheMouse()
+{
+    QFETCH(QStringList, path);
+    QFETCH(QList<QRgb>, colours);
+    RecordingOpener opener;
+    TFormAbout about(opener);
+    QCOMPARE(linkColour(about), velmic::kBlue);
+
+    QList<QRgb> seen;
+    execWith(about, [&] {
+        QVERIFY(about.childAt(spotOf(about, "background")) == nullptr);
+        parkMouse(about);
+        for (const QString& target : path) {
+            hover(about, target);
+            seen.append(linkColour(about));
+        }
+    });
+    QCOMPARE(seen, colours);
+}
+
+void TestAboutHelp::linkOpensTheHomePage_data()
+{
+    QTest::addColumn<QString>("pressOn");
+    QTest::addColumn<QString>("releaseOn");
+    QTest::addColumn<Qt::MouseButton>("button");
+    QTest::addColumn<QStringList>("opened");
+
+    const QStringList home{velmic::homePageAddress()};
+    QTest::newRow("click on the link") << "Label1" << "Label1" << Qt::LeftButton << home;
+    QTest::newRow("right click") << "Label1" << "Label1" << Qt::RightButton << QStringList{};
+    QTest::newRow("released off the link") << "Label1" << "background" << Qt::LeftButton
+                                           << QStringList{};
+    QTest::newRow("pressed off the link") << "background" << "Label1" << Qt::LeftButton
+                                          << QStringList{};
+    QTest::newRow("click on another label") << "Label2" << "Label2" << Qt::LeftButton
+                                            << QStringList{};
+}
+
+void TestAboutHelp::linkOpensTheHomePage()
+{
+    QFETCH(QString, pressOn);
+    QFETCH(QString, releaseOn);
+    QFETCH(Qt::MouseButton, button);
+    QFETCH(QStringList, opened);
+    RecordingOpener opener;
+    TFormAbout about(opener);
+
+    bool stillShown = false;
+    execWith(about, [&] {
+        parkMouse(about);
+        hover(about, pressOn);
+        QTest::mousePress(about.windowHandle(), button, {}, spotOf(about, pressOn));
+        hover(about, releaseOn);
+        QTest::mouseRelease(about.windowHandle(), button, {}, spotOf(about, releaseOn));
+        stillShown = about.isVisible();
+    });
+    QCOMPARE(opener.addresses, opened);
+    QVERIFY(stillShown);
+}
+
+QTEST_MAIN(TestAboutHelp)
+#include "test_about_help.moc"
