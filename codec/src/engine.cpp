@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "block_pipe.h"
 #include "velmic/carrier_layout.h"
 #include "velmic/payload.h"
 
@@ -13,6 +14,8 @@ namespace {
 // the write; large enough that system calls cost little.
 constexpr std::size_t kCarrierBlockSize = 256 * 1024;
 constexpr std::size_t kMessageBlockSize = kCarrierBlockSize / kCarrierBytesPerMessageByte;
+// Blocks in flight between the thread that reads and the one that writes.
+constexpr std::size_t kBlocksInFlight = 4;
 // The untouched tail is copied by the kernel in pieces of this size, so that
 // progress is still reported and a cancel is still heard.
 constexpr std::int64_t kKernelCopyPiece = 16 * 1024 * 1024;
@@ -36,50 +39,81 @@ private:
     std::int64_t m_done = 0;
 };
 
-// Where the bytes of one operation go, and the names its failures concern.
-struct Streams {
-    InputFile& carrier;
-    OutputFile& output;
-    const std::string& carrierName;
-    const std::string& saveName;
-    std::vector<std::uint8_t>& block;
-
-    Outcome cantRead() const { return Outcome::of(OutcomeKind::CantRead, carrierName); }
-    Outcome cantWrite() const { return Outcome::of(OutcomeKind::CantWrite, saveName); }
-
-    // Reads exactly size carrier bytes into the block; a carrier that ends
-    // early has changed since it was measured.
-    bool readCarrier(std::size_t size) {
-        return readFully(carrier, block.data(), size) == static_cast<std::int64_t>(size);
-    }
-    bool write(const std::uint8_t* data, std::size_t size) { return output.write(data, size); }
-};
+bool readExactly(InputFile& input, std::uint8_t* buffer, std::size_t size) {
+    return readFully(input, buffer, size) == static_cast<std::int64_t>(size);
+}
 
 bool isBitmapSignature(const std::uint8_t* header) { return header[0] == 'B' && header[1] == 'M'; }
 
+std::size_t messageChunk(std::int64_t remaining) {
+    return static_cast<std::size_t>(std::min<std::int64_t>(remaining, kMessageBlockSize));
+}
+
 // Copies the carrier from its current position to its end.
-Outcome copyRest(Streams& streams, Progress& progress) {
+Outcome copyRest(InputFile& carrier, OutputFile& output, const HideRequest& request, Progress& progress) {
+    const Outcome cantRead = Outcome::of(OutcomeKind::CantRead, request.carrierName);
+    const Outcome cantWrite = Outcome::of(OutcomeKind::CantWrite, request.saveName);
+    const Outcome cancelled = Outcome::of(OutcomeKind::Cancelled, request.saveName);
+    using Status = OutputFile::CopyResult::Status;
     for (;;) {
-        const auto copy = streams.output.copyFrom(streams.carrier, kKernelCopyPiece);
-        using Status = OutputFile::CopyResult::Status;
+        const auto copy = output.copyFrom(carrier, kKernelCopyPiece);
         if (copy.status == Status::Unsupported) break;
-        if (copy.status == Status::ReadError) return streams.cantRead();
-        if (copy.status == Status::WriteError) return streams.cantWrite();
+        if (copy.status == Status::ReadError) return cantRead;
+        if (copy.status == Status::WriteError) return cantWrite;
         if (copy.bytes == 0) return Outcome::done();
-        if (!progress.advance(copy.bytes)) return Outcome::of(OutcomeKind::Cancelled, streams.saveName);
+        if (!progress.advance(copy.bytes)) return cancelled;
     }
+    std::vector<std::uint8_t> buffer(kCarrierBlockSize);
     for (;;) {
-        const std::int64_t got = streams.carrier.read(streams.block.data(), streams.block.size());
-        if (got < 0) return streams.cantRead();
+        const std::int64_t got = carrier.read(buffer.data(), buffer.size());
+        if (got < 0) return cantRead;
         if (got == 0) return Outcome::done();
-        if (!streams.write(streams.block.data(), static_cast<std::size_t>(got))) return streams.cantWrite();
-        if (!progress.advance(got)) return Outcome::of(OutcomeKind::Cancelled, streams.saveName);
+        if (!output.write(buffer.data(), static_cast<std::size_t>(got))) return cantWrite;
+        if (!progress.advance(got)) return cancelled;
     }
 }
 
 Outcome commit(OutputFile& output, const std::string& saveName, OutcomeKind success) {
     if (!output.commit()) return Outcome::of(OutcomeKind::CantWrite, saveName);
     return {success, {}, {}, 0, 0};
+}
+
+// Reads the header and the payload area, lays the message in, and hands the
+// blocks to the writer. A pipe that refuses a block means the writer failed.
+Outcome layCarrierAndMessage(InputFile& carrier, InputFile& message, std::int64_t messageSize,
+                             const HideRequest& request, detail::BlockPipe& pipe, Progress& progress) {
+    const Outcome cantWrite = Outcome::of(OutcomeKind::CantWrite, request.saveName);
+    const Outcome cantReadCarrier = Outcome::of(OutcomeKind::CantRead, request.carrierName);
+    const Outcome cancelled = Outcome::of(OutcomeKind::Cancelled, request.saveName);
+
+    detail::Block* header = pipe.acquire();
+    if (!header) return cantWrite;
+    const auto headerSize = static_cast<std::size_t>(CarrierHeaderSize);
+    // The carrier was measured large enough: one that ends early has changed since.
+    if (!readExactly(carrier, header->bytes.data(), headerSize)) return cantReadCarrier;
+    if (request.requireBitmap && !isBitmapSignature(header->bytes.data())) {
+        return Outcome::of(OutcomeKind::NotBitmap, request.carrierName);
+    }
+    writeField(&header->bytes[kHiddenLengthOffset], static_cast<std::uint32_t>(messageSize));
+    header->size = headerSize;
+    pipe.push(header);
+    if (!progress.advance(CarrierHeaderSize)) return cancelled;
+
+    std::vector<std::uint8_t> messageBlock(kMessageBlockSize);
+    for (std::int64_t remaining = messageSize; remaining > 0;) {
+        const std::size_t chunk = messageChunk(remaining);
+        const std::size_t carrierChunk = chunk * kCarrierBytesPerMessageByte;
+        detail::Block* block = pipe.acquire();
+        if (!block) return cantWrite;
+        if (!readExactly(message, messageBlock.data(), chunk)) return Outcome::of(OutcomeKind::CantRead, request.messageName);
+        if (!readExactly(carrier, block->bytes.data(), carrierChunk)) return cantReadCarrier;
+        embedMessage(messageBlock.data(), chunk, block->bytes.data());
+        block->size = carrierChunk;
+        pipe.push(block);
+        remaining -= static_cast<std::int64_t>(chunk);
+        if (!progress.advance(static_cast<std::int64_t>(carrierChunk))) return cancelled;
+    }
+    return Outcome::done();
 }
 
 }  // namespace
@@ -97,39 +131,34 @@ Outcome hideFile(FileSystem& files, const HideRequest& request, const ProgressCa
     auto output = files.createOutput(request.saveName);
     if (!output) return Outcome::of(OutcomeKind::CantCreate, request.saveName);
 
-    std::vector<std::uint8_t> block(kCarrierBlockSize);
-    std::vector<std::uint8_t> messageBlock(kMessageBlockSize);
-    Streams streams{*carrier, *output, request.carrierName, request.saveName, block};
-    const Outcome cancelled = Outcome::of(OutcomeKind::Cancelled, request.saveName);
-
     Progress progress(onProgress, carrierSize);
-    if (!progress.start()) return cancelled;
+    if (!progress.start()) return Outcome::of(OutcomeKind::Cancelled, request.saveName);
 
-    // The header, with the message length in place of the reserved words.
-    const auto headerSize = static_cast<std::size_t>(CarrierHeaderSize);
-    if (!streams.readCarrier(headerSize)) return streams.cantRead();
-    if (request.requireBitmap && !isBitmapSignature(block.data())) {
-        return Outcome::of(OutcomeKind::NotBitmap, request.carrierName);
-    }
-    writeField(&block[kHiddenLengthOffset], static_cast<std::uint32_t>(messageSize));
-    if (!streams.write(block.data(), headerSize)) return streams.cantWrite();
-    if (!progress.advance(CarrierHeaderSize)) return cancelled;
-
-    for (std::int64_t remaining = messageSize; remaining > 0;) {
-        const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(remaining, kMessageBlockSize));
-        const std::size_t carrierChunk = chunk * kCarrierBytesPerMessageByte;
-        // A message that ends early has shrunk since it was measured.
-        if (readFully(*message, messageBlock.data(), chunk) != static_cast<std::int64_t>(chunk)) {
-            return Outcome::of(OutcomeKind::CantRead, request.messageName);
+    // Writing overlaps with reading and the bit work: it is the slowest part.
+    detail::BlockPipe pipe(kCarrierBlockSize, kBlocksInFlight);
+    bool writeFailed = false;
+    Outcome laid;
+    {
+        detail::PipeWorker writer(pipe, [&] {
+            while (detail::Block* block = pipe.take()) {
+                if (!output->write(block->bytes.data(), block->size)) {
+                    writeFailed = true;
+                    pipe.stop();
+                    return;
+                }
+                pipe.release(block);
+            }
+        });
+        laid = layCarrierAndMessage(*carrier, *message, messageSize, request, pipe, progress);
+        if (laid.succeeded()) {
+            pipe.finish();
+            writer.wait();
         }
-        if (!streams.readCarrier(carrierChunk)) return streams.cantRead();
-        embedMessage(messageBlock.data(), chunk, block.data());
-        if (!streams.write(block.data(), carrierChunk)) return streams.cantWrite();
-        remaining -= static_cast<std::int64_t>(chunk);
-        if (!progress.advance(static_cast<std::int64_t>(carrierChunk))) return cancelled;
     }
+    if (writeFailed) return Outcome::of(OutcomeKind::CantWrite, request.saveName);
+    if (!laid.succeeded()) return laid;
 
-    const Outcome tail = copyRest(streams, progress);
+    const Outcome tail = copyRest(*carrier, *output, request, progress);
     if (!tail.succeeded()) return tail;
     return commit(*output, request.saveName, OutcomeKind::Done);
 }
@@ -139,46 +168,70 @@ Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const Prog
     if (!carrier) return Outcome::of(OutcomeKind::CantOpen, request.carrierName);
     auto output = files.createOutput(request.saveName);
     if (!output) return Outcome::of(OutcomeKind::CantCreate, request.saveName);
-
-    std::vector<std::uint8_t> block(kCarrierBlockSize);
-    std::vector<std::uint8_t> messageBlock(kMessageBlockSize);
-    Streams streams{*carrier, *output, request.carrierName, request.saveName, block};
+    const Outcome cantRead = Outcome::of(OutcomeKind::CantRead, request.carrierName);
+    const Outcome cantWrite = Outcome::of(OutcomeKind::CantWrite, request.saveName);
+    const Outcome cancelled = Outcome::of(OutcomeKind::Cancelled, request.saveName);
 
     // Bytes past the end of a short carrier read as 0xFF.
-    const auto headerSize = static_cast<std::size_t>(CarrierHeaderSize);
-    std::fill_n(block.begin(), headerSize, std::uint8_t{0xFF});
-    if (readFully(*carrier, block.data(), static_cast<std::size_t>(kHiddenLengthEnd)) < 0) return streams.cantRead();
-    if (request.requireBitmap && !isBitmapSignature(block.data())) {
+    std::vector<std::uint8_t> header(static_cast<std::size_t>(CarrierHeaderSize), 0xFF);
+    if (readFully(*carrier, header.data(), static_cast<std::size_t>(kHiddenLengthEnd)) < 0) return cantRead;
+    if (request.requireBitmap && !isBitmapSignature(header.data())) {
         return Outcome::of(OutcomeKind::NotBitmap, request.carrierName);
     }
-    const std::int32_t hiddenLength = readField(&block[kHiddenLengthOffset]);
+    const std::int32_t hiddenLength = readField(&header[kHiddenLengthOffset]);
     if (hiddenLength == 0) {
         if (request.requireMessage) return Outcome::of(OutcomeKind::NoMessage, request.carrierName);
         return commit(*output, request.saveName, OutcomeKind::NothingHidden);
     }
     const std::int64_t carrierSize = carrier->length();
-    if (carrierSize < 0) return streams.cantRead();
+    if (carrierSize < 0) return cantRead;
     // A foreign file can claim any length; only what the carrier can hold is real.
     if (!hiddenLengthPlausible(hiddenLength, carrierSize)) {
         return Outcome::damaged(request.carrierName, hiddenLength, carrierCapacity(carrierSize));
     }
 
     const std::int64_t messageSize = hiddenLength;
-    Progress progress(onProgress, CarrierHeaderSize + kCarrierBytesPerMessageByte * messageSize);
-    const Outcome cancelled = Outcome::of(OutcomeKind::Cancelled, request.saveName);
+    const std::int64_t payloadSize = kCarrierBytesPerMessageByte * messageSize;
+    Progress progress(onProgress, CarrierHeaderSize + payloadSize);
     if (!progress.start()) return cancelled;
-    if (!streams.readCarrier(headerSize - static_cast<std::size_t>(kHiddenLengthEnd))) return streams.cantRead();
+    if (!readExactly(*carrier, header.data() + kHiddenLengthEnd, header.size() - kHiddenLengthEnd)) return cantRead;
     if (!progress.advance(CarrierHeaderSize)) return cancelled;
 
+    // Reading overlaps with the bit work and writing: it is the slowest part.
+    detail::BlockPipe pipe(kCarrierBlockSize, kBlocksInFlight);
+    bool readFailed = false;
+    detail::PipeWorker reader(pipe, [&] {
+        for (std::int64_t remaining = payloadSize; remaining > 0;) {
+            detail::Block* block = pipe.acquire();
+            if (!block) return;
+            const auto size = static_cast<std::size_t>(std::min<std::int64_t>(remaining, kCarrierBlockSize));
+            if (!readExactly(*carrier, block->bytes.data(), size)) {
+                readFailed = true;
+                pipe.stop();
+                return;
+            }
+            block->size = size;
+            pipe.push(block);
+            remaining -= static_cast<std::int64_t>(size);
+        }
+        pipe.finish();
+    });
+
+    std::vector<std::uint8_t> messageBlock(kMessageBlockSize);
     for (std::int64_t remaining = messageSize; remaining > 0;) {
-        const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(remaining, kMessageBlockSize));
-        const std::size_t carrierChunk = chunk * kCarrierBytesPerMessageByte;
-        if (!streams.readCarrier(carrierChunk)) return streams.cantRead();
-        extractMessage(block.data(), chunk, messageBlock.data());
-        if (!streams.write(messageBlock.data(), chunk)) return streams.cantWrite();
+        detail::Block* block = pipe.take();
+        if (!block) {
+            reader.wait();
+            return readFailed ? cantRead : cancelled;
+        }
+        const std::size_t chunk = block->size / kCarrierBytesPerMessageByte;
+        extractMessage(block->bytes.data(), chunk, messageBlock.data());
+        pipe.release(block);
+        if (!output->write(messageBlock.data(), chunk)) return cantWrite;
         remaining -= static_cast<std::int64_t>(chunk);
-        if (!progress.advance(static_cast<std::int64_t>(carrierChunk))) return cancelled;
+        if (!progress.advance(static_cast<std::int64_t>(block->size))) return cancelled;
     }
+    reader.wait();
     return commit(*output, request.saveName, OutcomeKind::Done);
 }
 

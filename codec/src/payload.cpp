@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "payload_avx2.h"
 #include "velmic/carrier_layout.h"
 
 namespace velmic {
@@ -67,7 +68,7 @@ void extractMessageReference(const std::uint8_t* carrier, std::size_t messageSiz
     }
 }
 
-void embedMessage(const std::uint8_t* message, std::size_t messageSize, std::uint8_t* carrier) {
+void embedMessageWords(const std::uint8_t* message, std::size_t messageSize, std::uint8_t* carrier) {
     if (!kLittleEndian) return embedMessageReference(message, messageSize, carrier);
     for (std::size_t k = 0; k < messageSize; ++k) {
         std::uint8_t* bytes = carrier + 8 * k;
@@ -76,11 +77,21 @@ void embedMessage(const std::uint8_t* message, std::size_t messageSize, std::uin
     }
 }
 
-void extractMessage(const std::uint8_t* carrier, std::size_t messageSize, std::uint8_t* message) {
+void extractMessageWords(const std::uint8_t* carrier, std::size_t messageSize, std::uint8_t* message) {
     if (!kLittleEndian) return extractMessageReference(carrier, messageSize, message);
     for (std::size_t k = 0; k < messageSize; ++k) {
         message[k] = static_cast<std::uint8_t>((byteParities(load64(carrier + 8 * k)) * kGather) >> 56);
     }
+}
+
+void embedMessage(const std::uint8_t* message, std::size_t messageSize, std::uint8_t* carrier) {
+    const std::size_t done = detail::avx2Available() ? detail::embedMessageAvx2(message, messageSize, carrier) : 0;
+    embedMessageWords(message + done, messageSize - done, carrier + 8 * done);
+}
+
+void extractMessage(const std::uint8_t* carrier, std::size_t messageSize, std::uint8_t* message) {
+    const std::size_t done = detail::avx2Available() ? detail::extractMessageAvx2(carrier, messageSize, message) : 0;
+    extractMessageWords(carrier + 8 * done, messageSize - done, message + done);
 }
 
 }  // namespace velmic

@@ -23,27 +23,43 @@ TEST(Payload, WorkedExamplesHoldBothWays) {
     EXPECT_EQ(recovered, 0x41);
 }
 
-TEST(Payload, FastLoopsMatchTheByteAtATimeDefinition) {
-    for (std::size_t size : {1u, 7u, 8u, 9u, 4096u, 32771u}) {
+using EmbedLoop = void (*)(const std::uint8_t*, std::size_t, std::uint8_t*);
+using ExtractLoop = void (*)(const std::uint8_t*, std::size_t, std::uint8_t*);
+
+struct LoopCase {
+    const char* name;
+    EmbedLoop embed;
+    ExtractLoop extract;
+};
+
+class FastLoops : public testing::TestWithParam<LoopCase> {};
+
+TEST_P(FastLoops, MatchTheByteAtATimeDefinition) {
+    for (std::size_t size : {1u, 3u, 4u, 7u, 8u, 9u, 4096u, 32771u}) {
         const Bytes message = patternBytes(size, static_cast<std::uint32_t>(size));
         const Bytes carrier = patternBytes(size * 8, static_cast<std::uint32_t>(size) + 1);
 
         Bytes fast = carrier;
         Bytes reference = carrier;
-        embedMessage(message.data(), size, fast.data());
+        GetParam().embed(message.data(), size, fast.data());
         embedMessageReference(message.data(), size, reference.data());
         ASSERT_EQ(fast, reference) << size;
 
         Bytes recovered(size);
-        Bytes recoveredReference(size);
-        extractMessage(fast.data(), size, recovered.data());
-        extractMessageReference(carrier.data(), size, recoveredReference.data());
+        GetParam().extract(fast.data(), size, recovered.data());
         EXPECT_EQ(recovered, message) << size;
         Bytes fromCarrier(size);
-        extractMessage(carrier.data(), size, fromCarrier.data());
-        EXPECT_EQ(fromCarrier, recoveredReference) << size;
+        Bytes fromCarrierReference(size);
+        GetParam().extract(carrier.data(), size, fromCarrier.data());
+        extractMessageReference(carrier.data(), size, fromCarrierReference.data());
+        EXPECT_EQ(fromCarrier, fromCarrierReference) << size;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, FastLoops, testing::Values(
+    LoopCase{"dispatched", embedMessage, extractMessage},
+    LoopCase{"portableWords", embedMessageWords, extractMessageWords}
+), [](const testing::TestParamInfo<LoopCase>& row) { return std::string(row.param.name); });
 
 TEST(Payload, EmbeddingChangesAtMostBitZero) {
     const Bytes message = patternBytes(1000, 3);

@@ -1,0 +1,75 @@
+// Hands filled blocks from one thread to another, in order, through a fixed
+// set of buffers, so reading, bit work and writing can overlap while memory
+// stays constant.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace velmic::detail {
+
+struct Block {
+    std::vector<std::uint8_t> bytes;
+    std::size_t size = 0;  // how many of bytes are filled
+};
+
+class BlockPipe {
+public:
+    BlockPipe(std::size_t blockSize, std::size_t blockCount);
+
+    // Producer: a free block to fill; nullptr once the pipe is stopped.
+    Block* acquire();
+    // Producer: hands a filled block on.
+    void push(Block* block);
+    // Producer: nothing more will come.
+    void finish();
+
+    // Consumer: the next filled block; nullptr after finish() or stop().
+    Block* take();
+    // Consumer: gives a block back to be filled again.
+    void release(Block* block);
+
+    // Either side: abandons the work and wakes the other side.
+    void stop();
+
+private:
+    std::vector<Block> m_blocks;
+    std::deque<Block*> m_free;
+    std::deque<Block*> m_filled;
+    bool m_finished = false;
+    bool m_stopped = false;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+};
+
+// A thread that is stopped and joined on every way out of the scope that runs it.
+class PipeWorker {
+public:
+    template <typename Work>
+    PipeWorker(BlockPipe& pipe, Work work) : m_pipe(pipe), m_thread(std::move(work)) {}
+    ~PipeWorker() { join(); }
+    PipeWorker(const PipeWorker&) = delete;
+    PipeWorker& operator=(const PipeWorker&) = delete;
+
+    // Waits for the worker to end of its own accord.
+    void wait() {
+        if (m_thread.joinable()) m_thread.join();
+    }
+
+private:
+    void join() {
+        if (!m_thread.joinable()) return;
+        m_pipe.stop();
+        m_thread.join();
+    }
+
+    BlockPipe& m_pipe;
+    std::thread m_thread;
+};
+
+}  // namespace velmic::detail
