@@ -1,0 +1,74 @@
+// Recovery from any carrier bytes: it recovers exactly what the parities
+// say, refuses a length the carrier cannot hold (before allocating anything
+// for it), reports a read error as one, and leaves the output untouched
+// whenever it does not succeed.
+#include <cstddef>
+#include <cstdint>
+
+#include "carrier_oracle.h"
+#include "fuzz_check.h"
+#include "memory_file_system.h"
+#include "velmic/engine.h"
+
+using namespace velmic;
+using namespace velmic::fuzz;
+
+namespace {
+
+const std::string kCarrier = "carrier.bmp";
+const std::string kSave = "recovered.bin";
+const Bytes kPreviousSave{'o', 'l', 'd'};
+
+struct Run {
+    bool requireBitmap;
+    bool requireMessage;
+    MemoryFileSystem::InputFault fault;
+};
+
+// The outcome recovery owes for this carrier when nothing goes wrong.
+Outcome expectedOutcome(const Bytes& carrier, const Run& run) {
+    if (run.requireBitmap && !hasBitmapSignature(carrier)) return Outcome::of(OutcomeKind::NotBitmap, kCarrier);
+    const std::int32_t length = fieldAt(carrier, kLengthOffset);
+    if (length == 0) return run.requireMessage ? Outcome::of(OutcomeKind::NoMessage, kCarrier)
+                                               : Outcome{OutcomeKind::NothingHidden, {}, {}, 0, 0};
+    const std::int64_t capacity = capacityOf(static_cast<std::int64_t>(carrier.size()));
+    if (length < 0 || length > capacity) return Outcome::damaged(kCarrier, length, capacity);
+    return Outcome::done();
+}
+
+void checkRecovery(const Bytes& carrier, const Run& run) {
+    MemoryFileSystem files;
+    files.put(kCarrier, carrier);
+    files.put(kSave, kPreviousSave);
+    files.setInputFault(kCarrier, run.fault);
+    const Outcome outcome = recoverFile(files, {kCarrier, kSave, run.requireBitmap, run.requireMessage});
+
+    const Outcome expected = files.faultStruck() ? Outcome::of(OutcomeKind::CantRead, kCarrier)
+                                                 : expectedOutcome(carrier, run);
+    require(outcome.kind == expected.kind, "recovery ends with the outcome the carrier calls for");
+    require(outcome.file == expected.file, "the outcome names the file it concerns");
+    require(outcome.claimedLength == expected.claimedLength && outcome.capacity == expected.capacity,
+            "a damaged carrier is told with its claim and its capacity");
+    require(outcomeText(outcome).empty() == outcome.succeeded(), "every failure has words for the user");
+    require(*files.find(kCarrier) == carrier, "recovery never changes the carrier");
+    require(files.names().size() == 2, "recovery leaves no other file behind");
+
+    const Bytes& saved = *files.find(kSave);
+    if (!outcome.succeeded()) {
+        require(saved == kPreviousSave, "a failed recovery leaves the output untouched");
+        return;
+    }
+    const auto length = static_cast<std::size_t>(fieldAt(carrier, kLengthOffset));
+    require(saved == expectedRecovered(carrier, length), "the recovered bytes are the carrier's parities");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const Bytes carrier(data, data + size);
+    checkRecovery(carrier, {false, false, {}});
+    checkRecovery(carrier, {true, true, {-1, -1, 1 + size % 13}});
+    // A read error somewhere in the header or the payload.
+    checkRecovery(carrier, {false, false, {static_cast<std::int64_t>(size - size / 4), -1, 0}});
+    return 0;
+}
