@@ -1,0 +1,51 @@
+// The window's way to ask the user: file dialogs and message boxes behind
+// one small interface, so tests can answer in place of a person.
+#pragma once
+
+#include <QString>
+#include <optional>
+
+#include "app/message_boxes.h"
+
+namespace velmic {
+
+struct FileDialogSpec {
+    enum class Purpose { Open, Save };
+    Purpose purpose = Purpose::Open;
+    QString title;
+    QString filter;         // empty: every file
+    QString defaultSuffix;  // added to a typed name that has none; empty: nothing added
+};
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // The chosen file name, or nothing when the user cancels. initialName is
+    // the name the dialog opens with.
+    virtual std::optional<QString> runFileDialog(const FileDialogSpec& spec, const QString& initialName) = 0;
+    // A modal box; returns once the user has closed it.
+    virtual void showBox(const MessageBoxSpec& box) = 0;
+};
+
+// A file dialog that lives as long as the window and opens with the file
+// name last chosen in it.
+class FileDialog {
+public:
+    explicit FileDialog(FileDialogSpec spec) : m_spec(std::move(spec)) {}
+
+    std::optional<QString> run(Dialogs& dialogs);
+    const FileDialogSpec& spec() const { return m_spec; }
+    const QString& fileName() const { return m_fileName; }
+
+private:
+    FileDialogSpec m_spec;
+    QString m_fileName;
+};
+
+// The window's four dialogs.
+FileDialogSpec openPictureDialogSpec();
+FileDialogSpec openDialogSpec();
+FileDialogSpec savePictureDialogSpec();
+FileDialogSpec saveDialogSpec();
+
+}  // namespace velmic

@@ -1,0 +1,32 @@
+#include <QApplication>
+#include <QMessageBox>
+
+#include "app/app_title.h"
+#include "app/fonts.h"
+#include "app/main_form.h"
+#include "app/message_boxes.h"
+#include "app/qt_dialogs.h"
+#include "velmic/file_io.h"
+#include "windows/about.h"
+#include "windows/help.h"
+#include "windows/home_page.h"
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    const QString title = velmic::applicationTitle(QCoreApplication::applicationFilePath());
+    velmic::QtDialogs dialogs;
+    try {
+        velmic::installFontFallbacks();
+        velmic::SystemFileSystem files;
+        velmic::DesktopUrlOpener opener;
+        TFormMain FormMain(dialogs, files, opener, title);
+        FormMain.show();
+        TFormAbout FormAbout(opener, &FormMain);
+        TFormHelp FormHelp(&FormMain);
+        FormMain.attachWindows(FormAbout, FormHelp);
+        QApplication::exec();
+    } catch (const std::exception& error) {
+        dialogs.showBox(velmic::errorBox(title, QString::fromLocal8Bit(error.what())));
+    }
+    return 0;
+}

@@ -1,0 +1,64 @@
+// Hiding and recovering as operations of the main window: the codec does
+// the work, the window reports it in status panel 1, the previews and
+// message boxes.
+#include <QCoreApplication>
+#include <QFile>
+
+#include "app/main_form.h"
+#include "app/picture_loader.h"
+#include "app/preview_image.h"
+#include "app/status_panels.h"
+#include "app/window_texts.h"
+
+namespace texts = velmic::texts;
+
+void TFormMain::EncryptFile(const QString& carrierName, const QString& messageName, const QString& saveName) {
+    const velmic::HideRequest request{fileArgument(carrierName), fileArgument(messageName), fileArgument(saveName)};
+    const velmic::Outcome outcome = runOperation(
+        [&](const velmic::ProgressCallback& progress) { return velmic::hideFile(m_files, request, progress); });
+    if (!outcome.succeeded()) return;
+    setStatus(1, QString::fromUtf8(texts::kOk));
+    // The result is complete and in place even if it cannot be shown.
+    Image2->show();
+    Image2->setPicture(velmic::loadPicture(saveName));
+    showMessage(QString::fromUtf8(texts::kEncryptDone) + saveName);
+}
+
+void TFormMain::DecryptFile(const QString& carrierName, const QString& saveName) {
+    const velmic::RecoverRequest request{fileArgument(carrierName), fileArgument(saveName)};
+    const velmic::Outcome outcome = runOperation(
+        [&](const velmic::ProgressCallback& progress) { return velmic::recoverFile(m_files, request, progress); });
+    // Nothing hidden: the empty output is all there is to it, without a word.
+    if (outcome.kind != velmic::OutcomeKind::Done) return;
+    setStatus(1, QString::fromUtf8(texts::kOk));
+    showMessage(QString::fromUtf8(texts::kDecryptDone) + saveName);
+}
+
+velmic::Outcome TFormMain::runOperation(
+    const std::function<velmic::Outcome(const velmic::ProgressCallback&)>& operation) {
+    bool running = false;
+    const velmic::ProgressCallback progress = [this, &running](std::int64_t, std::int64_t) {
+        if (!running) {
+            running = true;
+            setStatus(1, QString::fromUtf8(texts::kRunning));
+            // Seen before the work starts, not when it is over.
+            StatusBar1->repaint();
+        } else {
+            // Keep the window painted during a long run; input waits.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        return true;
+    };
+    const velmic::Outcome outcome = operation(progress);
+    if (!outcome.succeeded()) {
+        if (running) setStatus(1, QString::fromUtf8(texts::kFailed));
+        showMessage(codecText(velmic::outcomeText(outcome)));
+    }
+    return outcome;
+}
+
+QString TFormMain::codecText(const std::string& text) const {
+    return QFile::decodeName(QByteArray::fromStdString(text));
+}
+
+std::string TFormMain::fileArgument(const QString& name) const { return QFile::encodeName(name).toStdString(); }

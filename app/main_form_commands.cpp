@@ -1,0 +1,93 @@
+// The Carrier, Message and Run commands of the main window.
+#include <QPushButton>
+
+#include "app/gui_error.h"
+#include "app/main_form.h"
+#include "app/picture_loader.h"
+#include "app/preview_image.h"
+#include "app/preview_sizing.h"
+#include "app/status_panels.h"
+#include "app/window_texts.h"
+#include "velmic/carrier_probe.h"
+#include "velmic/file_io.h"
+
+namespace texts = velmic::texts;
+
+void TFormMain::BitBtnCarrierClick() {
+    CarrierFileName = OpenPictureDialog1.run(m_dialogs).value_or(QString());
+    if (CarrierFileName.isEmpty()) {
+        setStatus(0, {});
+        setCarrierCommands(false, false);
+        return;
+    }
+
+    const std::string name = fileArgument(CarrierFileName);
+    velmic::CarrierProbe probe;
+    {
+        auto input = m_files.openForReading(name);
+        if (!input) return refuseCarrier(velmic::Outcome::of(velmic::OutcomeKind::CantOpen, name));
+        bool readFailed = false;
+        probe = velmic::ProbeCarrier(*input, &readFailed);
+        // A header that cannot be read says nothing about the carrier.
+        if (readFailed) return refuseCarrier(velmic::Outcome::of(velmic::OutcomeKind::CantRead, name));
+        if (!probe.IsBitmap) return refuseCarrier(velmic::Outcome::of(velmic::OutcomeKind::NotBitmap, name));
+    }  // the carrier is closed before anything is loaded from it
+
+    const bool cryptic = probe.HiddenLength != 0;
+    setStatus(2, cryptic ? QString::fromUtf8(texts::kMessageSize) + QString::number(probe.HiddenLength)
+                         : QString::fromUtf8(texts::kNoMessage));
+    velmic::PreviewImage* shown = cryptic ? Image3 : Image1;
+    (cryptic ? Image1 : Image3)->hide();
+    Image2->hide();
+    shown->show();
+    // A picture that cannot be loaded stops the command here: the previews
+    // are already switched, the shown one keeps its previous picture.
+    shown->setPicture(velmic::loadPicture(CarrierFileName));
+    setCarrierCommands(!cryptic, true);
+    RunMode = cryptic ? 1 : 0;
+
+    applyPreviewSize(probe.Width, probe.Height);
+    const std::int64_t size = m_files.measure(name);
+    setStatus(0, QString::fromUtf8(texts::kCarrierSummary) + QString::number(size) +
+                     QString::fromUtf8(cryptic ? texts::kCryptic : texts::kClean) + u' ' +
+                     QString::number(probe.Width) + QString::fromUtf8(texts::kDimensionsBy) +
+                     QString::number(probe.Height));
+}
+
+void TFormMain::refuseCarrier(const velmic::Outcome& outcome) {
+    setStatus(0, {});
+    setCarrierCommands(false, false);
+    showMessage(codecText(velmic::outcomeText(outcome)));
+}
+
+void TFormMain::applyPreviewSize(std::int32_t bitmapWidth, std::int32_t bitmapHeight) {
+    const auto size = velmic::sizePreview(bitmapWidth, bitmapHeight, PreviewBoxWidth, PreviewBoxHeight);
+    if (!size) throw velmic::GuiError(QString::fromUtf8(texts::kDivisionByZero));
+    // All three previews always share one size; each keeps its corner.
+    for (velmic::PreviewImage* image : {Image1, Image2, Image3}) {
+        image->resize(size->width, size->height);
+        image->setStretch(size->stretch);
+    }
+}
+
+void TFormMain::BitBtnMessageClick() {
+    MessageFileName = OpenDialog1.run(m_dialogs).value_or(QString());
+    if (MessageFileName.isEmpty()) return;
+    setStatus(2, QString::fromUtf8(texts::kMessageSize) +
+                     QString::number(m_files.measure(fileArgument(MessageFileName))));
+}
+
+void TFormMain::BitBtnRunClick() {
+    // The output name is asked for first, whatever the checks below find.
+    velmic::FileDialog& saveDialog = RunMode == 0 ? SavePictureDialog1 : SaveDialog1;
+    SaveFileName = saveDialog.run(m_dialogs).value_or(QString());
+
+    if (CarrierFileName.isEmpty()) return showMessage(QString::fromUtf8(texts::kCarrierNotReady));
+    if (RunMode == 1) {
+        if (SaveFileName.isEmpty()) return showMessage(QString::fromUtf8(texts::kMessageSaveNotReady));
+        return DecryptFile(CarrierFileName, SaveFileName);
+    }
+    if (MessageFileName.isEmpty()) return showMessage(QString::fromUtf8(texts::kMessageNotReady));
+    if (SaveFileName.isEmpty()) return showMessage(QString::fromUtf8(texts::kCarrierSaveNotReady));
+    EncryptFile(CarrierFileName, MessageFileName, SaveFileName);
+}

@@ -1,0 +1,34 @@
+// How big a carrier preview is drawn: the bitmap scaled into the preview
+// box, keeping its proportions, or at its natural size when it fits.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace velmic {
+
+struct PreviewSize {
+    int width = 0;
+    int height = 0;
+    bool stretch = false;
+
+    bool operator==(const PreviewSize& other) const {
+        return width == other.width && height == other.height && stretch == other.stretch;
+    }
+};
+
+// The preview size for a bitmap of bitmapWidth x bitmapHeight in a box of
+// boxWidth x boxHeight, or nothing when a ratio would divide by zero (a
+// width or height of 0). A negative dimension (a top-down bitmap) is sized
+// by its absolute value.
+std::optional<PreviewSize> sizePreview(std::int32_t bitmapWidth, std::int32_t bitmapHeight, int boxWidth,
+                                       int boxHeight);
+
+// trunc(factor x ratio) with the product first rounded to a 64-bit mantissa,
+// round to nearest even, as the extended-precision unit forms it: a 258 x 258
+// bitmap thus previews at 257 x 256 where plain doubles would give 257.
+// Exact on every compiler, whatever its long double is. ratio must be finite
+// and not negative.
+std::uint64_t truncatedExtendedProduct(std::uint64_t factor, double ratio);
+
+}  // namespace velmic

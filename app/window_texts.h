@@ -1,0 +1,76 @@
+// Every text the main window itself shows, in one place. The codec's own
+// reports (can't open, too large, not a bitmap...) come from outcomeText.
+#pragma once
+
+namespace velmic::texts {
+
+inline constexpr char kWindowCaption[] = "Velmic";
+
+// Status bar panels: initial texts and what the commands write.
+inline constexpr char kCarrierDetails[] = "Carrier details";
+inline constexpr char kProcessStatus[] = "Process status";
+inline constexpr char kMessageDetails[] = "Message details";
+inline constexpr char kCarrierSummary[] = "Carrier: ";
+inline constexpr char kClean[] = " clean";
+inline constexpr char kCryptic[] = " cryptic";
+inline constexpr char kDimensionsBy[] = " X ";
+inline constexpr char kMessageSize[] = "Message Size: ";
+inline constexpr char kNoMessage[] = "No Message";
+inline constexpr char kRunning[] = "running...";
+inline constexpr char kOk[] = "OK";
+inline constexpr char kFailed[] = "failed";
+
+// The Run command's checks.
+inline constexpr char kCarrierNotReady[] = "Carrier file is NOT Ready";
+inline constexpr char kMessageNotReady[] = "Message file is NOT Ready";
+inline constexpr char kCarrierSaveNotReady[] = "CarrierSave file is NOT Ready";
+inline constexpr char kMessageSaveNotReady[] = "MessageSave file is NOT Ready";
+
+// Completion boxes: "encryption complete" and "decryption complete", an
+// empty line, then an arrow before the output name.
+inline constexpr char kEncryptDone[] = "加密完成\n\n-> ";
+inline constexpr char kDecryptDone[] = "解密完成\n\n-> ";
+
+// Raised where the floating-point unit would trap a division by zero.
+inline constexpr char kDivisionByZero[] = "Floating point division by zero";
+
+// Buttons.
+inline constexpr char kCarrierButton[] = "Carrier...";
+inline constexpr char kMessageButton[] = "Message...";
+inline constexpr char kRunButton[] = "Run";
+inline constexpr char kExitButton[] = "&Exit";
+
+// Menu.
+inline constexpr char kFileMenu[] = "File";
+inline constexpr char kCarrierItem[] = "Carrier...";
+inline constexpr char kMessageItem[] = "Message...";
+inline constexpr char kExitItem[] = "Exit";
+inline constexpr char kRunItem[] = "Run";
+inline constexpr char kEncryptOptionsMenu[] = "Encrypt Options";
+inline constexpr char kNeedPasswordItem[] = "Nedd a Password";
+inline constexpr char kEncryptMessageItem[] = "Encrypt a Message";
+inline constexpr char kEncryptFileItem[] = "Encrypt a File";
+inline constexpr char kHelpMenu[] = "Help";
+inline constexpr char kHelpItem[] = "Velmic Help...";
+inline constexpr char kAboutItem[] = "About...";
+
+// File dialogs.
+inline constexpr char kOpenPictureTitle[] = "Please select a BMP file";
+inline constexpr char kOpenTitle[] = "Please select a file which you want to encrypt";
+inline constexpr char kSavePictureTitle[] = "Please save the encrypted BMP file";
+inline constexpr char kSaveTitle[] = "Please save the decrypted file";
+// The picture formats the loader knows: all together first, then each.
+inline constexpr char kPictureFilter[] =
+    "All (*.bmp *.ico *.emf *.wmf);;Bitmaps (*.bmp);;Icons (*.ico);;"
+    "Enhanced Metafiles (*.emf);;Metafiles (*.wmf)";
+inline constexpr char kPictureSuffix[] = "bmp";
+
+// Picture loader.
+inline constexpr char kUnknownExtension[] = "Unknown picture file extension (.%1)";
+inline constexpr char kInvalidBitmap[] = "Bitmap image is not valid";
+inline constexpr char kInvalidIcon[] = "Icon image is not valid";
+inline constexpr char kInvalidMetafile[] = "Metafile is not valid";
+inline constexpr char kMetafileNotDrawn[] = "Metafiles cannot be drawn";
+inline constexpr char kCannotOpenPicture[] = "Cannot open file \"%1\"";
+
+}  // namespace velmic::texts
