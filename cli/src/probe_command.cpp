@@ -65,8 +65,8 @@ int runProbe(FileSystem& files, const std::vector<std::string>& names, ProbeForm
         allBitmaps = allBitmaps && failure.empty();
         if (format == ProbeFormat::JsonLines) {
             // File names need not be UTF-8; a stray byte must not abort the report.
-            out << jsonLine(name, result, failure).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
-                << '\n';
+            const auto line = jsonLine(name, result, failure);
+            out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
         } else if (failure.empty()) {
             out << bitmapSummaryText(summarise(name, result)) << '\n';
         } else {

@@ -43,12 +43,14 @@ int runTransfer(const std::string& outputName, const std::string& label, const T
 
 }  // namespace
 
-int runHide(FileSystem& files, const HideRequest& request, const TransferSettings& settings, std::ostream& err) {
+int runHide(FileSystem& files, HideRequest request, const TransferSettings& settings, std::ostream& err) {
+    request.requireBitmap = true;
     return runTransfer(request.saveName, "Hiding", settings, err,
                        [&](const ProgressCallback& progress) { return hideFile(files, request, progress); });
 }
 
 int runReveal(FileSystem& files, RecoverRequest request, const TransferSettings& settings, std::ostream& err) {
+    request.requireBitmap = true;
     request.requireMessage = true;
     return runTransfer(request.saveName, "Revealing", settings, err,
                        [&](const ProgressCallback& progress) { return recoverFile(files, request, progress); });

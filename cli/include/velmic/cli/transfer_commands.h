@@ -17,7 +17,8 @@ struct TransferSettings {
 };
 
 // Both return kExitSuccess, or kExitFailure with the reason written to err.
-int runHide(FileSystem& files, const HideRequest& request, const TransferSettings& settings, std::ostream& err);
+// A carrier that is no bitmap is refused by both.
+int runHide(FileSystem& files, HideRequest request, const TransferSettings& settings, std::ostream& err);
 // A clean carrier is refused rather than answered with an empty output.
 int runReveal(FileSystem& files, RecoverRequest request, const TransferSettings& settings, std::ostream& err);
 

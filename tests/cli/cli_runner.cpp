@@ -1,0 +1,94 @@
+#include "cli_runner.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+#include "velmic/cli/run_cli.h"
+
+extern char** environ;
+
+namespace velmic::test {
+namespace {
+
+Bytes readAll(std::FILE* file) {
+    Bytes bytes;
+    std::rewind(file);
+    std::uint8_t buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        bytes.insert(bytes.end(), buffer, buffer + got);
+    return bytes;
+}
+
+std::vector<char*> argumentVector(const std::string& program, std::vector<std::string>& storage) {
+    storage.insert(storage.begin(), program);
+    std::vector<char*> argv;
+    for (auto& argument : storage) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+using FilePtr = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
+
+}  // namespace
+
+CliResult runInProcess(const std::vector<std::string>& args, const InProcessOptions& options) {
+    FilePtr piped(std::tmpfile(), &std::fclose);
+    if (!piped) throw std::runtime_error("no temporary file for the piped output");
+    std::ostringstream out;
+    std::ostringstream err;
+    std::vector<std::string> storage = args;
+    const auto argv = argumentVector("velmic-cli", storage);
+    const cli::CliContext context{out, err, options.errIsTerminal, ::fileno(piped.get()), options.files,
+                                  options.cancelRequested};
+
+    CliResult result;
+    result.exitCode = cli::runCli(static_cast<int>(storage.size()), argv.data(), context);
+    result.out = out.str();
+    result.err = err.str();
+    result.piped = readAll(piped.get());
+    return result;
+}
+
+CliResult runProgram(const std::vector<std::string>& args, const std::string& stdoutPath) {
+    const ScratchDir captures;
+    const std::string outPath = stdoutPath.empty() ? captures.file("stdout") : stdoutPath;
+    const std::string errPath = captures.file("stderr");
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> storage = args;
+    const auto argv = argumentVector(VELMIC_CLI_PROGRAM, storage);
+    pid_t pid = 0;
+    const int spawnError = posix_spawn(&pid, VELMIC_CLI_PROGRAM, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawnError != 0) throw std::runtime_error("cannot start " VELMIC_CLI_PROGRAM);
+
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) throw std::runtime_error("lost track of " VELMIC_CLI_PROGRAM);
+    }
+    CliResult result;
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    const Bytes err = readFileBytes(errPath);
+    result.err.assign(err.begin(), err.end());
+    if (stdoutPath.empty()) result.piped = readFileBytes(outPath);
+    return result;
+}
+
+std::string CliFiles::write(const std::string& name, const Bytes& bytes) const {
+    writeFileBytes(path(name), bytes);
+    return path(name);
+}
+
+}  // namespace velmic::test

@@ -1,0 +1,54 @@
+// Running the command-line tool from tests: in process through runCli, or
+// as the built program with its standard streams captured.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bmp_fixture.h"
+#include "velmic/file_io.h"
+
+namespace velmic::test {
+
+struct CliResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+    Bytes piped;  // what an output named "-" received
+};
+
+struct InProcessOptions {
+    bool errIsTerminal = false;
+    FileSystem* files = nullptr;
+    std::function<bool()> cancelRequested;
+};
+
+// Names a parameterised test after the "name" of its table row.
+struct RowName {
+    template <typename Info>
+    std::string operator()(const Info& info) const {
+        return info.param.name;
+    }
+};
+
+// Arguments without the program name.
+CliResult runInProcess(const std::vector<std::string>& args, const InProcessOptions& options = {});
+
+// Runs the built program; its standard output goes to stdoutPath when one is
+// given (read back into piped only when none is), its standard error is
+// captured into err. out stays empty: the program's standard output is piped.
+CliResult runProgram(const std::vector<std::string>& args, const std::string& stdoutPath = {});
+
+// A scratch folder with a few named files for the tool to work on.
+class CliFiles {
+public:
+    std::string write(const std::string& name, const Bytes& bytes) const;
+    std::string path(const std::string& name) const { return m_dir.file(name); }
+    std::vector<std::string> entries() const { return m_dir.entries(); }
+
+private:
+    ScratchDir m_dir;
+};
+
+}  // namespace velmic::test

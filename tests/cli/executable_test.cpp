@@ -1,0 +1,102 @@
+// The built program itself: exit status, standard output and standard error
+// as a script sees them.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "bmp_fixture.h"
+#include "cli_runner.h"
+
+namespace velmic::test {
+namespace {
+
+TEST(ExecutableTest, HideThenRevealThroughAPipe) {
+    CliFiles files;
+    const std::string carrier = files.write("carrier.bmp", makeBmp({120, 90}));
+    const Bytes message = patternBytes(2500, 11);
+    const std::string messagePath = files.write("message.bin", message);
+
+    const CliResult hidden = runProgram({"hide", carrier, messagePath, "-o", files.path("hidden.bmp")});
+    ASSERT_EQ(hidden.exitCode, 0) << hidden.err;
+    EXPECT_EQ(hidden.err, "");  // no terminal, so no progress bar
+    EXPECT_TRUE(hidden.piped.empty());
+
+    const CliResult revealed = runProgram({"reveal", files.path("hidden.bmp"), "-o", "-"});
+    ASSERT_EQ(revealed.exitCode, 0) << revealed.err;
+    EXPECT_EQ(revealed.piped, message);
+    EXPECT_EQ(revealed.err, "");
+}
+
+TEST(ExecutableTest, ProbeJsonLinesAndExitCode) {
+    CliFiles files;
+    const std::string clean = files.write("clean.bmp", makeBmp({16, 16}));
+    const std::string text = files.write("notes.txt", Bytes{'h', 'i'});
+
+    const CliResult result = runProgram({"probe", "--json", clean, text});
+
+    EXPECT_EQ(result.exitCode, 1);
+    const std::string report(result.piped.begin(), result.piped.end());
+    const auto newline = report.find('\n');
+    ASSERT_NE(newline, std::string::npos);
+    EXPECT_EQ(nlohmann::json::parse(report.substr(0, newline))["state"], "clean");
+    EXPECT_EQ(nlohmann::json::parse(report.substr(newline + 1))["error"], "File " + text + " is not a BITMAP file!");
+}
+
+struct ProgramCase {
+    const char* name;
+    std::vector<std::string> args;
+    int exitCode;
+    const char* out;  // the whole standard output
+};
+
+class ExecutableExitTest : public ::testing::TestWithParam<ProgramCase> {};
+
+TEST_P(ExecutableExitTest, ExitStatusAsDocumented) {
+    const ProgramCase& row = GetParam();
+    const CliResult result = runProgram(row.args);
+    EXPECT_EQ(result.exitCode, row.exitCode) << result.err;
+    EXPECT_EQ(std::string(result.piped.begin(), result.piped.end()), row.out);
+    EXPECT_EQ(result.err.empty(), row.exitCode == 0) << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ExecutableExitTest,
+    ::testing::Values(ProgramCase{"version", {"--version"}, 0, "velmic-cli " VELMIC_PROJECT_VERSION "\n"},
+                      ProgramCase{"no_command", {}, 2, ""},
+                      ProgramCase{"unknown_option", {"probe", "--xml", "a.bmp"}, 2, ""},
+                      ProgramCase{"missing_file", {"probe", "/nonexistent/velmic/a.bmp"}, 1, ""}),
+    RowName());
+
+struct FullDeviceCase {
+    const char* name;
+    bool reveal;
+    const char* reason;
+};
+
+class ExecutableFullDeviceTest : public ::testing::TestWithParam<FullDeviceCase> {};
+
+TEST_P(ExecutableFullDeviceTest, OutputThatCannotBeWrittenFails) {
+    if (::access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+    CliFiles files;
+    const std::string carrier = files.write("carrier.bmp", makeBmp({16, 16}));
+    const std::string message = files.write("message.bin", patternBytes(40));
+    ASSERT_EQ(runProgram({"hide", carrier, message, "-o", files.path("hidden.bmp")}).exitCode, 0);
+    const std::vector<std::string> args = GetParam().reveal
+                                              ? std::vector<std::string>{"reveal", files.path("hidden.bmp"), "-o", "-"}
+                                              : std::vector<std::string>{"probe", carrier};
+
+    const CliResult result = runProgram(args, "/dev/full");
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, std::string(GetParam().reason) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ExecutableFullDeviceTest,
+                         ::testing::Values(FullDeviceCase{"message", true, "Can't write file -"},
+                                           FullDeviceCase{"report", false, "Can't write file -"}),
+                         RowName());
+
+}  // namespace
+}  // namespace velmic::test

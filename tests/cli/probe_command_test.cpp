@@ -1,0 +1,200 @@
+// "probe": what it says about each file, readable and as JSON lines.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <sstream>
+
+#include "bmp_fixture.h"
+#include "cli_runner.h"
+#include "faulty_file_system.h"
+#include "velmic/cli/run_cli.h"
+
+namespace velmic::test {
+namespace {
+
+using nlohmann::json;
+
+// A 16 x 16 24-bit bitmap: 54 + 16 x 48 = 822 bytes, room for (822 - 454) / 8 = 46.
+Bytes bitmapHiding(std::uint32_t hiddenLength) {
+    BmpSpec spec;
+    spec.reserved = hiddenLength;
+    return makeBmp(spec);
+}
+
+// "@" in a template stands for the file's path.
+std::string filled(std::string text, const std::string& path) {
+    for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + path.size()))
+        text.replace(at, 1, path);
+    return text;
+}
+
+// Every line of the report parsed back as one JSON object.
+std::vector<json> jsonLines(const std::string& report) {
+    std::vector<json> lines;
+    std::istringstream in(report);
+    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+    return lines;
+}
+
+struct JsonCase {
+    const char* name;
+    std::optional<Bytes> content;  // none: the file does not exist
+    std::int64_t sparseSize;       // > 0: the file is stretched to this size with a hole
+    json expected;                 // without "file"; "@" in "error" is the path
+};
+
+json bitmapJson(const char* state, std::int64_t hidden, std::int64_t width, std::int64_t height, std::int64_t size,
+                std::int64_t capacity, bool plausible) {
+    return {{"bitmap", true},    {"state", state},   {"hidden_length", hidden}, {"width", width},
+            {"height", height}, {"size", size},     {"capacity", capacity},    {"plausible", plausible}};
+}
+
+json failureJson(const char* error) { return {{"bitmap", false}, {"error", error}}; }
+
+class ProbeJsonTest : public ::testing::TestWithParam<JsonCase> {};
+
+TEST_P(ProbeJsonTest, DescribesTheFile) {
+    const JsonCase& row = GetParam();
+    CliFiles files;
+    const std::string path = row.content ? files.write("carrier.bmp", *row.content) : files.path("carrier.bmp");
+    if (row.sparseSize > 0) {
+        ASSERT_EQ(::truncate(path.c_str(), row.sparseSize), 0);
+    }
+
+    const CliResult result = runInProcess({"probe", "--json", path});
+
+    const auto lines = jsonLines(result.out);
+    ASSERT_EQ(lines.size(), 1u) << result.out;
+    json expected = row.expected;
+    expected["file"] = path;
+    if (expected.contains("error")) expected["error"] = filled(expected["error"], path);
+    EXPECT_EQ(lines[0], expected);
+    EXPECT_EQ(result.exitCode, row.expected["bitmap"] ? cli::kExitSuccess : cli::kExitFailure);
+    EXPECT_EQ(result.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProbeJsonTest,
+    ::testing::Values(
+        JsonCase{"clean", bitmapHiding(0), 0, bitmapJson("clean", 0, 16, 16, 822, 46, true)},
+        JsonCase{"cryptic", bitmapHiding(10), 0, bitmapJson("cryptic", 10, 16, 16, 822, 46, true)},
+        JsonCase{"cryptic_full", bitmapHiding(46), 0, bitmapJson("cryptic", 46, 16, 16, 822, 46, true)},
+        JsonCase{"claims_one_too_many", bitmapHiding(47), 0, bitmapJson("cryptic", 47, 16, 16, 822, 46, false)},
+        JsonCase{"claims_negative", bitmapHiding(0x80000000u), 0,
+                 bitmapJson("cryptic", -2147483648LL, 16, 16, 822, 46, false)},
+        JsonCase{"top_down_palette", makeBmp({20, 10, 8, true}), 0, bitmapJson("clean", 0, 20, -10, 1278, 103, true)},
+        // Missing header bytes read as 0xFF: a bare signature claims -1 bytes.
+        JsonCase{"short", Bytes{'B', 'M', 1, 2, 3, 4}, 0, bitmapJson("cryptic", -1, -1, -1, 6, 0, false)},
+        JsonCase{"over_4_gib", bitmapHiding(1000), 5LL << 30,
+                 bitmapJson("cryptic", 1000, 16, 16, 5LL << 30, ((5LL << 30) - 454) / 8, true)},
+        JsonCase{"empty", Bytes{}, 0, failureJson("File @ is not a BITMAP file!")},
+        JsonCase{"wrong_second_byte", Bytes{'B', 'X', 0, 0, 0, 0, 0, 0, 0, 0}, 0,
+                 failureJson("File @ is not a BITMAP file!")},
+        JsonCase{"png", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, 0,
+                 failureJson("File @ is not a BITMAP file!")},
+        JsonCase{"missing", std::nullopt, 0, failureJson("Can't open file @")}),
+    RowName());
+
+TEST(ProbeJsonFaultTest, ReadErrorIsReportedInTheLine) {
+    CliFiles files;
+    const std::string path = files.write("carrier.bmp", bitmapHiding(0));
+    FaultyFileSystem faulty;
+    faulty.setInputFault(path, {0, -1});
+    InProcessOptions options;
+    options.files = &faulty;
+
+    const CliResult result = runInProcess({"probe", "--json", path}, options);
+
+    EXPECT_EQ(result.exitCode, cli::kExitFailure);
+    const auto lines = jsonLines(result.out);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], (json{{"file", path}, {"bitmap", false}, {"error", "Can't read file " + path}}));
+}
+
+TEST(ProbeJsonNameTest, NameThatIsNotUtf8StillGivesALine) {
+    CliFiles files;
+    const std::string path = files.write("photo\xff.bmp", bitmapHiding(0));
+
+    const CliResult result = runInProcess({"probe", "--json", path});
+
+    EXPECT_EQ(result.exitCode, cli::kExitSuccess);
+    const auto lines = jsonLines(result.out);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["file"], files.path("photo\xef\xbf\xbd.bmp"));  // the stray byte as U+FFFD
+    EXPECT_EQ(lines[0]["state"], "clean");
+}
+
+struct SeveralCase {
+    const char* name;
+    std::vector<std::string> files;  // names in the fixture folder
+    int exitCode;
+};
+
+class ProbeSeveralTest : public ::testing::TestWithParam<SeveralCase> {};
+
+TEST_P(ProbeSeveralTest, OneLinePerFileInOrderAndFailsIfAnyIsNoBitmap) {
+    const SeveralCase& row = GetParam();
+    CliFiles files;
+    files.write("clean.bmp", bitmapHiding(0));
+    files.write("cryptic.bmp", bitmapHiding(5));
+    files.write("notes.txt", Bytes{'h', 'i'});
+    std::vector<std::string> args{"probe", "--json"};
+    for (const auto& name : row.files) args.push_back(files.path(name));
+
+    const CliResult result = runInProcess(args);
+
+    EXPECT_EQ(result.exitCode, row.exitCode);
+    const auto lines = jsonLines(result.out);
+    ASSERT_EQ(lines.size(), row.files.size()) << result.out;
+    for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i]["file"], files.path(row.files[i]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProbeSeveralTest,
+    ::testing::Values(SeveralCase{"all_bitmaps", {"clean.bmp", "cryptic.bmp", "clean.bmp"}, 0},
+                      SeveralCase{"text_in_the_middle", {"clean.bmp", "notes.txt", "cryptic.bmp"}, 1},
+                      SeveralCase{"missing_last", {"cryptic.bmp", "gone.bmp"}, 1},
+                      SeveralCase{"missing_first", {"gone.bmp", "clean.bmp"}, 1}),
+    RowName());
+
+struct ReadableCase {
+    const char* name;
+    std::optional<Bytes> content;
+    const char* out;  // "@" is the path
+    const char* err;
+    int exitCode;
+};
+
+class ProbeReadableTest : public ::testing::TestWithParam<ReadableCase> {};
+
+TEST_P(ProbeReadableTest, SaysCleanOrCrypticOrWhyNot) {
+    const ReadableCase& row = GetParam();
+    CliFiles files;
+    const std::string path = row.content ? files.write("carrier.bmp", *row.content) : files.path("carrier.bmp");
+
+    const CliResult result = runInProcess({"probe", path});
+
+    EXPECT_EQ(result.out, filled(row.out, path));
+    EXPECT_EQ(result.err, filled(row.err, path));
+    EXPECT_EQ(result.exitCode, row.exitCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProbeReadableTest,
+    ::testing::Values(
+        ReadableCase{"clean", bitmapHiding(0), "@: clean bitmap, 16 X 16, 822 bytes, capacity 46 bytes\n", "", 0},
+        ReadableCase{"cryptic", bitmapHiding(12),
+                     "@: cryptic bitmap, 16 X 16, 822 bytes, capacity 46 bytes, hidden length 12\n", "", 0},
+        ReadableCase{"implausible", bitmapHiding(47),
+                     "@: cryptic bitmap, 16 X 16, 822 bytes, capacity 46 bytes, hidden length 47 (implausible)\n",
+                     "", 0},
+        ReadableCase{"text", Bytes{'h', 'i'}, "", "File @ is not a BITMAP file!\n", 1},
+        ReadableCase{"missing", std::nullopt, "", "Can't open file @\n", 1}),
+    RowName());
+
+}  // namespace
+}  // namespace velmic::test

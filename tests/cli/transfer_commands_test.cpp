@@ -1,0 +1,310 @@
+// "hide" and "reveal": byte-exact results, refusals that leave no trace,
+// the guard against overwriting and output to standard output.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+#include "bmp_fixture.h"
+#include "cli_runner.h"
+#include "faulty_file_system.h"
+#include "velmic/carrier_layout.h"
+#include "velmic/cli/run_cli.h"
+#include "velmic/engine.h"
+#include "velmic/outcome.h"
+
+namespace velmic::test {
+namespace {
+
+struct RoundTripCase {
+    const char* name;
+    BmpSpec carrier;
+    std::size_t messageSize;
+};
+
+class RoundTripTest : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(RoundTripTest, HideThenRevealGivesTheMessageBack) {
+    const RoundTripCase& row = GetParam();
+    CliFiles files;
+    const std::string carrier = files.write("carrier.bmp", makeBmp(row.carrier));
+    const Bytes message = patternBytes(row.messageSize, 3);
+    const std::string messagePath = files.write("message.bin", message);
+    SystemFileSystem system;
+    ASSERT_TRUE(hideFile(system, {carrier, messagePath, files.path("by-codec.bmp")}).succeeded());
+
+    const CliResult hidden = runInProcess({"hide", carrier, messagePath, "-o", files.path("hidden.bmp")});
+    ASSERT_EQ(hidden.exitCode, cli::kExitSuccess) << hidden.err;
+    EXPECT_EQ(hidden.out + hidden.err, "");
+    EXPECT_EQ(readFileBytes(files.path("hidden.bmp")), readFileBytes(files.path("by-codec.bmp")));
+
+    const CliResult revealed = runInProcess({"reveal", files.path("hidden.bmp"), "-o", files.path("revealed.bin")});
+    ASSERT_EQ(revealed.exitCode, cli::kExitSuccess) << revealed.err;
+    EXPECT_EQ(revealed.out + revealed.err, "");
+    EXPECT_EQ(readFileBytes(files.path("revealed.bin")), message);
+
+    const CliResult piped = runInProcess({"reveal", files.path("hidden.bmp"), "-o", "-"});
+    ASSERT_EQ(piped.exitCode, cli::kExitSuccess) << piped.err;
+    EXPECT_EQ(piped.piped, message);
+    EXPECT_EQ(piped.out + piped.err, "");
+    EXPECT_FALSE(fileExists(files.path("-")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RoundTripTest,
+    ::testing::Values(RoundTripCase{"one_byte", {16, 16}, 1},
+                      RoundTripCase{"exactly_full", {16, 16}, 46},  // 822 = 8 x 46 + 454, no tail
+                      RoundTripCase{"palette_bitmap", {64, 40, 8}, 300},
+                      RoundTripCase{"several_blocks", {300, 300}, 30000}),
+    RowName());
+
+TEST(HideToStandardOutputTest, WritesTheSamePictureAsAFile) {
+    CliFiles files;
+    const std::string carrier = files.write("carrier.bmp", makeBmp({40, 40}));
+    const std::string message = files.write("message.bin", patternBytes(100));
+
+    const CliResult toFile = runInProcess({"hide", carrier, message, "-o", files.path("hidden.bmp")});
+    const CliResult piped = runInProcess({"hide", carrier, message, "-o", "-"});
+
+    ASSERT_EQ(toFile.exitCode, cli::kExitSuccess);
+    ASSERT_EQ(piped.exitCode, cli::kExitSuccess) << piped.err;
+    EXPECT_EQ(piped.piped, readFileBytes(files.path("hidden.bmp")));
+}
+
+// Files of the refusal fixture, named by the words of the table.
+struct RefusalFiles {
+    CliFiles files;
+    std::string clean = files.write("clean.bmp", makeBmp({16, 16}));  // room for 46 bytes
+    std::string fits = files.write("fits.bin", patternBytes(46));
+    std::string tooLarge = files.write("too-large.bin", patternBytes(47));
+    std::string empty = files.write("empty.bin", {});
+    std::string text = files.write("notes.txt", Bytes(1000, 'x'));  // big enough to hold fits.bin
+    std::string existing = files.write("existing.bin", patternBytes(9, 99));
+    std::string missing = files.path("missing.bin");
+    std::string output = files.path("output.bin");
+    std::string cryptic = hidden();
+    std::string emptyHidden = hiddenEmpty();
+    std::string damaged = files.write("damaged.bmp", makeBmp({16, 16, 24, false, 47}));
+
+    std::string hidden() const {
+        SystemFileSystem system;
+        hideFile(system, {clean, fits, files.path("cryptic.bmp")});
+        return files.path("cryptic.bmp");
+    }
+    std::string hiddenEmpty() const {
+        SystemFileSystem system;
+        hideFile(system, {clean, empty, files.path("hid-nothing.bmp")});
+        return files.path("hid-nothing.bmp");
+    }
+};
+
+struct RefusalCase {
+    const char* name;
+    std::function<std::vector<std::string>(const RefusalFiles&)> args;
+    std::function<std::string(const RefusalFiles&)> reason;
+};
+
+class RefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusalTest, ExplainsAndWritesNothing) {
+    const RefusalCase& row = GetParam();
+    RefusalFiles fixture;
+    const auto before = fixture.files.entries();
+    const Bytes existingBefore = readFileBytes(fixture.existing);
+
+    const CliResult result = runInProcess(row.args(fixture));
+
+    EXPECT_EQ(result.exitCode, cli::kExitFailure);
+    EXPECT_EQ(result.err, row.reason(fixture) + "\n");
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.piped.empty());
+    EXPECT_EQ(fixture.files.entries(), before);
+    EXPECT_EQ(readFileBytes(fixture.existing), existingBefore);
+}
+
+using Files = RefusalFiles;
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusalTest,
+    ::testing::Values(
+        RefusalCase{"reveal_clean",
+                    [](const Files& f) { return std::vector<std::string>{"reveal", f.clean, "-o", f.output}; },
+                    [](const Files& f) { return f.clean + " holds no message"; }},
+        RefusalCase{"reveal_clean_to_standard_output",
+                    [](const Files& f) { return std::vector<std::string>{"reveal", f.clean, "-o", "-"}; },
+                    [](const Files& f) { return f.clean + " holds no message"; }},
+        RefusalCase{"reveal_empty_message",
+                    [](const Files& f) { return std::vector<std::string>{"reveal", f.emptyHidden, "-o", f.output}; },
+                    [](const Files& f) { return f.emptyHidden + " holds no message"; }},
+        RefusalCase{"reveal_damaged",
+                    [](const Files& f) { return std::vector<std::string>{"reveal", f.damaged, "-o", f.output}; },
+                    [](const Files& f) { return outcomeText(Outcome::damaged(f.damaged, 47, 46)); }},
+        RefusalCase{"hide_too_large",
+                    [](const Files& f) {
+                        return std::vector<std::string>{"hide", f.clean, f.tooLarge, "-o", f.output};
+                    },
+                    [](const Files& f) { return f.tooLarge + " too large\nor\n" + f.clean + " too small"; }},
+        RefusalCase{"hide_into_text",
+                    [](const Files& f) {
+                        return std::vector<std::string>{"hide", f.text, f.fits, "-o", f.output};
+                    },
+                    [](const Files& f) { return "File " + f.text + " is not a BITMAP file!"; }},
+        RefusalCase{"reveal_text",
+                    [](const Files& f) { return std::vector<std::string>{"reveal", f.text, "-o", "-"}; },
+                    [](const Files& f) { return "File " + f.text + " is not a BITMAP file!"; }},
+        RefusalCase{"hide_missing_message",
+                    [](const Files& f) {
+                        return std::vector<std::string>{"hide", f.clean, f.missing, "-o", f.output};
+                    },
+                    [](const Files& f) { return "Can't open file " + f.missing; }},
+        RefusalCase{"reveal_missing_carrier",
+                    [](const Files& f) { return std::vector<std::string>{"reveal", f.missing, "-o", "-"}; },
+                    [](const Files& f) { return "Can't open file " + f.missing; }},
+        RefusalCase{"hide_over_existing",
+                    [](const Files& f) {
+                        return std::vector<std::string>{"hide", f.clean, f.fits, "-o", f.existing};
+                    },
+                    [](const Files& f) { return f.existing + " exists (use --force to replace it)"; }},
+        RefusalCase{"reveal_over_existing",
+                    [](const Files& f) { return std::vector<std::string>{"reveal", f.cryptic, "-o", f.existing}; },
+                    [](const Files& f) { return f.existing + " exists (use --force to replace it)"; }},
+        RefusalCase{"reveal_over_its_carrier",
+                    [](const Files& f) { return std::vector<std::string>{"reveal", f.cryptic, "-o", f.cryptic}; },
+                    [](const Files& f) { return f.cryptic + " exists (use --force to replace it)"; }}),
+    RowName());
+
+TEST(ExistingOutputTest, FolderAndDanglingLinkCountAsTaken) {
+    RefusalFiles fixture;
+    const std::string folder = fixture.files.path("folder");
+    const std::string link = fixture.files.path("link");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::symlink(fixture.files.path("nowhere").c_str(), link.c_str()), 0);
+
+    for (const std::string& taken : {folder, link}) {
+        const CliResult result = runInProcess({"reveal", fixture.cryptic, "-o", taken});
+        EXPECT_EQ(result.exitCode, cli::kExitFailure);
+        EXPECT_EQ(result.err, taken + " exists (use --force to replace it)\n");
+    }
+    EXPECT_FALSE(fileExists(fixture.files.path("nowhere")));
+}
+
+struct ForceCase {
+    const char* name;
+    bool hide;
+    const char* flag;
+};
+
+class ForceTest : public ::testing::TestWithParam<ForceCase> {};
+
+TEST_P(ForceTest, ReplacesTheExistingOutput) {
+    const ForceCase& row = GetParam();
+    RefusalFiles fixture;
+    const std::vector<std::string> args =
+        row.hide ? std::vector<std::string>{"hide", fixture.clean, fixture.fits, "-o", fixture.existing, row.flag}
+                 : std::vector<std::string>{"reveal", fixture.cryptic, "-o", fixture.existing, row.flag};
+
+    const CliResult result = runInProcess(args);
+
+    ASSERT_EQ(result.exitCode, cli::kExitSuccess) << result.err;
+    const Bytes expected = row.hide ? readFileBytes(fixture.cryptic) : readFileBytes(fixture.fits);
+    EXPECT_EQ(readFileBytes(fixture.existing), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ForceTest,
+                         ::testing::Values(ForceCase{"hide_long", true, "--force"}, ForceCase{"hide_short", true, "-f"},
+                                           ForceCase{"reveal_long", false, "--force"},
+                                           ForceCase{"reveal_short", false, "-f"}),
+                         RowName());
+
+TEST(ForceOverInputTest, RevealOverItsOwnCarrierKeepsTheMessage) {
+    RefusalFiles fixture;
+    const CliResult result = runInProcess({"reveal", fixture.cryptic, "-o", fixture.cryptic, "--force"});
+    ASSERT_EQ(result.exitCode, cli::kExitSuccess) << result.err;
+    EXPECT_EQ(readFileBytes(fixture.cryptic), readFileBytes(fixture.fits));
+}
+
+struct FaultCase {
+    const char* name;
+    bool hide;
+    bool failRead;  // otherwise the output fails
+};
+
+class FaultTest : public ::testing::TestWithParam<FaultCase> {};
+
+TEST_P(FaultTest, ReportsInTheCodecsWordsAndLeavesNoOutput) {
+    const FaultCase& row = GetParam();
+    RefusalFiles fixture;
+    const std::string carrier = row.hide ? fixture.clean : fixture.cryptic;
+    FaultyFileSystem faulty;
+    if (row.failRead) {
+        faulty.setInputFault(carrier, {500, -1});
+    } else {
+        faulty.setOutputFault(fixture.output, {10, false, false});
+    }
+    InProcessOptions options;
+    options.files = &faulty;
+    const auto before = fixture.files.entries();
+
+    const CliResult result = runInProcess(row.hide ? std::vector<std::string>{"hide", carrier, fixture.fits, "-o",
+                                                                              fixture.output}
+                                                   : std::vector<std::string>{"reveal", carrier, "-o", fixture.output},
+                                          options);
+
+    EXPECT_EQ(result.exitCode, cli::kExitFailure);
+    EXPECT_EQ(result.err, (row.failRead ? "Can't read file " + carrier : "Can't write file " + fixture.output) + "\n");
+    EXPECT_EQ(fixture.files.entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FaultTest,
+                         ::testing::Values(FaultCase{"hide_read", true, true}, FaultCase{"hide_write", true, false},
+                                           FaultCase{"reveal_read", false, true},
+                                           FaultCase{"reveal_write", false, false}),
+                         RowName());
+
+TEST(StandardOutputFaultTest, FullDeviceIsAWriteFailure) {
+    RefusalFiles fixture;
+    const int full = ::open("/dev/full", O_WRONLY);
+    if (full < 0) GTEST_SKIP() << "no /dev/full here";
+    std::ostringstream out;
+    std::ostringstream err;
+    const char* argv[] = {"velmic-cli", "reveal", fixture.cryptic.c_str(), "-o", "-"};
+    const cli::CliContext context{out, err, false, full, nullptr, {}};
+
+    const int exitCode = cli::runCli(5, argv, context);
+    ::close(full);
+
+    EXPECT_EQ(exitCode, cli::kExitFailure);
+    EXPECT_EQ(err.str(), "Can't write file -\n");
+}
+
+struct CancelCase {
+    const char* name;
+    bool hide;
+};
+
+class CancelTest : public ::testing::TestWithParam<CancelCase> {};
+
+TEST_P(CancelTest, StopsWithoutOutput) {
+    RefusalFiles fixture;
+    InProcessOptions options;
+    options.cancelRequested = [] { return true; };
+    const auto before = fixture.files.entries();
+
+    const CliResult result = runInProcess(
+        GetParam().hide ? std::vector<std::string>{"hide", fixture.clean, fixture.fits, "-o", fixture.output}
+                        : std::vector<std::string>{"reveal", fixture.cryptic, "-o", fixture.output},
+        options);
+
+    EXPECT_EQ(result.exitCode, cli::kExitFailure);
+    EXPECT_EQ(result.err, "Cancelled\n");
+    EXPECT_EQ(fixture.files.entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CancelTest, ::testing::Values(CancelCase{"hide", true}, CancelCase{"reveal", false}),
+                         RowName());
+
+}  // namespace
+}  // namespace velmic::test
