@@ -20,7 +20,10 @@ QFont formFont()
 
 QFont labelFont(int pixelHeight)
 {
-    QFont font(QStringLiteral("Times New Roman"));
+    // Where the design's face is missing, its metric twin keeps every text
+    // within the designed sizes; failing both, any serif face will do.
+    QFont font;
+    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")});
     font.setStyleHint(QFont::Serif);
     font.setPixelSize(pixelHeight);
     font.setBold(true);
