@@ -337,6 +337,9 @@ void TestAboutHelp::linkColourFollowsTheMouse()
     QFETCH(QList<QRgb>, colours);
     RecordingOpener opener;
     TFormAbout about(opener);
+    auto* link = child<QLabel>(about, "Label1");
+    QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(link->font().underline());
     QCOMPARE(linkColour(about), velmic::kBlue);
 
     QList<QRgb> seen;
