@@ -66,9 +66,9 @@ void checkRecovery(const Bytes& carrier, const Run& run) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const Bytes carrier(data, data + size);
-    checkRecovery(carrier, {false, false, {}});
-    checkRecovery(carrier, {true, true, {-1, -1, 1 + size % 13}});
-    // A read error somewhere in the header or the payload.
-    checkRecovery(carrier, {false, false, {static_cast<std::int64_t>(size - size / 4), -1, 0}});
+    // Each run costs the engine's full-size blocks, so two runs cover reads in
+    // small pieces, both refusals and a read error in the header or payload.
+    checkRecovery(carrier, {false, false, {-1, -1, 1 + size % 13}});
+    checkRecovery(carrier, {true, true, {static_cast<std::int64_t>(size - size / 4), -1, 0}});
     return 0;
 }

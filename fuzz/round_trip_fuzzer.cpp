@@ -86,7 +86,7 @@ Outcome struckOutcome(Fault fault, const std::string& save) {
 void checkRecoveredAgain(const Bytes& hidden, const Bytes& message) {
     MemoryFileSystem files;
     files.put(kCarrier, hidden);
-    const Outcome outcome = recoverFile(files, {kCarrier, kRecovered, true, false});
+    const Outcome outcome = recoverFile(files, {kCarrier, kRecovered, false, false});
     const OutcomeKind expected = message.empty() ? OutcomeKind::NothingHidden : OutcomeKind::Done;
     require(outcome.kind == expected, "a carrier just written recovers");
     require(*files.find(kRecovered) == message, "recovery gives back exactly the hidden message");
