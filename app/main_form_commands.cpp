@@ -48,7 +48,8 @@ void TFormMain::BitBtnCarrierClick() {
 
     applyPreviewSize(probe.Width, probe.Height);
     const std::int64_t size = m_files.measure(name);
-    setStatus(0, QString::fromUtf8(texts::kCarrierSummary) + QString::number(size) +
+    // The state word brings its own leading space: two stand before it.
+    setStatus(0, QString::fromUtf8(texts::kCarrierSummary) + QString::number(size) + u' ' +
                      QString::fromUtf8(cryptic ? texts::kCryptic : texts::kClean) + u' ' +
                      QString::number(probe.Width) + QString::fromUtf8(texts::kDimensionsBy) +
                      QString::number(probe.Height));

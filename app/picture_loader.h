@@ -9,7 +9,8 @@ namespace velmic {
 // name's extension alone, compared without regard to case: bmp (bitmaps),
 // ico (icons), emf and wmf (metafiles). Throws GuiError for any other
 // extension ("Unknown picture file extension (.ext)") and with the chosen
-// reader's own message when it cannot read the data.
+// reader's own message when it cannot read the data. A bitmap that is 0
+// pixels wide or high loads as an empty (null) picture.
 QImage loadPicture(const QString& fileName);
 
 }  // namespace velmic

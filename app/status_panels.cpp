@@ -10,7 +10,7 @@ StatusPanels::StatusPanels(const QList<int>& widths, QWidget* parent) : QWidget(
         auto* panel = new QLabel(this);
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         panel->setAlignment(Qt::AlignCenter);
-        panel->setObjectName(QStringLiteral("Panel%1").arg(i));
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         m_panels.append(panel);
     }
     layoutPanels();

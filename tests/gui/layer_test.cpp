@@ -1,0 +1,328 @@
+// The layer between the window and Qt: application title, error-box text,
+// remembering file dialogs, the picture loader and preview sizing.
+#include <QBuffer>
+#include <QImageWriter>
+#include <QTest>
+#include <limits>
+
+#include "app/app_title.h"
+#include "app/dialogs.h"
+#include "app/gui_error.h"
+#include "app/message_boxes.h"
+#include "app/picture_loader.h"
+#include "app/preview_sizing.h"
+#include "bmp_fixture.h"
+#include "resources/program_icon.h"
+#include "scripted_dialogs.h"
+
+using velmic::PreviewSize;
+using velmic::test::Bytes;
+
+Q_DECLARE_METATYPE(std::optional<PreviewSize>)
+
+namespace {
+
+Bytes imageBytes(const QImage& image, const char* format) {
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    if (!writer.write(image)) return {};
+    return Bytes(data.begin(), data.end());
+}
+
+QImage sampleImage() {
+    QImage image(5, 3, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(40 * x, 80 * y, 200));
+    return image;
+}
+
+// The message a GuiError carried, or an empty text when none was raised.
+QString loadError(const QString& name) {
+    try {
+        velmic::loadPicture(name);
+    } catch (const velmic::GuiError& error) {
+        return error.message();
+    }
+    return {};
+}
+
+// The table of the preview size, written out for the reference with the
+// product formed in an 80-bit long double.
+PreviewSize referenceSize(std::int64_t width, std::int64_t height, int box) {
+    const double rw = static_cast<double>(box) / static_cast<double>(width);
+    const double rh = static_cast<double>(box) / static_cast<double>(height);
+    const auto times = [](std::int64_t factor, double ratio) {
+        return static_cast<int>(static_cast<long double>(factor) * static_cast<long double>(ratio));
+    };
+    if (rh >= 1 && rw >= 1) return {box, box, false};
+    if (rh >= 1 && rw < 1) return {box, times(height, rw), true};
+    if (rh < 1 && rw >= 1) return {times(width, rh), box, true};
+    if (rh >= rw) return {box, times(height, rw), true};
+    return {times(width, rh), box, true};
+}
+
+}  // namespace
+
+class LayerTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void applicationTitle_data();
+    void applicationTitle();
+    void fullStop_data();
+    void fullStop();
+    void boxesCarryKindAndCaption();
+    void fileDialogRemembersLastChosenName();
+    void dialogSpecs();
+    void programIcon();
+    void loadPicture_data();
+    void loadPicture();
+    void previewSize_data();
+    void previewSize();
+    void previewSizeAgainstExtendedReference();
+    void extendedProductRoundsToEvenAt64Bits();
+
+private:
+    velmic::test::ScratchDir m_scratch;
+};
+
+void LayerTest::applicationTitle_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("plain name") << "/usr/bin/velmic" << "velmic";
+    QTest::newRow("upper case program") << "C:\\Program Files\\VELMIC.EXE" << "Velmic";
+    QTest::newRow("cut at the first dot") << "/opt/My.Tool.exe" << "My";
+    QTest::newRow("dots in the folder only") << "/a.b/c.d/Prog" << "Prog";
+    QTest::newRow("first letter kept as it is") << "/x/vELMIC" << "velmic";
+    QTest::newRow("mixed separators") << "D:/tools\\Mixed.Case" << "Mixed";
+    QTest::newRow("name begins with a dot") << "/home/u/.hidden" << "";
+}
+
+void LayerTest::applicationTitle() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(velmic::applicationTitle(path), title);
+}
+
+void LayerTest::fullStop_data() {
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("letter") << "Floating point division by zero" << "Floating point division by zero.";
+    QTest::newRow("digit") << "Code 42" << "Code 42.";
+    QTest::newRow("question mark") << "Really?" << "Really?.";
+    QTest::newRow("colon sorts after the dot") << "Note:" << "Note:.";
+    QTest::newRow("exclamation mark") << "Stop!" << "Stop!";
+    QTest::newRow("closing bracket") << "Unknown picture file extension (.dat)" << "Unknown picture file extension (.dat)";
+    QTest::newRow("comma") << "a," << "a,";
+    QTest::newRow("hyphen") << "a-" << "a-";
+    QTest::newRow("double quote") << "Cannot open file \"x\"" << "Cannot open file \"x\"";
+    QTest::newRow("single quote") << "it'" << "it'";
+    QTest::newRow("space") << "trailing " << "trailing ";
+    QTest::newRow("full stop already") << "Done." << "Done.";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("chinese") << QString::fromUtf8("完成") << QString::fromUtf8("完成.");
+}
+
+void LayerTest::fullStop() {
+    QFETCH(QString, message);
+    QFETCH(QString, shown);
+    QCOMPARE(velmic::withFullStop(message), shown);
+}
+
+void LayerTest::boxesCarryKindAndCaption() {
+    const auto plain = velmic::plainMessageBox("Velmic", "Carrier file is NOT Ready");
+    QCOMPARE(plain.kind, velmic::MessageBoxSpec::Kind::Plain);
+    QCOMPARE(plain.caption, QString("Velmic"));
+    // A plain box shows its text as it is, whatever its last character.
+    QCOMPARE(plain.text, QString("Carrier file is NOT Ready"));
+
+    const auto error = velmic::errorBox("Velmic", "Bitmap image is not valid");
+    QCOMPARE(error.kind, velmic::MessageBoxSpec::Kind::Error);
+    QCOMPARE(error.caption, QString("Velmic"));
+    QCOMPARE(error.text, QString("Bitmap image is not valid."));
+}
+
+void LayerTest::fileDialogRemembersLastChosenName() {
+    velmic::test::ScriptedDialogs dialogs;
+    velmic::FileDialog dialog(velmic::openDialogSpec());
+    dialogs.choose("/tmp/first.txt");
+    dialogs.cancel();
+    dialogs.choose("/tmp/second.txt");
+    QCOMPARE(dialog.run(dialogs), std::optional<QString>("/tmp/first.txt"));
+    QCOMPARE(dialog.run(dialogs), std::optional<QString>());
+    QCOMPARE(dialog.run(dialogs), std::optional<QString>("/tmp/second.txt"));
+    dialog.run(dialogs);
+
+    const auto& runs = dialogs.fileDialogs();
+    QCOMPARE(runs.size(), 4);
+    QCOMPARE(runs[0].initialName, QString());
+    QCOMPARE(runs[1].initialName, QString("/tmp/first.txt"));
+    // A cancelled dialog opens with the name it had before.
+    QCOMPARE(runs[2].initialName, QString("/tmp/first.txt"));
+    QCOMPARE(runs[3].initialName, QString("/tmp/second.txt"));
+}
+
+void LayerTest::dialogSpecs() {
+    using Purpose = velmic::FileDialogSpec::Purpose;
+    const QString pictures = "All (*.bmp *.ico *.emf *.wmf);;Bitmaps (*.bmp);;Icons (*.ico);;"
+                             "Enhanced Metafiles (*.emf);;Metafiles (*.wmf)";
+    const struct {
+        velmic::FileDialogSpec spec;
+        Purpose purpose;
+        QString title;
+        QString filter;
+        QString suffix;
+    } rows[] = {
+        {velmic::openPictureDialogSpec(), Purpose::Open, "Please select a BMP file", pictures, ""},
+        {velmic::openDialogSpec(), Purpose::Open, "Please select a file which you want to encrypt", "", ""},
+        {velmic::savePictureDialogSpec(), Purpose::Save, "Please save the encrypted BMP file", pictures, "bmp"},
+        {velmic::saveDialogSpec(), Purpose::Save, "Please save the decrypted file", "", ""},
+    };
+    for (const auto& row : rows) {
+        QCOMPARE(row.spec.purpose, row.purpose);
+        QCOMPARE(row.spec.title, row.title);
+        QCOMPARE(row.spec.filter, row.filter);
+        QCOMPARE(row.spec.defaultSuffix, row.suffix);
+    }
+}
+
+void LayerTest::programIcon() {
+    const QImage icon = velmic::programIconPixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(icon.size(), QSize(32, 32));
+    const QList<QRgb> standard = {0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080,
+                                  0xFF008080, 0xFFC0C0C0, 0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00,
+                                  0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF};
+    QSet<QRgb> used;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            const QRgb pixel = icon.pixel(x, y);
+            QVERIFY2(qAlpha(pixel) == 0 || standard.contains(pixel), "a colour outside the 16 standard ones");
+            used.insert(qAlpha(pixel) == 0 ? 0u : pixel);
+        }
+    }
+    QVERIFY(used.contains(0u));
+    QVERIFY(used.contains(0xFF0000FF));
+    QVERIFY(used.contains(0xFFFF0000));
+}
+
+void LayerTest::loadPicture_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("error");  // empty: the picture loads
+
+    const QImage image = sampleImage();
+    const Bytes bmp = imageBytes(image, "bmp");
+    const Bytes ico = imageBytes(image, "ico");
+    const Bytes png = imageBytes(image, "png");
+    const auto bytes = [](const Bytes& data) { return QByteArray(reinterpret_cast<const char*>(data.data()), data.size()); };
+
+    QTest::newRow("bitmap") << "a.bmp" << bytes(bmp) << "";
+    QTest::newRow("extension in capitals") << "b.BMP" << bytes(bmp) << "";
+    QTest::newRow("icon") << "c.ico" << bytes(ico) << "";
+    QTest::newRow("top-down bitmap") << "d.bmp"
+                                     << bytes(velmic::test::makeBmp({7, 5, 24, true, 0, 3})) << "";
+    QTest::newRow("bitmap 0 pixels wide") << "empty.bmp" << bytes(velmic::test::makeBmp({0, 4, 24, false, 0, 1}))
+                                          << "";
+    QTest::newRow("unknown extension") << "e.dat" << bytes(bmp) << "Unknown picture file extension (.dat)";
+    QTest::newRow("extension case kept in the message") << "f.Png" << bytes(png)
+                                                        << "Unknown picture file extension (.Png)";
+    QTest::newRow("no extension") << "g" << bytes(bmp) << "Unknown picture file extension (.)";
+    // The name decides the reader: content in another format is not sniffed.
+    QTest::newRow("PNG data named bmp") << "h.bmp" << bytes(png) << "Bitmap image is not valid";
+    QTest::newRow("bitmap data named ico") << "i.ico" << bytes(bmp) << "Icon image is not valid";
+    QTest::newRow("truncated bitmap") << "j.bmp" << bytes(bmp).left(30) << "Bitmap image is not valid";
+    QTest::newRow("bitmap data named emf") << "k.emf" << bytes(bmp) << "Metafile is not valid";
+    QTest::newRow("bitmap data named wmf") << "l.WMF" << bytes(bmp) << "Metafile is not valid";
+}
+
+void LayerTest::loadPicture() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, error);
+    const QString path = QString::fromStdString(m_scratch.file(name.toStdString()));
+    velmic::test::writeFileBytes(path.toStdString(), Bytes(content.begin(), content.end()));
+
+    QCOMPARE(loadError(path), error);
+    if (!error.isEmpty()) return;
+    const QImage picture = velmic::loadPicture(path);
+    QCOMPARE(picture.isNull(), name.startsWith("empty"));
+    if (QStringList{"a.bmp", "b.BMP", "c.ico"}.contains(name)) QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), sampleImage());
+}
+
+void LayerTest::previewSize_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<std::optional<PreviewSize>>("size");
+    const auto size = [](int w, int h, bool stretch) { return std::optional<PreviewSize>(PreviewSize{w, h, stretch}); };
+    QTest::newRow("fits") << 100 << 80 << size(257, 257, false);
+    QTest::newRow("exactly the box") << 257 << 257 << size(257, 257, false);
+    QTest::newRow("too wide") << 512 << 256 << size(257, 128, true);
+    QTest::newRow("too tall") << 300 << 600 << size(128, 257, true);
+    QTest::newRow("extended precision rounds up to a whole number") << 258 << 258 << size(257, 256, true);
+    QTest::newRow("wider than tall, both too big") << 1000 << 500 << size(257, 128, true);
+    QTest::newRow("taller than wide, both too big") << 500 << 1000 << size(128, 257, true);
+    QTest::newRow("one pixel too wide") << 258 << 1 << size(257, 0, true);
+    QTest::newRow("one pixel too tall") << 1 << 258 << size(0, 257, true);
+    QTest::newRow("top-down sized by its absolute height") << 512 << -256 << size(257, 128, true);
+    QTest::newRow("negative width") << -300 << 600 << size(128, 257, true);
+    QTest::newRow("largest negative height") << 1 << std::numeric_limits<std::int32_t>::min() << size(0, 257, true);
+    QTest::newRow("zero width") << 0 << 10 << std::optional<PreviewSize>();
+    QTest::newRow("zero height") << 10 << 0 << std::optional<PreviewSize>();
+}
+
+void LayerTest::previewSize() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(std::optional<PreviewSize>, size);
+    const auto actual = velmic::sizePreview(width, height, 257, 257);
+    QCOMPARE(actual.has_value(), size.has_value());
+    if (!size) return;
+    QCOMPARE(actual->width, size->width);
+    QCOMPARE(actual->height, size->height);
+    QCOMPARE(actual->stretch, size->stretch);
+}
+
+void LayerTest::previewSizeAgainstExtendedReference() {
+    if (std::numeric_limits<long double>::digits != 64) QSKIP("the reference needs an 80-bit long double");
+    const int boxes[] = {257, 100, 1000};
+    for (const int box : boxes) {
+        for (std::int64_t width = 1; width <= 1400; ++width) {
+            for (std::int64_t height = 1; height <= 1400; height += (height < 300 ? 1 : 7)) {
+                const auto actual = velmic::sizePreview(static_cast<std::int32_t>(width),
+                                                        static_cast<std::int32_t>(height), box, box);
+                const PreviewSize expected = referenceSize(width, height, box);
+                if (!actual || !(*actual == expected)) {
+                    QFAIL(qPrintable(QString("box %1, bitmap %2 x %3: got %4 x %5, want %6 x %7")
+                                         .arg(box).arg(width).arg(height)
+                                         .arg(actual ? actual->width : -1).arg(actual ? actual->height : -1)
+                                         .arg(expected.width).arg(expected.height)));
+                }
+            }
+        }
+    }
+}
+
+void LayerTest::extendedProductRoundsToEvenAt64Bits() {
+    // 258 x (257 / 258): the double ratio lies just below 257/258. A 64-bit
+    // mantissa keeps the product's shortfall (256.99...), which a double
+    // would round away to 257.
+    QCOMPARE(velmic::truncatedExtendedProduct(258, 257.0 / 258.0), std::uint64_t{256});
+    QCOMPARE(velmic::truncatedExtendedProduct(512, 257.0 / 512.0), std::uint64_t{257});
+    QCOMPARE(velmic::truncatedExtendedProduct(0, 0.5), std::uint64_t{0});
+    QCOMPARE(velmic::truncatedExtendedProduct(7, 0.0), std::uint64_t{0});
+    if (std::numeric_limits<long double>::digits != 64) return;
+    // Large factors leave the product far beyond 64 bits before rounding.
+    const std::uint64_t factors[] = {3, 255, 65537, 2147483647, 2147483648u, 4294967295u};
+    const double ratios[] = {1.0 / 3.0, 0.1, 257.0 / 2147483647.0, 0.999999999999, 1e-9, 123.456};
+    for (const auto factor : factors) {
+        for (const double ratio : ratios) {
+            const auto expected = static_cast<std::uint64_t>(static_cast<long double>(factor) * ratio);
+            QCOMPARE(velmic::truncatedExtendedProduct(factor, ratio), expected);
+        }
+    }
+}
+
+QTEST_MAIN(LayerTest)
+#include "layer_test.moc"

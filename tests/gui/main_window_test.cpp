@@ -1,0 +1,858 @@
+// Drives the real main window through its buttons, menu items and keys,
+// with scripted dialogs and real files.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <atomic>
+#include <memory>
+
+#include "app/message_boxes.h"
+#include "app/picture_loader.h"
+#include "app/preview_image.h"
+#include "bmp_fixture.h"
+#include "faulty_file_system.h"
+#include "main_window_harness.h"
+#include "resources/program_icon.h"
+#include "velmic/carrier_layout.h"
+#include "velmic/outcome.h"
+#include "windows/home_page.h"
+
+using velmic::MessageBoxSpec;
+using velmic::test::Bytes;
+using velmic::test::BmpSpec;
+using velmic::test::FaultyFileSystem;
+using velmic::test::MainWindowHarness;
+
+namespace {
+
+const QString kEncryptDone = QString::fromUtf8("加密完成\n\n-> ");
+const QString kDecryptDone = QString::fromUtf8("解密完成\n\n-> ");
+
+QString plain(const QString& text) { return "plain|" + MainWindowHarness::title() + "|" + text; }
+QString error(const QString& text) { return "error|" + MainWindowHarness::title() + "|" + text; }
+
+// Each box as kind|caption|text, so a failing comparison prints all three.
+QStringList described(const QList<MessageBoxSpec>& boxes) {
+    QStringList lines;
+    for (const auto& box : boxes) {
+        const QString kind = box.kind == MessageBoxSpec::Kind::Error ? "error" : "plain";
+        lines.append(kind + "|" + box.caption + "|" + box.text);
+    }
+    return lines;
+}
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+// The previews that are shown, by name.
+QStringList shownPreviews(const MainWindowHarness& h) {
+    QStringList shown;
+    for (const char* name : {"Image1", "Image2", "Image3"})
+        if (h.image(name)->isVisibleTo(&h.window)) shown.append(QString::fromLatin1(name));
+    return shown;
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startUpLayout_data();
+    void startUpLayout();
+    void startUpWindow();
+    void menu_data();
+    void menu();
+    void encryptOptionsKeepTheirCheckMarks_data();
+    void encryptOptionsKeepTheirCheckMarks();
+    void menuItemsForwardToTheCommands();
+    void helpMenu();
+    void exitCloses_data();
+    void exitCloses();
+    void activationRecordsThePreviewBoxOnce();
+    void tabAndArrowOrder();
+    void enterAndSpacePressTheFocusedButton_data();
+    void enterAndSpacePressTheFocusedButton();
+    void enterOnALinePanelPressesRun();
+
+    void enabledStates_data();
+    void enabledStates();
+    void carrierClassificationAndPreview_data();
+    void carrierClassificationAndPreview();
+    void carrierFailures_data();
+    void carrierFailures();
+    void carrierDialogRemembersItsName();
+
+    void messageCommand();
+    void runChecks_data();
+    void runChecks();
+    void roadOfHidingAndRecovery();
+    void newCarrierKeepsTheChosenMessage();
+    void operationReports_data();
+    void operationReports();
+
+private:
+    QString path(const QString& name) const { return qs(m_scratch->file(name.toStdString())); }
+    QString writeBmp(const QString& name, const BmpSpec& spec);
+    QString writeFile(const QString& name, const Bytes& bytes);
+    MainWindowHarness& h() { return *m_harness; }
+
+    std::unique_ptr<velmic::test::ScratchDir> m_scratch;
+    std::unique_ptr<FaultyFileSystem> m_faults;
+    std::unique_ptr<velmic::test::WatchedFileSystem> m_files;
+    std::unique_ptr<MainWindowHarness> m_harness;
+};
+
+void MainWindowTest::init() {
+    m_scratch = std::make_unique<velmic::test::ScratchDir>();
+    m_faults = std::make_unique<FaultyFileSystem>();
+    m_files = std::make_unique<velmic::test::WatchedFileSystem>(*m_faults);
+    m_harness = std::make_unique<MainWindowHarness>(*m_files);
+    QVERIFY(h().start());
+}
+
+void MainWindowTest::cleanup() {
+    if (m_harness) QCOMPARE(h().dialogs.unanswered(), 0);
+    m_harness.reset();
+    m_files.reset();
+    m_faults.reset();
+    m_scratch.reset();
+}
+
+QString MainWindowTest::writeBmp(const QString& name, const BmpSpec& spec) {
+    return writeFile(name, velmic::test::makeBmp(spec));
+}
+
+QString MainWindowTest::writeFile(const QString& name, const Bytes& bytes) {
+    velmic::test::writeFileBytes(m_scratch->file(name.toStdString()), bytes);
+    return path(name);
+}
+
+// ---- start-up --------------------------------------------------------------
+
+void MainWindowTest::startUpLayout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("Panel1") << "Panel1" << QRect(0, 0, 547, 2) << true << true;
+    QTest::newRow("BitBtnCarrier") << "BitBtnCarrier" << QRect(4, 8, 80, 25) << true << true;
+    QTest::newRow("BitBtnMessage") << "BitBtnMessage" << QRect(90, 8, 80, 25) << true << false;
+    QTest::newRow("BitBtnRun") << "BitBtnRun" << QRect(181, 8, 80, 25) << true << false;
+    QTest::newRow("BitBtnClose") << "BitBtnClose" << QRect(464, 8, 68, 25) << true << true;
+    QTest::newRow("Panel2") << "Panel2" << QRect(0, 40, 547, 2) << true << true;
+    QTest::newRow("Image1") << "Image1" << QRect(9, 56, 257, 257) << false << true;
+    QTest::newRow("Image3") << "Image3" << QRect(144, 56, 257, 257) << true << true;
+    QTest::newRow("Image2") << "Image2" << QRect(279, 56, 257, 257) << false << true;
+    QTest::newRow("StatusBar1") << "StatusBar1" << QRect(0, 325, 547, 18) << true << true;
+}
+
+void MainWindowTest::startUpLayout() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(bool, visible);
+    QFETCH(bool, enabled);
+    QWidget* control = h().widget(qPrintable(name));
+    QVERIFY(control);
+    QCOMPARE(control->geometry(), geometry);
+    QCOMPARE(control->isVisibleTo(&h().window), visible);
+    QCOMPARE(control->isEnabled(), enabled);
+    QCOMPARE(control->parentWidget(), h().window.centralWidget());
+}
+
+void MainWindowTest::startUpWindow() {
+    TFormMain& window = h().window;
+    QCOMPARE(window.windowTitle(), QString("Velmic"));
+    QCOMPARE(window.centralWidget()->size(), QSize(547, 343));
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
+    QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+
+    const QImage icon = velmic::programIconPixmap().toImage();
+    QCOMPARE(window.windowIcon().pixmap(32, 32).toImage().convertToFormat(icon.format()), icon);
+    QCOMPARE(h().image("Image3")->picture().convertToFormat(icon.format()), icon);
+    QCOMPARE(h().image("Image1")->stretch(), true);
+    QCOMPARE(h().image("Image2")->stretch(), true);
+    QCOMPARE(h().image("Image3")->stretch(), false);
+
+    QCOMPARE(h().button("BitBtnCarrier")->text(), QString("Carrier..."));
+    QCOMPARE(h().button("BitBtnMessage")->text(), QString("Message..."));
+    QCOMPARE(h().button("BitBtnRun")->text(), QString("Run"));
+    QCOMPARE(h().button("BitBtnClose")->text(), QString("&Exit"));
+    QVERIFY(!h().button("BitBtnClose")->icon().isNull());
+    QVERIFY(h().button("BitBtnRun")->icon().isNull());
+
+    const QString texts[] = {"Carrier details", "Process status", "Message details"};
+    const int widths[] = {250, 100, 197};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(h().panel(i), texts[i]);
+        const auto* label = window.findChild<QLabel*>(QString("StatusPanel%1").arg(i));
+        QCOMPARE(label->width(), widths[i]);
+        QCOMPARE(label->alignment(), Qt::AlignCenter);
+    }
+    QCOMPARE(window.font().family(), QString("MS Sans Serif"));
+    QCOMPARE(window.font().pixelSize(), 11);
+
+    // The activation at start-up.
+    QCOMPARE(window.previewBoxWidth(), 257);
+    QCOMPARE(window.previewBoxHeight(), 257);
+    QCOMPARE(QApplication::focusWidget(), h().button("BitBtnCarrier"));
+    QCOMPARE(window.runMode(), 0);
+}
+
+void MainWindowTest::menu_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("menu");  // the submenu holding it; empty: the menu bar
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("check");  // -1 no check mark, 0 unchecked, 1 checked
+    QTest::newRow("Carrier1") << "Carrier1" << "test1" << "Carrier..." << true << -1;
+    QTest::newRow("Message1") << "Message1" << "test1" << "Message..." << false << -1;
+    QTest::newRow("N1") << "N1" << "test1" << "" << true << -1;
+    QTest::newRow("Exit1") << "Exit1" << "test1" << "Exit" << true << -1;
+    QTest::newRow("Run1") << "Run1" << "" << "Run" << false << -1;
+    QTest::newRow("NeddaPassword1") << "NeddaPassword1" << "EncryptOptions1" << "Nedd a Password" << true << 1;
+    QTest::newRow("N4") << "N4" << "EncryptOptions1" << "" << true << -1;
+    QTest::newRow("EncryptaMessage1") << "EncryptaMessage1" << "EncryptOptions1" << "Encrypt a Message" << true << 0;
+    QTest::newRow("EncryptaFile1") << "EncryptaFile1" << "EncryptOptions1" << "Encrypt a File" << true << 1;
+    QTest::newRow("VelmicHelp1") << "VelmicHelp1" << "Help1" << "Velmic Help..." << true << -1;
+    QTest::newRow("N2") << "N2" << "Help1" << "" << true << -1;
+    QTest::newRow("HomePage1") << "HomePage1" << "Help1" << velmic::homePageAddress() << true << -1;
+    QTest::newRow("N3") << "N3" << "Help1" << "" << true << -1;
+    QTest::newRow("About1") << "About1" << "Help1" << "About..." << true << -1;
+}
+
+void MainWindowTest::menu() {
+    QFETCH(QString, name);
+    QFETCH(QString, menu);
+    QFETCH(QString, caption);
+    QFETCH(bool, enabled);
+    QFETCH(int, check);
+    QAction* item = h().item(qPrintable(name));
+    QVERIFY(item);
+    QCOMPARE(item->isSeparator(), caption.isEmpty());
+    if (!caption.isEmpty()) QCOMPARE(item->text(), caption);
+    QCOMPARE(item->isEnabled(), enabled);
+    QCOMPARE(item->isCheckable(), check >= 0);
+    if (check >= 0) QCOMPARE(item->isChecked(), check == 1);
+    QWidget* holder = menu.isEmpty() ? static_cast<QWidget*>(h().window.menuBar())
+                                     : h().window.findChild<QMenu*>(menu);
+    QVERIFY(holder);
+    QVERIFY(holder->actions().contains(item));
+}
+
+void MainWindowTest::encryptOptionsKeepTheirCheckMarks_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("Nedd a Password") << "NeddaPassword1" << true;
+    QTest::newRow("Encrypt a Message") << "EncryptaMessage1" << false;
+    QTest::newRow("Encrypt a File") << "EncryptaFile1" << true;
+}
+
+void MainWindowTest::encryptOptionsKeepTheirCheckMarks() {
+    QFETCH(QString, name);
+    QFETCH(bool, checked);
+    QAction* item = h().item(qPrintable(name));
+    for (int i = 0; i < 2; ++i) {
+        item->trigger();
+        QCOMPARE(item->isChecked(), checked);
+    }
+    QVERIFY(h().dialogs.boxes().isEmpty());
+    QVERIFY(h().dialogs.fileDialogs().isEmpty());
+}
+
+void MainWindowTest::menuItemsForwardToTheCommands() {
+    // Disabled items do nothing, like the disabled buttons.
+    h().item("Message1")->trigger();
+    h().item("Run1")->trigger();
+    QVERIFY(h().dialogs.fileDialogs().isEmpty());
+
+    h().dialogs.choose(writeBmp("clean.bmp", {}));
+    h().item("Carrier1")->trigger();
+    h().dialogs.choose(writeFile("message.txt", velmic::test::patternBytes(10)));
+    h().item("Message1")->trigger();
+    h().dialogs.cancel();
+    h().item("Run1")->trigger();
+
+    QStringList titles;
+    for (const auto& run : h().dialogs.fileDialogs()) titles.append(run.spec.title);
+    QCOMPARE(titles, QStringList({"Please select a BMP file", "Please select a file which you want to encrypt",
+                                  "Please save the encrypted BMP file"}));
+    QCOMPARE(h().panel(2), QString("Message Size: 10"));
+    QCOMPARE(described(h().dialogs.boxes()), QStringList{plain("CarrierSave file is NOT Ready")});
+}
+
+void MainWindowTest::helpMenu() {
+    h().item("VelmicHelp1")->trigger();
+    QCOMPARE(h().help.shown, 1);
+    h().item("About1")->trigger();
+    QCOMPARE(h().about.shown, 1);
+    QVERIFY(h().opener.opened.isEmpty());
+    h().item("HomePage1")->trigger();
+    QCOMPARE(h().opener.opened, QStringList{velmic::homePageAddress()});
+}
+
+void MainWindowTest::exitCloses_data() {
+    QTest::addColumn<bool>("byMenu");
+    QTest::newRow("Exit1 menu item") << true;
+    QTest::newRow("BitBtnClose button") << false;
+}
+
+void MainWindowTest::exitCloses() {
+    QFETCH(bool, byMenu);
+    if (byMenu) {
+        h().item("Exit1")->trigger();
+    } else {
+        h().click("BitBtnClose");
+    }
+    QVERIFY(!h().window.isVisible());
+}
+
+void MainWindowTest::activationRecordsThePreviewBoxOnce() {
+    h().chooseCarrier(writeBmp("wide.bmp", {512, 256}));
+    QCOMPARE(h().image("Image1")->size(), QSize(257, 128));
+    // Coming back to the window (after a modal box, another application...)
+    // does not measure the resized preview as the box.
+    QEvent activate(QEvent::WindowActivate);
+    QApplication::sendEvent(&h().window, &activate);
+    QCOMPARE(h().window.previewBoxWidth(), 257);
+    QCOMPARE(h().window.previewBoxHeight(), 257);
+    h().chooseCarrier(writeBmp("small.bmp", {100, 80}));
+    QCOMPARE(h().image("Image1")->size(), QSize(257, 257));
+}
+
+// The focus after each key press, starting at BitBtnCarrier.
+void MainWindowTest::tabAndArrowOrder() {
+    const auto walk = [this](Qt::Key key, int presses) {
+        QStringList visited;
+        for (int i = 0; i < presses; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            visited.append(QApplication::focusWidget()->objectName());
+        }
+        return visited;
+    };
+    QCOMPARE(walk(Qt::Key_Tab, 3), QStringList({"BitBtnClose", "BitBtnCarrier", "BitBtnClose"}));
+    QCOMPARE(walk(Qt::Key_Right, 5), QStringList({"BitBtnCarrier", "Panel1", "Panel2", "StatusBar1", "BitBtnClose"}));
+    QCOMPARE(walk(Qt::Key_Left, 2), QStringList({"StatusBar1", "Panel2"}));
+
+    h().chooseCarrier(writeBmp("clean.bmp", {}));
+    h().button("BitBtnRun")->setFocus();
+    QCOMPARE(walk(Qt::Key_Tab, 4), QStringList({"BitBtnClose", "BitBtnCarrier", "BitBtnMessage", "BitBtnRun"}));
+    QCOMPARE(walk(Qt::Key_Backtab, 1), QStringList({"BitBtnMessage"}));
+    QCOMPARE(walk(Qt::Key_Down, 2), QStringList({"Panel1", "Panel2"}));
+}
+
+void MainWindowTest::enterAndSpacePressTheFocusedButton_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void MainWindowTest::enterAndSpacePressTheFocusedButton() {
+    QFETCH(int, key);
+    QCOMPARE(QApplication::focusWidget(), h().button("BitBtnCarrier"));
+    h().dialogs.cancel();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+    QCOMPARE(h().dialogs.fileDialogs().size(), 1);
+    QCOMPARE(h().dialogs.fileDialogs().first().spec.title, QString("Please select a BMP file"));
+}
+
+void MainWindowTest::enterOnALinePanelPressesRun() {
+    h().widget("Panel1")->setFocus();
+    QTest::keyClick(h().widget("Panel1"), Qt::Key_Return);
+    QVERIFY(h().dialogs.fileDialogs().isEmpty());  // Run is disabled
+
+    h().chooseCarrier(writeBmp("clean.bmp", {}));
+    h().widget("StatusBar1")->setFocus();
+    h().dialogs.cancel();
+    QTest::keyClick(h().widget("StatusBar1"), Qt::Key_Enter);
+    QCOMPARE(h().dialogs.fileDialogs().last().spec.title, QString("Please save the encrypted BMP file"));
+    QCOMPARE(described(h().dialogs.boxes()), QStringList{plain("Message file is NOT Ready")});
+}
+
+// ---- the Carrier command ---------------------------------------------------
+
+void MainWindowTest::enabledStates_data() {
+    QTest::addColumn<QString>("carrier");  // clean, cryptic, cancel, missing, text
+    QTest::addColumn<bool>("message");
+    QTest::addColumn<bool>("run");
+    QTest::newRow("clean carrier") << "clean" << true << true;
+    QTest::newRow("cryptic carrier") << "cryptic" << false << true;
+    QTest::newRow("dialog cancelled") << "cancel" << false << false;
+    QTest::newRow("file cannot be opened") << "missing" << false << false;
+    QTest::newRow("not a bitmap") << "text" << false << false;
+}
+
+void MainWindowTest::enabledStates() {
+    QFETCH(QString, carrier);
+    QFETCH(bool, message);
+    QFETCH(bool, run);
+    // From a clean carrier, where everything is enabled.
+    h().chooseCarrier(writeBmp("before.bmp", {}));
+    if (carrier == "cancel") {
+        h().dialogs.cancel();
+        h().click("BitBtnCarrier");
+    } else if (carrier == "missing") {
+        h().chooseCarrier(path("missing.bmp"));
+    } else if (carrier == "text") {
+        h().chooseCarrier(writeFile("text.bmp", Bytes{'h', 'e', 'l', 'l', 'o'}));
+    } else {
+        h().chooseCarrier(writeBmp(carrier + ".bmp", {16, 16, 24, false, carrier == "cryptic" ? 5u : 0u}));
+    }
+    QCOMPARE(h().button("BitBtnMessage")->isEnabled(), message);
+    QCOMPARE(h().item("Message1")->isEnabled(), message);
+    QCOMPARE(h().button("BitBtnRun")->isEnabled(), run);
+    QCOMPARE(h().item("Run1")->isEnabled(), run);
+    QVERIFY(h().button("BitBtnCarrier")->isEnabled());
+    QVERIFY(h().item("Carrier1")->isEnabled());
+}
+
+void MainWindowTest::carrierClassificationAndPreview_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("topDown");
+    QTest::addColumn<uint>("reserved");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("stretch");
+    QTest::addColumn<QString>("details");
+
+    QTest::newRow("clean, fits") << 256 << 256 << false << 0u << "Image1" << QSize(257, 257) << false << "No Message";
+    QTest::newRow("clean, too wide") << 512 << 256 << false << 0u << "Image1" << QSize(257, 128) << true << "No Message";
+    QTest::newRow("clean, too tall") << 300 << 600 << false << 0u << "Image1" << QSize(128, 257) << true << "No Message";
+    QTest::newRow("258 x 258") << 258 << 258 << false << 0u << "Image1" << QSize(257, 256) << true << "No Message";
+    QTest::newRow("top-down") << 512 << 256 << true << 0u << "Image1" << QSize(257, 128) << true << "No Message";
+    QTest::newRow("cryptic") << 100 << 80 << false << 1000u << "Image3" << QSize(257, 257) << false
+                             << "Message Size: 1000";
+    // Reserved words another program left behind read as a message.
+    QTest::newRow("foreign reserved words") << 40 << 30 << false << 0x00010002u << "Image3" << QSize(257, 257)
+                                            << false << "Message Size: 65538";
+    QTest::newRow("top bit set") << 40 << 30 << false << 0xFFFFFFFEu << "Image3" << QSize(257, 257) << false
+                                 << "Message Size: -2";
+}
+
+void MainWindowTest::carrierClassificationAndPreview() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, topDown);
+    QFETCH(uint, reserved);
+    QFETCH(QString, shown);
+    QFETCH(QSize, size);
+    QFETCH(bool, stretch);
+    QFETCH(QString, details);
+    const bool cryptic = reserved != 0;
+    // Start from the other kind, so that every switch is seen.
+    h().chooseCarrier(writeBmp("before.bmp", {8, 8, 24, false, cryptic ? 0u : 3u}));
+    const QString carrier = writeBmp("carrier.bmp", {width, height, 24, topDown, reserved, 9});
+    h().chooseCarrier(carrier);
+
+    QVERIFY(h().dialogs.boxes().isEmpty());
+    QCOMPARE(shownPreviews(h()), QStringList{shown});
+    QCOMPARE(h().image(qPrintable(shown))->picture(), velmic::loadPicture(carrier));
+    const QPoint corners[] = {{9, 56}, {279, 56}, {144, 56}};
+    int i = 0;
+    for (const char* name : {"Image1", "Image2", "Image3"}) {
+        QCOMPARE(h().image(name)->geometry(), QRect(corners[i++], size));
+        QCOMPARE(h().image(name)->stretch(), stretch);
+    }
+    QCOMPARE(h().panel(2), details);
+    const QString heightText = QString::number(topDown ? -height : height);
+    QCOMPARE(h().panel(0), QString("Carrier: %1 %2 %3 X %4")
+                               .arg(QFileInfo(carrier).size())
+                               .arg(cryptic ? " cryptic" : " clean")
+                               .arg(width)
+                               .arg(heightText));
+    QCOMPARE(h().panel(1), QString("Process status"));
+    QCOMPARE(h().window.runMode(), cryptic ? 1 : 0);
+    QCOMPARE(h().window.carrierFileName(), carrier);
+}
+
+void MainWindowTest::carrierFailures_data() {
+    QTest::addColumn<QString>("file");      // what the dialog answers; empty: cancel
+    QTest::addColumn<QByteArray>("content");  // written to the file unless empty
+    QTest::addColumn<QString>("box");       // kind|text with %1 for the file name; empty: none
+    QTest::addColumn<bool>("panel0Kept");   // false: panel 0 emptied
+    QTest::addColumn<QString>("panel2");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("pictureChanged");  // the shown preview got a new (here empty) picture
+    QTest::addColumn<int>("runMode");
+    QTest::addColumn<bool>("message");
+    QTest::addColumn<bool>("run");
+
+    const auto bmp = [](const BmpSpec& spec) {
+        const Bytes bytes = velmic::test::makeBmp(spec);
+        return QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    };
+    const QByteArray crypticBitmap = bmp({20, 10, 24, false, 77});
+    QByteArray brokenBitmap = crypticBitmap.left(40);
+
+    // Before each row: a clean 512 x 256 carrier, Image1 at 257 x 128.
+    QTest::newRow("dialog cancelled") << "" << QByteArray() << "" << false << "No Message" << "Image1" << false
+                                      << 0 << false << false;
+    QTest::newRow("file cannot be opened") << "missing.bmp" << QByteArray() << "plain|Can't open file %1" << false
+                                           << "No Message" << "Image1" << false << 0 << false << false;
+    QTest::newRow("not a bitmap") << "text.bmp" << QByteArray("hello") << "plain|File %1 is not a BITMAP file!"
+                                  << false << "No Message" << "Image1" << false << 0 << false << false;
+    QTest::newRow("PNG named bmp") << "png.bmp" << QByteArray("\x89PNG\r\n\x1a\n") << "plain|File %1 is not a BITMAP file!"
+                                   << false << "No Message" << "Image1" << false << 0 << false << false;
+    QTest::newRow("empty file") << "empty.bmp" << QByteArray("") << "plain|File %1 is not a BITMAP file!" << false
+                                << "No Message" << "Image1" << false << 0 << false << false;
+    QTest::newRow("unknown picture extension") << "cryptic.dat" << crypticBitmap
+                                               << "error|Unknown picture file extension (.dat)" << true
+                                               << "Message Size: 77" << "Image3" << false << 0 << true << true;
+    QTest::newRow("bitmap data the reader cannot read") << "broken.bmp" << brokenBitmap
+                                                        << "error|Bitmap image is not valid." << true
+                                                        << "Message Size: 77" << "Image3" << false << 0 << true << true;
+    QTest::newRow("width 0") << "flat.bmp" << bmp({0, 10, 24, false, 6}) << "error|Floating point division by zero."
+                             << true << "Message Size: 6" << "Image3" << true << 1 << false << true;
+    QTest::newRow("height 0, clean") << "thin.bmp" << bmp({10, 0, 24, false, 0})
+                                     << "error|Floating point division by zero." << true << "No Message" << "Image1"
+                                     << true << 0 << true << true;
+}
+
+void MainWindowTest::carrierFailures() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, box);
+    QFETCH(bool, panel0Kept);
+    QFETCH(QString, panel2);
+    QFETCH(QString, shown);
+    QFETCH(bool, pictureChanged);
+    QFETCH(int, runMode);
+    QFETCH(bool, message);
+    QFETCH(bool, run);
+
+    h().chooseCarrier(writeBmp("before.bmp", {512, 256}));
+    const QString panel0Before = h().panel(0);
+    const QImage pictureBefore = h().image(qPrintable(shown))->picture();
+    h().dialogs.clearLog();
+
+    const QString name = file.isEmpty() ? QString() : path(file);
+    if (!content.isNull()) writeFile(file, Bytes(content.begin(), content.end()));
+    if (file.isEmpty()) {
+        h().dialogs.cancel();
+        h().click("BitBtnCarrier");
+    } else {
+        h().chooseCarrier(name);
+    }
+
+    QStringList boxes;
+    if (!box.isEmpty()) {
+        const QString kind = box.section('|', 0, 0);
+        const QString text = box.section('|', 1).replace("%1", name);
+        boxes.append(kind == "error" ? error(text) : plain(text));
+    }
+    QCOMPARE(described(h().dialogs.boxes()), boxes);
+    QCOMPARE(h().window.carrierFileName(), name);
+    QCOMPARE(h().panel(0), panel0Kept ? panel0Before : QString());
+    QCOMPARE(h().panel(1), QString("Process status"));
+    QCOMPARE(h().panel(2), panel2);
+    QCOMPARE(shownPreviews(h()), QStringList{shown});
+    QCOMPARE(h().image(qPrintable(shown))->picture() != pictureBefore, pictureChanged);
+    QCOMPARE(h().window.runMode(), runMode);
+    QCOMPARE(h().button("BitBtnMessage")->isEnabled(), message);
+    QCOMPARE(h().item("Message1")->isEnabled(), message);
+    QCOMPARE(h().button("BitBtnRun")->isEnabled(), run);
+    QCOMPARE(h().item("Run1")->isEnabled(), run);
+    // No row gets as far as sizing the previews.
+    for (const char* preview : {"Image1", "Image2", "Image3"}) {
+        QCOMPARE(h().image(preview)->size(), QSize(257, 128));
+        QCOMPARE(h().image(preview)->stretch(), true);
+    }
+}
+
+void MainWindowTest::carrierDialogRemembersItsName() {
+    const QString first = writeBmp("first.bmp", {});
+    h().chooseCarrier(first);
+    h().dialogs.cancel();
+    h().click("BitBtnCarrier");
+    h().dialogs.cancel();
+    h().click("BitBtnCarrier");
+    const auto& runs = h().dialogs.fileDialogs();
+    QCOMPARE(runs.size(), 3);
+    QCOMPARE(runs[0].initialName, QString());
+    QCOMPARE(runs[1].initialName, first);
+    QCOMPARE(runs[2].initialName, first);
+    QCOMPARE(runs[0].spec.filter, QString("All (*.bmp *.ico *.emf *.wmf);;Bitmaps (*.bmp);;Icons (*.ico);;"
+                                          "Enhanced Metafiles (*.emf);;Metafiles (*.wmf)"));
+}
+
+// ---- the Message and Run commands ------------------------------------------
+
+void MainWindowTest::messageCommand() {
+    h().chooseCarrier(writeBmp("carrier.bmp", {64, 64}));
+    const QString message = writeFile("message.bin", velmic::test::patternBytes(300));
+    h().chooseMessage(message);
+    QCOMPARE(h().panel(2), QString("Message Size: 300"));
+    QCOMPARE(h().window.messageFileName(), message);
+
+    // A typed name that does not exist is taken, and measures -1.
+    h().chooseMessage(path("absent.bin"));
+    QCOMPARE(h().panel(2), QString("Message Size: -1"));
+
+    h().dialogs.cancel();
+    h().click("BitBtnMessage");
+    QCOMPARE(h().window.messageFileName(), QString());
+    QCOMPARE(h().panel(2), QString("Message Size: -1"));
+    QVERIFY(h().button("BitBtnMessage")->isEnabled());
+
+    h().run(path("out.bmp"));
+    QCOMPARE(described(h().dialogs.boxes()), QStringList{plain("Message file is NOT Ready")});
+    QVERIFY(!QFileInfo::exists(path("out.bmp")));
+}
+
+void MainWindowTest::runChecks_data() {
+    QTest::addColumn<QString>("carrier");  // clean, cryptic, none
+    QTest::addColumn<bool>("withMessage");
+    QTest::addColumn<bool>("saved");  // the save dialog answers a name rather than cancelling
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("no carrier") << "none" << true << true << "Please save the encrypted BMP file"
+                                << "Carrier file is NOT Ready";
+    QTest::newRow("encrypt, no message, name given") << "clean" << false << true
+                                                     << "Please save the encrypted BMP file"
+                                                     << "Message file is NOT Ready";
+    QTest::newRow("encrypt, no message, cancelled") << "clean" << false << false
+                                                    << "Please save the encrypted BMP file"
+                                                    << "Message file is NOT Ready";
+    QTest::newRow("encrypt, save cancelled") << "clean" << true << false << "Please save the encrypted BMP file"
+                                             << "CarrierSave file is NOT Ready";
+    QTest::newRow("decrypt, save cancelled") << "cryptic" << true << false << "Please save the decrypted file"
+                                             << "MessageSave file is NOT Ready";
+}
+
+void MainWindowTest::runChecks() {
+    QFETCH(QString, carrier);
+    QFETCH(bool, withMessage);
+    QFETCH(bool, saved);
+    QFETCH(QString, dialog);
+    QFETCH(QString, box);
+    if (withMessage && carrier != "cryptic") {
+        // A message chosen while a clean carrier was loaded stays chosen.
+        h().chooseCarrier(writeBmp("for-message.bmp", {64, 64}));
+        h().chooseMessage(writeFile("message.bin", velmic::test::patternBytes(20)));
+    }
+    if (carrier == "none") {
+        h().dialogs.cancel();
+        h().click("BitBtnCarrier");
+    } else {
+        h().chooseCarrier(writeBmp("carrier.bmp", {64, 64, 24, false, carrier == "cryptic" ? 4u : 0u}));
+    }
+    h().dialogs.clearLog();
+
+    const QString output = path("out.bin");
+    if (saved) {
+        h().dialogs.choose(output);
+    } else {
+        h().dialogs.cancel();
+    }
+    // Run is disabled without a carrier; the handler is called all the same.
+    h().window.BitBtnRunClick();
+
+    QCOMPARE(h().dialogs.fileDialogs().size(), 1);
+    QCOMPARE(h().dialogs.fileDialogs().first().spec.title, dialog);
+    QCOMPARE(described(h().dialogs.boxes()), QStringList{plain(box)});
+    QCOMPARE(h().window.saveFileName(), saved ? output : QString());
+    QVERIFY(!QFileInfo::exists(output));
+    QCOMPARE(h().panel(1), QString("Process status"));
+}
+
+// Watches status panel 1: the texts it was painted with, in order with the
+// first write of an output. Outputs may be written on the codec's own
+// thread, so that moment is only stamped, never looked at from there.
+class ProcessStatusWatch : public QObject {
+public:
+    explicit ProcessStatusWatch(MainWindowHarness& harness)
+        : m_label(harness.window.findChild<QLabel*>("StatusPanel1")) {
+        m_label->installEventFilter(this);
+    }
+    void arm(velmic::test::WatchedFileSystem& files) {
+        m_firstWrite = -1;
+        m_paints.clear();
+        files.atFirstWrite = [this] { m_firstWrite = m_clock.fetch_add(1); };
+    }
+    bool paintedBeforeFirstWrite(const QString& text) const {
+        const int firstWrite = m_firstWrite;
+        for (const auto& [when, painted] : m_paints)
+            if (painted == text && firstWrite >= 0 && when < firstWrite) return true;
+        return false;
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) m_paints.append({m_clock.fetch_add(1), m_label->text()});
+        return false;
+    }
+
+private:
+    QLabel* m_label;
+    std::atomic<int> m_clock{0};
+    std::atomic<int> m_firstWrite{-1};
+    QList<QPair<int, QString>> m_paints;
+};
+
+void MainWindowTest::roadOfHidingAndRecovery() {
+    MainWindowHarness& harness = h();
+    velmic::test::WatchedFileSystem& files = *m_files;
+    ProcessStatusWatch watch(harness);
+
+    const QString carrier = writeBmp("carrier.bmp", {96, 80, 24, false, 0, 5});
+    const Bytes messageBytes = velmic::test::patternBytes(1000, 11);
+    const QString message = writeFile("message.bin", messageBytes);
+    const QString hidden = path("hidden.bmp");
+
+    harness.chooseCarrier(carrier);
+    harness.chooseMessage(message);
+    QCOMPARE(harness.panel(2), QString("Message Size: 1000"));
+    watch.arm(files);
+    harness.run(hidden);
+
+    QVERIFY2(watch.paintedBeforeFirstWrite("running..."), "running... was not painted before the work");
+    QCOMPARE(harness.panel(1), QString("OK"));
+    QCOMPARE(described(harness.dialogs.boxes()), QStringList{plain(kEncryptDone + hidden)});
+    QCOMPARE(harness.dialogs.fileDialogs().last().spec.defaultSuffix, QString("bmp"));
+    QCOMPARE(shownPreviews(harness), QStringList({"Image1", "Image2"}));
+    QCOMPARE(harness.image("Image2")->picture(), velmic::loadPicture(hidden));
+
+    // The output differs from the carrier only in the length field and in
+    // bit 0 of the payload bytes, whose parities spell the message.
+    const Bytes carrierBytes = velmic::test::readFileBytes(carrier.toStdString());
+    const Bytes hiddenBytes = velmic::test::readFileBytes(hidden.toStdString());
+    QCOMPARE(hiddenBytes.size(), carrierBytes.size());
+    QCOMPARE(velmic::readField(&hiddenBytes[6]), 1000);
+    for (std::size_t i = 0; i < hiddenBytes.size(); ++i) {
+        if (i >= 6 && i < 10) continue;
+        const bool payload = i >= 454 && i < 454 + 8 * messageBytes.size();
+        QCOMPARE(hiddenBytes[i] | 1, carrierBytes[i] | 1);
+        if (!payload) QCOMPARE(hiddenBytes[i], carrierBytes[i]);
+        if (payload) {
+            const std::size_t bit = i - 454;
+            QCOMPARE(velmic::carriedBit(hiddenBytes[i]), (messageBytes[bit / 8] >> (7 - bit % 8)) & 1);
+        }
+    }
+
+    // Nothing is reset: Run again asks for a new name and hides again.
+    const QString again = path("again.bmp");
+    harness.run(again);
+    QCOMPARE(harness.dialogs.fileDialogs().last().initialName, hidden);
+    QCOMPARE(velmic::test::readFileBytes(again.toStdString()), hiddenBytes);
+
+    // The road back: the result is a cryptic carrier.
+    harness.dialogs.clearLog();
+    harness.chooseCarrier(hidden);
+    QCOMPARE(harness.panel(2), QString("Message Size: 1000"));
+    QCOMPARE(shownPreviews(harness), QStringList{"Image3"});
+    QVERIFY(!harness.button("BitBtnMessage")->isEnabled());
+    QCOMPARE(harness.window.runMode(), 1);
+
+    const QString recovered = path("recovered.bin");
+    watch.arm(files);
+    harness.run(recovered);
+    QVERIFY2(watch.paintedBeforeFirstWrite("running..."), "running... was not painted before the work");
+    QCOMPARE(harness.dialogs.fileDialogs().last().spec.title, QString("Please save the decrypted file"));
+    QCOMPARE(harness.panel(1), QString("OK"));
+    QCOMPARE(described(harness.dialogs.boxes()), QStringList{plain(kDecryptDone + recovered)});
+    QCOMPARE(velmic::test::readFileBytes(recovered.toStdString()), messageBytes);
+    QCOMPARE(shownPreviews(harness), QStringList{"Image3"});
+    QCOMPARE(harness.dialogs.unanswered(), 0);
+}
+
+void MainWindowTest::newCarrierKeepsTheChosenMessage() {
+    const Bytes messageBytes = velmic::test::patternBytes(40, 3);
+    h().chooseCarrier(writeBmp("first.bmp", {64, 64}));
+    h().chooseMessage(writeFile("message.bin", messageBytes));
+    const QString second = writeBmp("second.bmp", {32, 32, 24, false, 0, 8});
+    h().chooseCarrier(second);
+    QCOMPARE(h().panel(2), QString("No Message"));
+
+    const QString hidden = path("hidden.bmp");
+    h().run(hidden);
+    QCOMPARE(h().panel(1), QString("OK"));
+    h().chooseCarrier(hidden);
+    const QString recovered = path("recovered.bin");
+    h().run(recovered);
+    QCOMPARE(velmic::test::readFileBytes(recovered.toStdString()), messageBytes);
+    QCOMPARE(described(h().dialogs.boxes()),
+             QStringList({plain(kEncryptDone + hidden), plain(kDecryptDone + recovered)}));
+}
+
+void MainWindowTest::operationReports_data() {
+    QTest::addColumn<uint>("reserved");      // of the carrier: 0 hides, otherwise recovers
+    QTest::addColumn<int>("messageSize");
+    QTest::addColumn<QString>("saveName");   // in the scratch folder
+    QTest::addColumn<QString>("fault");      // none, write, read
+    QTest::addColumn<QString>("box");        // kind|text; %1 carrier, %2 message, %3 output
+    QTest::addColumn<QString>("status");     // panel 1 afterwards
+    QTest::addColumn<bool>("outputExists");
+
+    // A 64 x 64 carrier holds (12342 - 454) / 8 = 1486 bytes.
+    QTest::newRow("message too large") << 0u << 1487 << "out.bmp" << "none" << "plain|%2 too large\nor\n%1 too small"
+                                       << "Process status" << false;
+    QTest::newRow("largest message") << 0u << 1486 << "out.bmp" << "none" << "plain|" + kEncryptDone + "%3" << "OK"
+                                     << true;
+    QTest::newRow("output cannot be created") << 0u << 10 << "no-such-folder/out.bmp" << "none"
+                                              << "plain|Can't create file %3" << "Process status" << false;
+    QTest::newRow("write fails while hiding") << 0u << 10 << "out.bmp" << "write" << "plain|Can't write file %3"
+                                              << "failed" << false;
+    QTest::newRow("read fails while hiding") << 0u << 10 << "out.bmp" << "read" << "plain|Can't read file %1"
+                                             << "failed" << false;
+    // The output is complete; only showing it fails, and no completion box follows.
+    QTest::newRow("output cannot be shown") << 0u << 10 << "out.dat" << "none"
+                                            << "error|Unknown picture file extension (.dat)" << "OK" << true;
+    QTest::newRow("recovered output cannot be created") << 10u << 0 << "no-such-folder/out.bin" << "none"
+                                                        << "plain|Can't create file %3" << "Process status" << false;
+    QTest::newRow("read fails while recovering") << 10u << 0 << "out.bin" << "read" << "plain|Can't read file %1"
+                                                 << "failed" << false;
+    QTest::newRow("write fails while recovering") << 1000u << 0 << "out.bin" << "write"
+                                                  << "plain|Can't write file %3" << "failed" << false;
+    // A length the carrier cannot hold is refused before any work.
+    QTest::newRow("length beyond the carrier") << 1487u << 0 << "out.bin" << "none" << "plain|damaged"
+                                               << "Process status" << false;
+    QTest::newRow("length with the top bit set") << 0x80000000u << 0 << "out.bin" << "none" << "plain|damaged"
+                                                 << "Process status" << false;
+}
+
+void MainWindowTest::operationReports() {
+    QFETCH(uint, reserved);
+    QFETCH(int, messageSize);
+    QFETCH(QString, saveName);
+    QFETCH(QString, fault);
+    QFETCH(QString, box);
+    QFETCH(QString, status);
+    QFETCH(bool, outputExists);
+
+    const QString carrier = writeBmp("carrier.bmp", {64, 64, 24, false, reserved});
+    const QString output = path(saveName);
+    const QString message = writeFile("message.bin", velmic::test::patternBytes(std::size_t(messageSize)));
+    if (fault == "write") m_faults->setOutputFault(output.toStdString(), {500, false, false});
+    if (fault == "read") m_faults->setInputFault(carrier.toStdString(), {460, -1});
+
+    h().chooseCarrier(carrier);
+    if (reserved == 0) h().chooseMessage(message);
+    h().dialogs.clearLog();
+    h().run(output);
+
+    QString text = box.section('|', 1).replace("%1", carrier).replace("%2", message).replace("%3", output);
+    if (text == "damaged") {
+        const auto size = QFileInfo(carrier).size();
+        text = qs(velmic::outcomeText(velmic::Outcome::damaged(carrier.toStdString(), std::int32_t(reserved),
+                                                               velmic::carrierCapacity(size))));
+    }
+    QCOMPARE(described(h().dialogs.boxes()), QStringList{box.startsWith("error") ? error(text) : plain(text)});
+    QCOMPARE(h().panel(1), status);
+    QCOMPARE(QFileInfo::exists(output), outputExists);
+    // Nothing but the output's own name is ever left in the folder.
+    QStringList left;
+    for (const auto& entry : m_scratch->entries()) left.append(qs(entry));
+    left.removeAll("carrier.bmp");
+    left.removeAll("message.bin");
+    QCOMPARE(left, outputExists ? QStringList{saveName} : QStringList());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,35 @@
+#include "scripted_dialogs.h"
+
+namespace velmic::test {
+
+std::optional<QString> ScriptedDialogs::runFileDialog(const FileDialogSpec& spec, const QString& initialName) {
+    m_fileDialogs.append({spec, initialName});
+    if (m_answers.empty()) {
+        ++m_unanswered;
+        return std::nullopt;
+    }
+    const bool chosen = m_answers.front().has_value();
+    const QString name = m_answers.front().value_or(QString());
+    m_answers.pop_front();
+    if (!chosen) return std::nullopt;
+    return name;
+}
+
+void ScriptedDialogs::showBox(const MessageBoxSpec& box) {
+    m_boxes.append(box);
+    if (m_onBox) m_onBox(box);
+}
+
+QStringList ScriptedDialogs::boxTexts() const {
+    QStringList texts;
+    for (const auto& box : m_boxes) texts.append(box.text);
+    return texts;
+}
+
+void ScriptedDialogs::clearLog() {
+    m_fileDialogs.clear();
+    m_boxes.clear();
+    m_unanswered = 0;
+}
+
+}  // namespace velmic::test

@@ -1,0 +1,48 @@
+// Dialogs that answer from a script instead of a person, and remember every
+// dialog and box the window put up.
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "app/dialogs.h"
+
+namespace velmic::test {
+
+class ScriptedDialogs final : public Dialogs {
+public:
+    struct FileDialogRun {
+        FileDialogSpec spec;
+        QString initialName;
+    };
+
+    // The next file dialog returns name.
+    void choose(const QString& name) { m_answers.push_back(name); }
+    // The next file dialog is cancelled.
+    void cancel() { m_answers.push_back(std::nullopt); }
+    // Called while a box is up, as if the user looked at the screen then.
+    void onBox(std::function<void(const MessageBoxSpec&)> look) { m_onBox = std::move(look); }
+
+    std::optional<QString> runFileDialog(const FileDialogSpec& spec, const QString& initialName) override;
+    void showBox(const MessageBoxSpec& box) override;
+
+    const QList<FileDialogRun>& fileDialogs() const { return m_fileDialogs; }
+    const QList<MessageBoxSpec>& boxes() const { return m_boxes; }
+    QStringList boxTexts() const;
+    // File dialogs that came without a scripted answer.
+    int unanswered() const { return m_unanswered; }
+    int pendingAnswers() const { return static_cast<int>(m_answers.size()); }
+    void clearLog();
+
+private:
+    std::deque<std::optional<QString>> m_answers;
+    std::function<void(const MessageBoxSpec&)> m_onBox;
+    QList<FileDialogRun> m_fileDialogs;
+    QList<MessageBoxSpec> m_boxes;
+    int m_unanswered = 0;
+};
+
+}  // namespace velmic::test
