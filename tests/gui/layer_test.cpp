@@ -1,12 +1,14 @@
 // The layer between the window and Qt: application title, error-box text,
 // remembering file dialogs, the picture loader and preview sizing.
 #include <QBuffer>
+#include <QFontDatabase>
 #include <QImageWriter>
 #include <QTest>
 #include <limits>
 
 #include "app/app_title.h"
 #include "app/dialogs.h"
+#include "app/fonts.h"
 #include "app/gui_error.h"
 #include "app/message_boxes.h"
 #include "app/picture_loader.h"
@@ -77,6 +79,8 @@ private slots:
     void fileDialogRemembersLastChosenName();
     void dialogSpecs();
     void programIcon();
+    void designFacesFallBackToInstalledOnes_data();
+    void designFacesFallBackToInstalledOnes();
     void loadPicture_data();
     void loadPicture();
     void previewSize_data();
@@ -205,6 +209,26 @@ void LayerTest::programIcon() {
     QVERIFY(used.contains(0u));
     QVERIFY(used.contains(0xFF0000FF));
     QVERIFY(used.contains(0xFFFF0000));
+}
+
+void LayerTest::designFacesFallBackToInstalledOnes_data() {
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("hint");
+    QTest::newRow("MS Sans Serif") << "MS Sans Serif" << int(QFont::SansSerif);
+    QTest::newRow("Times New Roman") << "Times New Roman" << int(QFont::Serif);
+}
+
+void LayerTest::designFacesFallBackToInstalledOnes() {
+    QFETCH(QString, family);
+    QFETCH(int, hint);
+    if (QFontDatabase::hasFamily(family)) QSKIP("the design face is installed here");
+    velmic::installFontFallbacks();
+    const QStringList substitutes = QFont::substitutes(family);
+    QVERIFY(!substitutes.isEmpty());
+    QVERIFY(QFontDatabase::hasFamily(substitutes.first()));
+    QFont platform;
+    platform.setStyleHint(QFont::StyleHint(hint));
+    QCOMPARE(substitutes.first().toLower(), platform.defaultFamily().toLower());
 }
 
 void LayerTest::loadPicture_data() {

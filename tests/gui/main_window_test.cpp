@@ -502,6 +502,9 @@ void MainWindowTest::carrierFailures_data() {
                                   << false << "No Message" << "Image1" << false << 0 << false << false;
     QTest::newRow("PNG named bmp") << "png.bmp" << QByteArray("\x89PNG\r\n\x1a\n") << "plain|File %1 is not a BITMAP file!"
                                    << false << "No Message" << "Image1" << false << 0 << false << false;
+    // A header that cannot be read tells nothing: refused like a file that cannot be opened.
+    QTest::newRow("read error in the header") << "unreadable.bmp" << crypticBitmap << "plain|Can't read file %1"
+                                              << false << "No Message" << "Image1" << false << 0 << false << false;
     QTest::newRow("empty file") << "empty.bmp" << QByteArray("") << "plain|File %1 is not a BITMAP file!" << false
                                 << "No Message" << "Image1" << false << 0 << false << false;
     QTest::newRow("unknown picture extension") << "cryptic.dat" << crypticBitmap
@@ -536,6 +539,7 @@ void MainWindowTest::carrierFailures() {
 
     const QString name = file.isEmpty() ? QString() : path(file);
     if (!content.isNull()) writeFile(file, Bytes(content.begin(), content.end()));
+    if (file == "unreadable.bmp") m_faults->setInputFault(name.toStdString(), {0, -1});
     if (file.isEmpty()) {
         h().dialogs.cancel();
         h().click("BitBtnCarrier");
