@@ -214,21 +214,26 @@ void LayerTest::programIcon() {
 void LayerTest::designFacesFallBackToInstalledOnes_data() {
     QTest::addColumn<QString>("family");
     QTest::addColumn<int>("hint");
-    QTest::newRow("MS Sans Serif") << "MS Sans Serif" << int(QFont::SansSerif);
-    QTest::newRow("Times New Roman") << "Times New Roman" << int(QFont::Serif);
+    QTest::addColumn<QString>("sameWidths");  // a face with the same letter widths, or empty
+    QTest::newRow("MS Sans Serif") << "MS Sans Serif" << int(QFont::SansSerif) << QString();
+    QTest::newRow("Times New Roman") << "Times New Roman" << int(QFont::Serif) << "Liberation Serif";
 }
 
 void LayerTest::designFacesFallBackToInstalledOnes() {
     QFETCH(QString, family);
     QFETCH(int, hint);
+    QFETCH(QString, sameWidths);
     if (QFontDatabase::hasFamily(family)) QSKIP("the design face is installed here");
     velmic::installFontFallbacks();
     const QStringList substitutes = QFont::substitutes(family);
     QVERIFY(!substitutes.isEmpty());
     QVERIFY(QFontDatabase::hasFamily(substitutes.first()));
+    if (!sameWidths.isEmpty() && QFontDatabase::hasFamily(sameWidths)) {
+        QCOMPARE(substitutes.first().toLower(), sameWidths.toLower());
+    }
     QFont platform;
     platform.setStyleHint(QFont::StyleHint(hint));
-    QCOMPARE(substitutes.first().toLower(), platform.defaultFamily().toLower());
+    QCOMPARE(substitutes.last().toLower(), platform.defaultFamily().toLower());
 }
 
 void LayerTest::loadPicture_data() {
