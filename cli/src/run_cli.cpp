@@ -24,7 +24,7 @@ struct Arguments {
 };
 
 void addTransferOptions(CLI::App& command, Arguments& arguments, const std::string& outputHelp) {
-    command.add_option("-o,--output", arguments.output, outputHelp)->required();
+    command.add_option("-o,--output", arguments.output, outputHelp)->required()->type_name("OUTPUT");
     command.add_flag("-f,--force", arguments.force, "Replace OUTPUT if it exists");
     command.add_flag("-q,--quiet", arguments.quiet, "Draw no progress bar");
 }
@@ -45,15 +45,15 @@ int runCli(int argc, const char* const* argv, const CliContext& context) {
     Arguments arguments;
     CLI::App* probe = app.add_subcommand("probe", "Tell whether files are carriers, clean or cryptic");
     probe->add_flag("--json", arguments.json, "One JSON object per file and line");
-    probe->add_option("FILE", arguments.probeFiles, "Files to examine")->required();
+    probe->add_option("FILE", arguments.probeFiles, "Files to examine")->required()->type_name("");
 
     CLI::App* hide = app.add_subcommand("hide", "Hide MESSAGE in a copy of CARRIER saved as OUTPUT");
-    hide->add_option("CARRIER", arguments.carrier, "A BMP picture")->required();
-    hide->add_option("MESSAGE", arguments.message, "Any file")->required();
+    hide->add_option("CARRIER", arguments.carrier, "A BMP picture")->required()->type_name("");
+    hide->add_option("MESSAGE", arguments.message, "Any file")->required()->type_name("");
     addTransferOptions(*hide, arguments, "The picture to write, - for standard output");
 
     CLI::App* reveal = app.add_subcommand("reveal", "Recover the file hidden in CARRIER as OUTPUT");
-    reveal->add_option("CARRIER", arguments.carrier, "A BMP picture holding a message")->required();
+    reveal->add_option("CARRIER", arguments.carrier, "A BMP picture holding a message")->required()->type_name("");
     addTransferOptions(*reveal, arguments, "The file to write, - for standard output");
 
     try {
