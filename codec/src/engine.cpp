@@ -191,47 +191,24 @@ Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const Prog
     }
 
     const std::int64_t messageSize = hiddenLength;
-    const std::int64_t payloadSize = kCarrierBytesPerMessageByte * messageSize;
-    Progress progress(onProgress, CarrierHeaderSize + payloadSize);
+    Progress progress(onProgress, CarrierHeaderSize + kCarrierBytesPerMessageByte * messageSize);
     if (!progress.start()) return cancelled;
     if (!readExactly(*carrier, header.data() + kHiddenLengthEnd, header.size() - kHiddenLengthEnd)) return cantRead;
     if (!progress.advance(CarrierHeaderSize)) return cancelled;
 
-    // Reading overlaps with the bit work and writing: it is the slowest part.
-    detail::BlockPipe pipe(kCarrierBlockSize, kBlocksInFlight);
-    bool readFailed = false;
-    detail::PipeWorker reader(pipe, [&] {
-        for (std::int64_t remaining = payloadSize; remaining > 0;) {
-            detail::Block* block = pipe.acquire();
-            if (!block) return;
-            const auto size = static_cast<std::size_t>(std::min<std::int64_t>(remaining, kCarrierBlockSize));
-            if (!readExactly(*carrier, block->bytes.data(), size)) {
-                readFailed = true;
-                pipe.stop();
-                return;
-            }
-            block->size = size;
-            pipe.push(block);
-            remaining -= static_cast<std::int64_t>(size);
-        }
-        pipe.finish();
-    });
-
+    // One thread: each block is read, its bits gathered while it is still in
+    // the cache, and the message bytes written.
+    std::vector<std::uint8_t> block(kCarrierBlockSize);
     std::vector<std::uint8_t> messageBlock(kMessageBlockSize);
     for (std::int64_t remaining = messageSize; remaining > 0;) {
-        detail::Block* block = pipe.take();
-        if (!block) {
-            reader.wait();
-            return readFailed ? cantRead : cancelled;
-        }
-        const std::size_t chunk = block->size / kCarrierBytesPerMessageByte;
-        extractMessage(block->bytes.data(), chunk, messageBlock.data());
-        pipe.release(block);
+        const std::size_t chunk = messageChunk(remaining);
+        const std::size_t carrierChunk = chunk * kCarrierBytesPerMessageByte;
+        if (!readExactly(*carrier, block.data(), carrierChunk)) return cantRead;
+        extractMessage(block.data(), chunk, messageBlock.data());
         if (!output->write(messageBlock.data(), chunk)) return cantWrite;
         remaining -= static_cast<std::int64_t>(chunk);
-        if (!progress.advance(static_cast<std::int64_t>(block->size))) return cancelled;
+        if (!progress.advance(static_cast<std::int64_t>(carrierChunk))) return cancelled;
     }
-    reader.wait();
     return commit(*output, request.saveName, OutcomeKind::Done);
 }
 
