@@ -1,3 +1,5 @@
+#include <csignal>
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -12,6 +14,9 @@
 #include "windows/home_page.h"
 
 int main(int argc, char* argv[]) {
+    // Past a file-size limit a write then fails with an error the window
+    // reports, instead of the program being killed with its output half-made.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
     const QString title = velmic::applicationTitle(QCoreApplication::applicationFilePath());
     velmic::QtDialogs dialogs;

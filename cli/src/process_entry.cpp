@@ -50,6 +50,9 @@ private:
 }  // namespace
 
 int runCliForProcess(int argc, const char* const* argv) {
+    // Past a file-size limit a write then fails with an error the codec
+    // reports, instead of the process being killed with its output half-made.
+    ::signal(SIGXFSZ, SIG_IGN);
     const StopSignals signals;
     const CliContext context{std::cout,     std::cerr, ::isatty(STDERR_FILENO) == 1,
                              STDOUT_FILENO, nullptr,   [] { return stopRequested != 0; }};

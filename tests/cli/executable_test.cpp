@@ -1,5 +1,6 @@
 // The built program itself: exit status, standard output and standard error
 // as a script sees them.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -97,6 +98,27 @@ INSTANTIATE_TEST_SUITE_P(Table, ExecutableFullDeviceTest,
                          ::testing::Values(FullDeviceCase{"message", true, "Can't write file -"},
                                            FullDeviceCase{"report", false, "Can't write file -"}),
                          RowName());
+
+// A file-size limit stands in for a disk that fills up: the program must
+// report the failed write rather than be killed half-way by the limit's signal.
+TEST(ExecutableTest, FileSizeLimitIsAWriteErrorWithNoOutputLeft) {
+    CliFiles files;
+    const std::string carrier = files.write("carrier.bmp", makeBmp({600, 400}));
+    const std::string message = files.write("message.bin", patternBytes(20000));
+    const std::string output = files.path("hidden.bmp");
+
+    rlimit previous{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit limited = previous;
+    limited.rlim_cur = 64 * 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const CliResult result = runProgram({"hide", carrier, message, "-o", output});
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &previous), 0);
+
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "Can't write file " + output + "\n");
+    EXPECT_EQ(files.entries(), (std::vector<std::string>{"carrier.bmp", "message.bin"}));
+}
 
 }  // namespace
 }  // namespace velmic::test
