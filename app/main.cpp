@@ -18,6 +18,8 @@ int main(int argc, char* argv[]) {
     // reports, instead of the program being killed with its output half-made.
     std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
+    // Lets desktops match the running window to its installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("velmic"));
     const QString title = velmic::applicationTitle(QCoreApplication::applicationFilePath());
     velmic::QtDialogs dialogs;
     try {
