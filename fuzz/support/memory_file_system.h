@@ -4,6 +4,7 @@
 // the outcome an operation owes.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -37,6 +38,7 @@ public:
     void setInputFault(const std::string& name, InputFault fault) { m_inputFaults[name] = fault; }
     void setOutputFault(const std::string& name, OutputFault fault) { m_outputFaults[name] = fault; }
     bool faultStruck() const { return m_faultStruck; }
+    // Outputs may be written from the engine's writer thread.
     void noteFaultStruck() { m_faultStruck = true; }
 
     std::unique_ptr<InputFile> openForReading(const std::string& name) override;
@@ -49,7 +51,7 @@ private:
     std::map<std::string, std::shared_ptr<const Bytes>> m_files;
     std::map<std::string, InputFault> m_inputFaults;
     std::map<std::string, OutputFault> m_outputFaults;
-    bool m_faultStruck = false;
+    std::atomic<bool> m_faultStruck{false};
 };
 
 }  // namespace velmic::fuzz
