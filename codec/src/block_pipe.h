@@ -52,7 +52,7 @@ class PipeWorker {
 public:
     template <typename Work>
     PipeWorker(BlockPipe& pipe, Work work) : m_pipe(pipe), m_thread(std::move(work)) {}
-    ~PipeWorker() { join(); }
+    ~PipeWorker() { stopAndJoin(); }
     PipeWorker(const PipeWorker&) = delete;
     PipeWorker& operator=(const PipeWorker&) = delete;
 
@@ -62,7 +62,7 @@ public:
     }
 
 private:
-    void join() {
+    void stopAndJoin() {
         if (!m_thread.joinable()) return;
         m_pipe.stop();
         m_thread.join();

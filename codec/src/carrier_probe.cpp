@@ -1,7 +1,7 @@
 #include "velmic/carrier_probe.h"
 
+#include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "velmic/carrier_layout.h"
 
@@ -14,15 +14,19 @@ constexpr std::size_t kHeightOffset = 22;
 
 }  // namespace
 
-CarrierProbe ProbeCarrier(InputFile& input, bool* readFailed) {
+bool readHeaderBytes(InputFile& input, std::uint8_t* buffer, std::size_t count) {
     // Missing bytes read as 0xFF, as a byte-wise reader at end of file would see them.
+    std::fill_n(buffer, count, std::uint8_t{0xFF});
+    return readFully(input, buffer, count) >= 0;
+}
+
+CarrierProbe ProbeCarrier(InputFile& input, bool* readFailed) {
     std::array<std::uint8_t, kProbedBytes> header;
-    header.fill(0xFF);
-    const std::int64_t got = readFully(input, header.data(), header.size());
-    if (readFailed) *readFailed = got < 0;
+    const bool read = readHeaderBytes(input, header.data(), header.size());
+    if (readFailed) *readFailed = !read;
 
     CarrierProbe probe;
-    probe.IsBitmap = header[0] == 'B' && header[1] == 'M';
+    probe.IsBitmap = isBitmapSignature(header.data());
     if (!probe.IsBitmap) return probe;
     probe.HiddenLength = readField(&header[kHiddenLengthOffset]);
     probe.Width = readField(&header[kWidthOffset]);

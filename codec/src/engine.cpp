@@ -5,6 +5,7 @@
 
 #include "block_pipe.h"
 #include "velmic/carrier_layout.h"
+#include "velmic/carrier_probe.h"
 #include "velmic/payload.h"
 
 namespace velmic {
@@ -43,32 +44,36 @@ bool readExactly(InputFile& input, std::uint8_t* buffer, std::size_t size) {
     return readFully(input, buffer, size) == static_cast<std::int64_t>(size);
 }
 
-bool isBitmapSignature(const std::uint8_t* header) { return header[0] == 'B' && header[1] == 'M'; }
-
 std::size_t messageChunk(std::int64_t remaining) {
     return static_cast<std::size_t>(std::min<std::int64_t>(remaining, kMessageBlockSize));
 }
 
-// Copies the carrier from its current position to its end.
-Outcome copyRest(InputFile& carrier, OutputFile& output, const HideRequest& request, Progress& progress) {
+// Copies the carrier from its current position to its end, which must not
+// come before the length it was measured at.
+Outcome copyRest(InputFile& carrier, OutputFile& output, std::int64_t expected, const HideRequest& request,
+                 Progress& progress) {
     const Outcome cantRead = Outcome::of(OutcomeKind::CantRead, request.carrierName);
     const Outcome cantWrite = Outcome::of(OutcomeKind::CantWrite, request.saveName);
     const Outcome cancelled = Outcome::of(OutcomeKind::Cancelled, request.saveName);
+    std::int64_t copied = 0;
+    const auto atEnd = [&] { return copied < expected ? cantRead : Outcome::done(); };
     using Status = OutputFile::CopyResult::Status;
     for (;;) {
         const auto copy = output.copyFrom(carrier, kKernelCopyPiece);
         if (copy.status == Status::Unsupported) break;
         if (copy.status == Status::ReadError) return cantRead;
         if (copy.status == Status::WriteError) return cantWrite;
-        if (copy.bytes == 0) return Outcome::done();
+        if (copy.bytes == 0) return atEnd();
+        copied += copy.bytes;
         if (!progress.advance(copy.bytes)) return cancelled;
     }
     std::vector<std::uint8_t> buffer(kCarrierBlockSize);
     for (;;) {
         const std::int64_t got = carrier.read(buffer.data(), buffer.size());
         if (got < 0) return cantRead;
-        if (got == 0) return Outcome::done();
+        if (got == 0) return atEnd();
         if (!output.write(buffer.data(), static_cast<std::size_t>(got))) return cantWrite;
+        copied += got;
         if (!progress.advance(got)) return cancelled;
     }
 }
@@ -158,7 +163,8 @@ Outcome hideFile(FileSystem& files, const HideRequest& request, const ProgressCa
     if (writeFailed) return Outcome::of(OutcomeKind::CantWrite, request.saveName);
     if (!laid.succeeded()) return laid;
 
-    const Outcome tail = copyRest(*carrier, *output, request, progress);
+    const std::int64_t tailSize = carrierSize - CarrierHeaderSize - kCarrierBytesPerMessageByte * messageSize;
+    const Outcome tail = copyRest(*carrier, *output, tailSize, request, progress);
     if (!tail.succeeded()) return tail;
     return commit(*output, request.saveName, OutcomeKind::Done);
 }
@@ -173,8 +179,8 @@ Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const Prog
     const Outcome cancelled = Outcome::of(OutcomeKind::Cancelled, request.saveName);
 
     // Bytes past the end of a short carrier read as 0xFF.
-    std::vector<std::uint8_t> header(static_cast<std::size_t>(CarrierHeaderSize), 0xFF);
-    if (readFully(*carrier, header.data(), static_cast<std::size_t>(kHiddenLengthEnd)) < 0) return cantRead;
+    std::vector<std::uint8_t> header(static_cast<std::size_t>(CarrierHeaderSize));
+    if (!readHeaderBytes(*carrier, header.data(), static_cast<std::size_t>(kHiddenLengthEnd))) return cantRead;
     if (request.requireBitmap && !isBitmapSignature(header.data())) {
         return Outcome::of(OutcomeKind::NotBitmap, request.carrierName);
     }

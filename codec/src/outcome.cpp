@@ -30,4 +30,6 @@ std::string outcomeText(const Outcome& outcome) {
     return {};
 }
 
+std::string carrierStateName(std::int32_t hiddenLength) { return hiddenLength == 0 ? "clean" : "cryptic"; }
+
 }  // namespace velmic

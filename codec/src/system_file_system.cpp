@@ -35,12 +35,16 @@ private:
     int m_fd;
 };
 
-// Opens name for reading; folders are refused, since nothing can be read from them.
+// Opens name for reading. Only regular files are carriers or messages: a
+// folder has nothing to read, and a pipe or device has no length to measure
+// and could block the program for good (it is opened without waiting).
 int openRegularForReading(const std::string& name) {
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) return -1;
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return -1;
     }
@@ -84,18 +88,7 @@ public:
         ::unlink(m_temporaryName.c_str());
     }
 
-    bool write(const std::uint8_t* data, std::size_t size) override {
-        while (size > 0) {
-            const ssize_t written = ::write(m_fd.get(), data, size);
-            if (written < 0) {
-                if (errno == EINTR) continue;
-                return false;
-            }
-            data += written;
-            size -= static_cast<std::size_t>(written);
-        }
-        return true;
-    }
+    bool write(const std::uint8_t* data, std::size_t size) override { return writeAll(m_fd.get(), data, size); }
 
     CopyResult copyFrom(InputFile& input, std::int64_t maxBytes) override {
         auto* source = dynamic_cast<SystemInputFile*>(&input);
@@ -171,7 +164,8 @@ std::unique_ptr<OutputFile> SystemFileSystem::createOutput(const std::string& na
     const std::string target = resolvedTarget(name);
     struct stat existing {};
     const bool exists = ::stat(target.c_str(), &existing) == 0;
-    if (exists && !S_ISREG(existing.st_mode)) return nullptr;
+    // What could not be opened for writing in place is not replaced either.
+    if (exists && (!S_ISREG(existing.st_mode) || ::access(target.c_str(), W_OK) != 0)) return nullptr;
 
     // Hidden and named after the target, so a leftover after a crash explains itself.
     std::string base = baseNameOf(target);
@@ -191,6 +185,19 @@ std::unique_ptr<OutputFile> SystemFileSystem::createOutput(const std::string& na
         return std::make_unique<SystemOutputFile>(fd, temporaryName, target);
     }
     return nullptr;
+}
+
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return true;
 }
 
 }  // namespace velmic

@@ -74,6 +74,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Faults, testing::Values(
               [](FS& f, auto& c, auto&, auto&) { failCarrierReadAt(f, c, kPayloadEnd + 1000); }, OutcomeKind::CantRead, Role::Carrier},
     FaultCase{"hideCarrierShrinksInPayload", Operation::Hide,
               [](FS& f, auto& c, auto&, auto&) { f.setInputFault(c, {-1, kPayloadEnd - 1}); }, OutcomeKind::CantRead, Role::Carrier},
+    FaultCase{"hideCarrierShrinksInTail", Operation::Hide,
+              [](FS& f, auto& c, auto&, auto&) { f.setInputFault(c, {-1, kPayloadEnd + 1000}); }, OutcomeKind::CantRead, Role::Carrier},
     FaultCase{"hideMessageReadFails", Operation::Hide,
               [](FS& f, auto&, auto& m, auto&) { f.setInputFault(m, {kMessageSize / 2, -1}); }, OutcomeKind::CantRead, Role::Message},
     FaultCase{"hideMessageShrinks", Operation::Hide,

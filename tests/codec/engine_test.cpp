@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -100,11 +101,10 @@ INSTANTIATE_TEST_SUITE_P(Depths, RoundTrip, testing::Values(
 TEST_F(Engine, AcceptsAnExactlyFullCarrierAndRefusesOneByteLess) {
     const Bytes message = patternBytes(100, 5);
     const auto messagePath = write("message.bin", message);
-    const auto exact = write("exact.bmp", makeBmp({1, 1, 24}));
     Bytes fits = patternBytes(8 * 100 + 454, 6);
     fits[0] = 'B';
     fits[1] = 'M';
-    write("exact.bmp", fits);
+    const auto exact = write("exact.bmp", fits);
     EXPECT_EQ(hide(exact, messagePath, m_dir.file("out.bmp")).kind, OutcomeKind::Done);
     expectOnlyCarriageChanged(fits, readFileBytes(m_dir.file("out.bmp")), 100);
 
@@ -179,6 +179,43 @@ TEST_F(Engine, ReportsFilesThatCannotBeOpenedOrCreated) {
     EXPECT_EQ(outcomeText(recover(m_dir.file("folder"), m_dir.file("o"))), "Can't open file " + m_dir.file("folder"));
     EXPECT_EQ(outcomeText(recover(carrier, noFolder)), "Can't create file " + noFolder);
     EXPECT_FALSE(test::fileExists(m_dir.file("o")));
+}
+
+TEST_F(Engine, RefusesInputsThatAreNotRegularFiles) {
+    const auto carrier = write("c.bmp", makeBmp({32, 32, 24}));
+    const std::string fifo = m_dir.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);  // opening it must not wait for a writer
+    EXPECT_EQ(m_files.measure(fifo), -1);
+    EXPECT_EQ(outcomeText(hide(carrier, fifo, m_dir.file("o"))), "Can't open file " + fifo);
+    EXPECT_EQ(outcomeText(recover(fifo, m_dir.file("o"))), "Can't open file " + fifo);
+    EXPECT_EQ(m_files.measure("/dev/zero"), -1);
+    EXPECT_FALSE(test::fileExists(m_dir.file("o")));
+}
+
+// The superuser may write anything, so the hiding runs in a child process
+// that has given up its rights.
+TEST_F(Engine, DoesNotReplaceAnOutputThatCannotBeWritten) {
+    const auto carrier = write("c.bmp", makeBmp({32, 32, 24}));
+    const auto message = write("m", Bytes{1});
+    const auto locked = write("locked.bmp", Bytes{4, 5});
+    ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(m_dir.path().c_str(), 0777), 0);
+    ASSERT_EQ(::chmod(carrier.c_str(), 0644), 0);
+    ASSERT_EQ(::chmod(message.c_str(), 0644), 0);
+
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) ::_exit(2);
+        const Outcome outcome = hideFile(m_files, {carrier, message, locked});
+        ::_exit(outcomeText(outcome) == "Can't create file " + locked ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(readFileBytes(locked), (Bytes{4, 5}));
 }
 
 TEST_F(Engine, OutputMayReplaceEitherInput) {

@@ -32,6 +32,9 @@ constexpr std::uint8_t carryBit(std::uint8_t value, int bit) {
     return static_cast<std::uint8_t>((value & 0xFE) | (upperParity ^ (bit & 1)));
 }
 
+// The BMP signature "BM" at the start of a file.
+constexpr bool isBitmapSignature(const std::uint8_t* firstBytes) { return firstBytes[0] == 'B' && firstBytes[1] == 'M'; }
+
 // Fields are four unsigned bytes, least significant first, held signed.
 constexpr std::int32_t readField(const std::uint8_t* bytes) {
     const std::uint32_t raw = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |

@@ -58,6 +58,10 @@ public:
     std::int64_t measure(const std::string& name) override;
 };
 
+// Writes all of data to a POSIX file descriptor, carrying on after short
+// writes and interruptions; false on an error.
+bool writeAll(int fd, const std::uint8_t* data, std::size_t size);
+
 // Reads until size bytes are in buffer or the input ends; returns the count
 // read or -1 on a read error.
 std::int64_t readFully(InputFile& input, std::uint8_t* buffer, std::size_t size);

@@ -43,4 +43,7 @@ struct Outcome {
 // The text shown to the user; empty for Done and NothingHidden.
 std::string outcomeText(const Outcome& outcome);
 
+// What a carrier with this hidden-length field is called: "clean" or "cryptic".
+std::string carrierStateName(std::int32_t hiddenLength);
+
 }  // namespace velmic
