@@ -1,9 +1,5 @@
 #include "velmic/cli/standard_output.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 namespace velmic::cli {
 namespace {
 
@@ -14,18 +10,7 @@ class DescriptorOutputFile final : public OutputFile {
 public:
     explicit DescriptorOutputFile(int fd) : m_fd(fd) {}
 
-    bool write(const std::uint8_t* data, std::size_t size) override {
-        while (size > 0) {
-            const ssize_t written = ::write(m_fd, data, size);
-            if (written < 0) {
-                if (errno == EINTR) continue;
-                return false;
-            }
-            data += written;
-            size -= static_cast<std::size_t>(written);
-        }
-        return true;
-    }
+    bool write(const std::uint8_t* data, std::size_t size) override { return writeAll(m_fd, data, size); }
 
     // The descriptor belongs to the process and stays open.
     bool commit() override { return true; }
