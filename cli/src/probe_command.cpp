@@ -22,7 +22,6 @@ std::string failureText(const std::string& name, const CarrierFileProbe& result)
 BitmapSummary summarise(const std::string& name, const CarrierFileProbe& result) {
     BitmapSummary summary;
     summary.file = name;
-    summary.cryptic = result.probe.HiddenLength != 0;
     summary.hiddenLength = result.probe.HiddenLength;
     summary.width = result.probe.Width;
     summary.height = result.probe.Height;
@@ -44,7 +43,7 @@ nlohmann::ordered_json jsonLine(const std::string& name, const CarrierFileProbe&
     }
     const BitmapSummary summary = summarise(name, result);
     line["bitmap"] = true;
-    line["state"] = carrierStateName(summary.cryptic);
+    line["state"] = carrierStateName(summary.hiddenLength);
     line["hidden_length"] = summary.hiddenLength;
     line["width"] = summary.width;
     line["height"] = summary.height;

@@ -12,7 +12,6 @@ std::string outputExistsText(const std::string& outputName);
 // One line of the readable probe report of a bitmap.
 struct BitmapSummary {
     std::string file;
-    bool cryptic = false;
     std::int32_t hiddenLength = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
@@ -21,7 +20,5 @@ struct BitmapSummary {
     bool plausible = true;
 };
 std::string bitmapSummaryText(const BitmapSummary& summary);
-
-std::string carrierStateName(bool cryptic);
 
 }  // namespace velmic::cli
