@@ -1,6 +1,8 @@
 #include "velmic/cli/transfer_commands.h"
 
+#include <exception>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -24,6 +26,20 @@ bool outputNameTaken(const std::string& name) {
 
 using Operation = std::function<Outcome(const ProgressCallback&)>;
 
+// The words of the failure, none on success. The codec reports what it can
+// foresee as an outcome; memory or threads running out reach here as an
+// exception, and by then the codec has removed its unfinished output.
+std::optional<std::string> attempt(const Operation& operation, const ProgressCallback& progress,
+                                   const std::string& label) {
+    try {
+        const Outcome outcome = operation(progress);
+        if (outcome.succeeded()) return std::nullopt;
+        return outcomeText(outcome);
+    } catch (const std::exception& error) {
+        return stoppedText(label, error);
+    }
+}
+
 int runTransfer(const std::string& outputName, const std::string& label, const TransferSettings& settings,
                 std::ostream& err, const Operation& operation) {
     if (!settings.force && outputNameTaken(outputName)) {
@@ -31,13 +47,16 @@ int runTransfer(const std::string& outputName, const std::string& label, const T
         return kExitFailure;
     }
     ProgressBar bar(err, label, settings.showProgress);
-    const Outcome outcome = operation([&](std::int64_t done, std::int64_t total) {
-        bar.update(done, total);
-        return !(settings.cancelRequested && settings.cancelRequested());
-    });
+    const auto failure = attempt(
+        operation,
+        [&](std::int64_t done, std::int64_t total) {
+            bar.update(done, total);
+            return !(settings.cancelRequested && settings.cancelRequested());
+        },
+        label);
     bar.finish();
-    if (outcome.succeeded()) return kExitSuccess;
-    err << outcomeText(outcome) << '\n';
+    if (!failure) return kExitSuccess;
+    err << *failure << '\n';
     return kExitFailure;
 }
 

@@ -3,11 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <string>
 
 namespace velmic::cli {
 
 std::string outputExistsText(const std::string& outputName);
+
+// Why an operation ("Hiding", "Revealing") stopped on a failure that the
+// codec cannot report as an outcome, such as memory or threads running out.
+std::string stoppedText(const std::string& operation, const std::exception& error);
 
 // One line of the readable probe report of a bitmap.
 struct BitmapSummary {
