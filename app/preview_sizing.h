@@ -24,6 +24,14 @@ struct PreviewSize {
 std::optional<PreviewSize> sizePreview(std::int32_t bitmapWidth, std::int32_t bitmapHeight, int boxWidth,
                                        int boxHeight);
 
+// numerator / denominator as the extended-precision unit stores a quotient
+// in a double: rounded to a 64-bit mantissa first, then again to the
+// double's 53 bits, each time to nearest even. The second rounding can land
+// one unit away from the quotient rounded once: 257 / 14959 is one unit
+// larger, 257 / 21823 one unit smaller. Exact on every compiler.
+// denominator must not be 0.
+double extendedRatio(std::int32_t numerator, std::uint32_t denominator);
+
 // trunc(factor x ratio) with the product first rounded to a 64-bit mantissa,
 // round to nearest even, as the extended-precision unit forms it: a 258 x 258
 // bitmap thus previews at 257 x 256 where plain doubles would give 257.

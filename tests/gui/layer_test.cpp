@@ -50,11 +50,19 @@ QString loadError(const QString& name) {
     return {};
 }
 
+// The ratio as the extended-precision unit stores it: the quotient formed in
+// an 80-bit long double (rounded to 64 bits), then stored as a double
+// (rounded again, to 53).
+double referenceRatio(std::int64_t numerator, std::int64_t denominator) {
+    const long double quotient = static_cast<long double>(numerator) / static_cast<long double>(denominator);
+    return static_cast<double>(quotient);
+}
+
 // The table of the preview size, written out for the reference with the
-// product formed in an 80-bit long double.
+// ratios and products formed in an 80-bit long double.
 PreviewSize referenceSize(std::int64_t width, std::int64_t height, int box) {
-    const double rw = static_cast<double>(box) / static_cast<double>(width);
-    const double rh = static_cast<double>(box) / static_cast<double>(height);
+    const double rw = referenceRatio(box, width);
+    const double rh = referenceRatio(box, height);
     const auto times = [](std::int64_t factor, double ratio) {
         return static_cast<int>(static_cast<long double>(factor) * static_cast<long double>(ratio));
     };
@@ -87,6 +95,9 @@ private slots:
     void previewSize();
     void previewSizeAgainstExtendedReference();
     void extendedProductRoundsToEvenAt64Bits();
+    void extendedRatioRoundsTwice_data();
+    void extendedRatioRoundsTwice();
+    void extendedRatioAgainstLongDouble();
 
 private:
     velmic::test::ScratchDir m_scratch;
@@ -290,6 +301,12 @@ void LayerTest::previewSize_data() {
     QTest::newRow("too wide") << 512 << 256 << size(257, 128, true);
     QTest::newRow("too tall") << 300 << 600 << size(128, 257, true);
     QTest::newRow("extended precision rounds up to a whole number") << 258 << 258 << size(257, 256, true);
+    // The ratio rounded twice (to 64 bits, then to a double) lies one unit
+    // above the quotient rounded once, and the product reaches 257...
+    QTest::newRow("ratio rounded twice lands above") << 14959 << 14959 << size(257, 257, true);
+    QTest::newRow("ratio rounded twice lands above, doubled") << 29918 << 29918 << size(257, 257, true);
+    // ...or one unit below it, and the product falls short of 257.
+    QTest::newRow("ratio rounded twice lands below") << 21823 << 21823 << size(257, 256, true);
     QTest::newRow("wider than tall, both too big") << 1000 << 500 << size(257, 128, true);
     QTest::newRow("taller than wide, both too big") << 500 << 1000 << size(128, 257, true);
     QTest::newRow("one pixel too wide") << 258 << 1 << size(257, 0, true);
@@ -349,6 +366,47 @@ void LayerTest::extendedProductRoundsToEvenAt64Bits() {
         for (const double ratio : ratios) {
             const auto expected = static_cast<std::uint64_t>(static_cast<long double>(factor) * ratio);
             QCOMPARE(velmic::truncatedExtendedProduct(factor, ratio), expected);
+        }
+    }
+}
+
+void LayerTest::extendedRatioRoundsTwice_data() {
+    QTest::addColumn<int>("numerator");
+    QTest::addColumn<uint>("denominator");
+    QTest::addColumn<double>("ratio");
+    // Worked out with exact fractions: the quotient rounded to 64 bits, then
+    // to 53. The quotient rounded once gives ...247p-6, ...247p-7, ...7a5p-7.
+    QTest::newRow("257 / 14959, one unit above") << 257 << 14959u << 0x1.197b5eeda3248p-6;
+    QTest::newRow("257 / 29918, one unit above") << 257 << 29918u << 0x1.197b5eeda3248p-7;
+    QTest::newRow("257 / 21823, one unit below") << 257 << 21823u << 0x1.81e4feeeb87a4p-7;
+    QTest::newRow("257 / 258, as rounded once") << 257 << 258u << 0x1.fe03f80fe03f8p-1;
+    QTest::newRow("exact quotient") << 257 << 512u << 0x1.01p-1;
+    QTest::newRow("whole number") << 1000 << 8u << 125.0;
+    QTest::newRow("zero") << 0 << 7u << 0.0;
+    QTest::newRow("negative numerator") << -257 << 14959u << -0x1.197b5eeda3248p-6;
+    QTest::newRow("largest numerator over 1") << std::numeric_limits<std::int32_t>::max() << 1u << 2147483647.0;
+    QTest::newRow("1 over the largest denominator") << 1 << 4294967295u << 0x1.00000001p-32;
+}
+
+void LayerTest::extendedRatioRoundsTwice() {
+    QFETCH(int, numerator);
+    QFETCH(uint, denominator);
+    QFETCH(double, ratio);
+    const double actual = velmic::extendedRatio(numerator, denominator);
+    QVERIFY2(actual == ratio, qPrintable(QString::asprintf("got %a, want %a", actual, ratio)));
+}
+
+void LayerTest::extendedRatioAgainstLongDouble() {
+    if (std::numeric_limits<long double>::digits != 64) QSKIP("the reference needs an 80-bit long double");
+    const std::int32_t numerators[] = {1, 3, 100, 257, 1000, 65535, 2147483647};
+    for (const std::int32_t numerator : numerators) {
+        for (std::uint32_t denominator = 1; denominator <= 40000; ++denominator) {
+            const double expected = referenceRatio(numerator, denominator);
+            const double actual = velmic::extendedRatio(numerator, denominator);
+            if (actual != expected) {
+                QFAIL(qPrintable(QString::asprintf("%d / %u: got %a, want %a", numerator, denominator, actual,
+                                                   expected)));
+            }
         }
     }
 }
