@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -88,6 +89,11 @@ CliResult runProgram(const std::vector<std::string>& args, const std::string& st
 
 std::string CliFiles::write(const std::string& name, const Bytes& bytes) const {
     writeFileBytes(path(name), bytes);
+    return path(name);
+}
+
+std::string CliFiles::pipe(const std::string& name) const {
+    if (::mkfifo(path(name).c_str(), 0600) != 0) throw std::runtime_error("cannot make the pipe " + path(name));
     return path(name);
 }
 

@@ -44,6 +44,8 @@ CliResult runProgram(const std::vector<std::string>& args, const std::string& st
 class CliFiles {
 public:
     std::string write(const std::string& name, const Bytes& bytes) const;
+    // A named pipe with no writer, which a tool that opens it blocking would wait on forever.
+    std::string pipe(const std::string& name) const;
     std::string path(const std::string& name) const { return m_dir.file(name); }
     std::vector<std::string> entries() const { return m_dir.entries(); }
 

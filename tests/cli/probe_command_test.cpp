@@ -32,6 +32,12 @@ std::string filled(std::string text, const std::string& path) {
     return text;
 }
 
+// The file a row describes: its content, a named pipe, or nothing at all.
+std::string placeFile(const CliFiles& files, const std::optional<Bytes>& content, bool pipe) {
+    if (pipe) return files.pipe("carrier.bmp");
+    return content ? files.write("carrier.bmp", *content) : files.path("carrier.bmp");
+}
+
 // Every line of the report parsed back as one JSON object.
 std::vector<json> jsonLines(const std::string& report) {
     std::vector<json> lines;
@@ -45,6 +51,7 @@ struct JsonCase {
     std::optional<Bytes> content;  // none: the file does not exist
     std::int64_t sparseSize;       // > 0: the file is stretched to this size with a hole
     json expected;                 // without "file"; "@" in "error" is the path
+    bool pipe = false;             // the file is a named pipe instead
 };
 
 json bitmapJson(const char* state, std::int64_t hidden, std::int64_t width, std::int64_t height, std::int64_t size,
@@ -60,7 +67,7 @@ class ProbeJsonTest : public ::testing::TestWithParam<JsonCase> {};
 TEST_P(ProbeJsonTest, DescribesTheFile) {
     const JsonCase& row = GetParam();
     CliFiles files;
-    const std::string path = row.content ? files.write("carrier.bmp", *row.content) : files.path("carrier.bmp");
+    const std::string path = placeFile(files, row.content, row.pipe);
     if (row.sparseSize > 0) {
         ASSERT_EQ(::truncate(path.c_str(), row.sparseSize), 0);
     }
@@ -96,7 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                  failureJson("File @ is not a BITMAP file!")},
         JsonCase{"png", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, 0,
                  failureJson("File @ is not a BITMAP file!")},
-        JsonCase{"missing", std::nullopt, 0, failureJson("Can't open file @")}),
+        JsonCase{"missing", std::nullopt, 0, failureJson("Can't open file @")},
+        JsonCase{"pipe", std::nullopt, 0, failureJson("Can't open file @"), true}),
     RowName());
 
 TEST(ProbeJsonFaultTest, ReadErrorIsReportedInTheLine) {
@@ -167,6 +175,7 @@ struct ReadableCase {
     const char* out;  // "@" is the path
     const char* err;
     int exitCode;
+    bool pipe = false;  // the file is a named pipe instead
 };
 
 class ProbeReadableTest : public ::testing::TestWithParam<ReadableCase> {};
@@ -174,7 +183,7 @@ class ProbeReadableTest : public ::testing::TestWithParam<ReadableCase> {};
 TEST_P(ProbeReadableTest, SaysCleanOrCrypticOrWhyNot) {
     const ReadableCase& row = GetParam();
     CliFiles files;
-    const std::string path = row.content ? files.write("carrier.bmp", *row.content) : files.path("carrier.bmp");
+    const std::string path = placeFile(files, row.content, row.pipe);
 
     const CliResult result = runInProcess({"probe", path});
 
@@ -193,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "@: cryptic bitmap, 16 X 16, 822 bytes, capacity 46 bytes, hidden length 47 (implausible)\n",
                      "", 0},
         ReadableCase{"text", Bytes{'h', 'i'}, "", "File @ is not a BITMAP file!\n", 1},
-        ReadableCase{"missing", std::nullopt, "", "Can't open file @\n", 1}),
+        ReadableCase{"missing", std::nullopt, "", "Can't open file @\n", 1},
+        ReadableCase{"pipe", std::nullopt, "", "Can't open file @\n", 1, true}),
     RowName());
 
 }  // namespace

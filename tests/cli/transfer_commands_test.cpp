@@ -89,6 +89,7 @@ struct RefusalFiles {
     std::string cryptic = hidden();
     std::string emptyHidden = hiddenEmpty();
     std::string damaged = files.write("damaged.bmp", makeBmp({16, 16, 24, false, 47}));
+    std::string pipe = files.pipe("pipe");
 
     std::string hidden() const {
         SystemFileSystem system;
@@ -160,6 +161,14 @@ INSTANTIATE_TEST_SUITE_P(
                         return std::vector<std::string>{"hide", f.clean, f.missing, "-o", f.output};
                     },
                     [](const Files& f) { return "Can't open file " + f.missing; }},
+        RefusalCase{"hide_pipe_message",
+                    [](const Files& f) {
+                        return std::vector<std::string>{"hide", f.clean, f.pipe, "-o", f.output};
+                    },
+                    [](const Files& f) { return "Can't open file " + f.pipe; }},
+        RefusalCase{"reveal_pipe_carrier",
+                    [](const Files& f) { return std::vector<std::string>{"reveal", f.pipe, "-o", f.output}; },
+                    [](const Files& f) { return "Can't open file " + f.pipe; }},
         RefusalCase{"reveal_missing_carrier",
                     [](const Files& f) { return std::vector<std::string>{"reveal", f.missing, "-o", "-"}; },
                     [](const Files& f) { return "Can't open file " + f.missing; }},
