@@ -22,16 +22,14 @@ void TFormMain::BitBtnCarrierClick() {
     }
 
     const std::string name = fileArgument(CarrierFileName);
-    velmic::CarrierProbe probe;
-    {
-        auto input = m_files.openForReading(name);
-        if (!input) return refuseCarrier(velmic::Outcome::of(velmic::OutcomeKind::CantOpen, name));
-        bool readFailed = false;
-        probe = velmic::ProbeCarrier(*input, &readFailed);
-        // A header that cannot be read says nothing about the carrier.
-        if (readFailed) return refuseCarrier(velmic::Outcome::of(velmic::OutcomeKind::CantRead, name));
-        if (!probe.IsBitmap) return refuseCarrier(velmic::Outcome::of(velmic::OutcomeKind::NotBitmap, name));
-    }  // the carrier is closed before anything is loaded from it
+    // Opened, probed and closed again before any box is shown or anything
+    // is loaded from it. A header that cannot be read says nothing about
+    // the carrier, and is refused as such.
+    velmic::CarrierFileProbe probed = velmic::probeCarrierFile(m_files, name);
+    if (probed.outcome.succeeded() && !probed.probe.IsBitmap)
+        probed.outcome = velmic::Outcome::of(velmic::OutcomeKind::NotBitmap, name);
+    if (!probed.outcome.succeeded()) return refuseCarrier(probed.outcome);
+    const velmic::CarrierProbe& probe = probed.probe;
 
     const bool cryptic = probe.HiddenLength != 0;
     setStatus(2, cryptic ? QString::fromUtf8(texts::kMessageSize) + QString::number(probe.HiddenLength)

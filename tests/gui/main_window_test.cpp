@@ -2,13 +2,16 @@
 // with scripted dialogs and real files.
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <atomic>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "app/message_boxes.h"
 #include "app/picture_loader.h"
@@ -46,6 +49,18 @@ QStringList described(const QList<MessageBoxSpec>& boxes) {
 }
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+// Whether this process holds the file open, as the system sees it.
+bool heldOpen(const QString& name) {
+    std::error_code error;
+    const std::filesystem::path target = std::filesystem::canonical(name.toStdString(), error);
+    if (error) return false;
+    for (const auto& descriptor : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        std::error_code unreadable;
+        if (std::filesystem::read_symlink(descriptor.path(), unreadable) == target) return true;
+    }
+    return false;
+}
 
 // The previews that are shown, by name.
 QStringList shownPreviews(const MainWindowHarness& h) {
@@ -538,14 +553,28 @@ void MainWindowTest::carrierFailures() {
     h().dialogs.clearLog();
 
     const QString name = file.isEmpty() ? QString() : path(file);
-    if (!content.isNull()) writeFile(file, Bytes(content.begin(), content.end()));
+    if (!content.isNull()) {
+        writeFile(file, Bytes(content.begin(), content.end()));
+        // The look below sees an open file for what it is.
+        QFile opened(name);
+        QVERIFY(opened.open(QIODevice::ReadOnly));
+        QVERIFY(heldOpen(name));
+        opened.close();
+        QVERIFY(!heldOpen(name));
+    }
     if (file == "unreadable.bmp") m_faults->setInputFault(name.toStdString(), {0, -1});
+    // The carrier is closed before any box about it goes up.
+    QStringList openWhileBoxShown;
+    h().dialogs.onBox([&](const MessageBoxSpec& shownBox) {
+        if (!name.isEmpty() && heldOpen(name)) openWhileBoxShown.append(shownBox.text);
+    });
     if (file.isEmpty()) {
         h().dialogs.cancel();
         h().click("BitBtnCarrier");
     } else {
         h().chooseCarrier(name);
     }
+    QCOMPARE(openWhileBoxShown, QStringList());
 
     QStringList boxes;
     if (!box.isEmpty()) {
