@@ -1,5 +1,6 @@
 // The exit codes: 0 done, 1 refused or failed (reason on the error stream),
-// 2 a command line the tool does not understand.
+// 2 a command line the tool does not understand. Refusals of hide and reveal
+// are checked with their exact words in the transfer commands' tests.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -68,10 +69,6 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"command_help", {"hide", "--help"}, 0, "--force"},
         ExitCase{"probe_text", {"probe", "TEXT"}, 1, ""},
         ExitCase{"probe_missing", {"probe", "MISSING"}, 1, ""},
-        ExitCase{"hide_missing_carrier", {"hide", "MISSING", "MESSAGE", "-o", "OUT"}, 1, ""},
-        ExitCase{"hide_into_text", {"hide", "TEXT", "MESSAGE", "-o", "OUT"}, 1, ""},
-        ExitCase{"hide_over_existing", {"hide", "CLEAN", "MESSAGE", "-o", "MESSAGE"}, 1, ""},
-        ExitCase{"reveal_clean", {"reveal", "CLEAN", "-o", "OUT"}, 1, ""},
         ExitCase{"no_command", {}, 2, ""},
         ExitCase{"unknown_command", {"encrypt", "CLEAN"}, 2, ""},
         ExitCase{"probe_without_files", {"probe", "--json"}, 2, ""},

@@ -156,6 +156,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"reveal_text",
                     [](const Files& f) { return std::vector<std::string>{"reveal", f.text, "-o", "-"}; },
                     [](const Files& f) { return "File " + f.text + " is not a BITMAP file!"; }},
+        // A carrier that cannot be measured fails the capacity test before anything is opened.
+        RefusalCase{"hide_missing_carrier",
+                    [](const Files& f) {
+                        return std::vector<std::string>{"hide", f.missing, f.fits, "-o", f.output};
+                    },
+                    [](const Files& f) { return f.fits + " too large\nor\n" + f.missing + " too small"; }},
         RefusalCase{"hide_missing_message",
                     [](const Files& f) {
                         return std::vector<std::string>{"hide", f.clean, f.missing, "-o", f.output};
@@ -177,6 +183,11 @@ INSTANTIATE_TEST_SUITE_P(
                         return std::vector<std::string>{"hide", f.clean, f.fits, "-o", f.existing};
                     },
                     [](const Files& f) { return f.existing + " exists (use --force to replace it)"; }},
+        RefusalCase{"hide_over_its_message",
+                    [](const Files& f) {
+                        return std::vector<std::string>{"hide", f.clean, f.fits, "-o", f.fits};
+                    },
+                    [](const Files& f) { return f.fits + " exists (use --force to replace it)"; }},
         RefusalCase{"reveal_over_existing",
                     [](const Files& f) { return std::vector<std::string>{"reveal", f.cryptic, "-o", f.existing}; },
                     [](const Files& f) { return f.existing + " exists (use --force to replace it)"; }},
