@@ -11,6 +11,7 @@
 #include "velmic/engine.h"
 
 class QAction;
+class QCloseEvent;
 class QDialog;
 class QFrame;
 class QMenu;
@@ -61,6 +62,7 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -92,6 +94,9 @@ private:
     QDialog* m_about = nullptr;
     QDialog* m_help = nullptr;
     bool m_activated = false;
+    // A codec operation is under way: the window keeps painting, and is not
+    // closed under it.
+    bool m_running = false;
 
     // Working state of the run.
     std::int32_t RunMode = 0;

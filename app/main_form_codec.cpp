@@ -1,8 +1,10 @@
 // Hiding and recovering as operations of the main window: the codec does
 // the work, the window reports it in status panel 1, the previews and
 // message boxes.
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QScopedValueRollback>
 
 #include "app/main_form.h"
 #include "app/picture_loader.h"
@@ -49,12 +51,23 @@ velmic::Outcome TFormMain::runOperation(
         }
         return true;
     };
-    const velmic::Outcome outcome = operation(progress);
+    velmic::Outcome outcome;
+    {
+        const QScopedValueRollback<bool> busy(m_running, true);
+        outcome = operation(progress);
+    }
     if (!outcome.succeeded()) {
         if (running) setStatus(1, QString::fromUtf8(texts::kFailed));
         showMessage(codecText(velmic::outcomeText(outcome)));
     }
     return outcome;
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    // The window system's close request still arrives while the progress
+    // handler keeps the window painted; the run ends first.
+    if (m_running) return event->ignore();
+    QMainWindow::closeEvent(event);
 }
 
 QString TFormMain::codecText(const std::string& text) const {

@@ -8,6 +8,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -111,6 +113,8 @@ private slots:
     void newCarrierKeepsTheChosenMessage();
     void operationReports_data();
     void operationReports();
+    void closeRequestDuringARunIsIgnored_data();
+    void closeRequestDuringARunIsIgnored();
 
 private:
     QString path(const QString& name) const { return qs(m_scratch->file(name.toStdString())); }
@@ -885,6 +889,42 @@ void MainWindowTest::operationReports() {
     left.removeAll("carrier.bmp");
     left.removeAll("message.bin");
     QCOMPARE(left, outputExists ? QStringList{saveName} : QStringList());
+}
+
+void MainWindowTest::closeRequestDuringARunIsIgnored_data() {
+    QTest::addColumn<uint>("reserved");  // of the carrier: 0 hides, otherwise recovers
+    QTest::newRow("while hiding") << 0u;
+    QTest::newRow("while recovering") << 600u;
+}
+
+void MainWindowTest::closeRequestDuringARunIsIgnored() {
+    QFETCH(uint, reserved);
+    h().chooseCarrier(writeBmp("carrier.bmp", {64, 64, 24, false, reserved, 4}));
+    if (reserved == 0) h().chooseMessage(writeFile("message.bin", velmic::test::patternBytes(600)));
+    h().dialogs.clearLog();
+
+    // The window system asks the window to close while the progress handler
+    // lets events through.
+    QString statusWhenAsked;
+    bool shownAfterRequest = false;
+    QTimer::singleShot(0, &h().window, [&] {
+        statusWhenAsked = h().panel(1);
+        h().window.windowHandle()->close();
+        shownAfterRequest = h().window.isVisible();
+    });
+    const QString output = path(reserved == 0 ? "out.bmp" : "out.bin");
+    h().run(output);
+
+    QCOMPARE(statusWhenAsked, QString("running..."));
+    QVERIFY(shownAfterRequest);
+    QVERIFY(h().window.isVisible());
+    QCOMPARE(h().panel(1), QString("OK"));
+    QCOMPARE(described(h().dialogs.boxes()), QStringList{plain((reserved == 0 ? kEncryptDone : kDecryptDone) + output)});
+    QCOMPARE(QFileInfo(output).size(), reserved == 0 ? QFileInfo(h().window.carrierFileName()).size() : qint64(reserved));
+
+    // Once the run is over the same request closes the window.
+    h().window.windowHandle()->close();
+    QVERIFY(!h().window.isVisible());
 }
 
 QTEST_MAIN(MainWindowTest)
