@@ -13,6 +13,13 @@
 
 namespace texts = velmic::texts;
 
+namespace {
+
+// Status panel 2 for a message of this many bytes, hidden or to be hidden.
+QString messageSizeText(std::int64_t size) { return QString::fromUtf8(texts::kMessageSize) + QString::number(size); }
+
+}  // namespace
+
 void TFormMain::BitBtnCarrierClick() {
     CarrierFileName = OpenPictureDialog1.run(m_dialogs).value_or(QString());
     if (CarrierFileName.isEmpty()) {
@@ -32,8 +39,7 @@ void TFormMain::BitBtnCarrierClick() {
     const velmic::CarrierProbe& probe = probed.probe;
 
     const bool cryptic = probe.HiddenLength != 0;
-    setStatus(2, cryptic ? QString::fromUtf8(texts::kMessageSize) + QString::number(probe.HiddenLength)
-                         : QString::fromUtf8(texts::kNoMessage));
+    setStatus(2, cryptic ? messageSizeText(probe.HiddenLength) : QString::fromUtf8(texts::kNoMessage));
     velmic::PreviewImage* shown = cryptic ? Image3 : Image1;
     (cryptic ? Image1 : Image3)->hide();
     Image2->hide();
@@ -72,8 +78,7 @@ void TFormMain::applyPreviewSize(std::int32_t bitmapWidth, std::int32_t bitmapHe
 void TFormMain::BitBtnMessageClick() {
     MessageFileName = OpenDialog1.run(m_dialogs).value_or(QString());
     if (MessageFileName.isEmpty()) return;
-    setStatus(2, QString::fromUtf8(texts::kMessageSize) +
-                     QString::number(m_files.measure(fileArgument(MessageFileName))));
+    setStatus(2, messageSizeText(m_files.measure(fileArgument(MessageFileName))));
 }
 
 void TFormMain::BitBtnRunClick() {
