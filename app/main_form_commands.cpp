@@ -10,6 +10,7 @@
 #include "app/window_texts.h"
 #include "velmic/carrier_probe.h"
 #include "velmic/file_io.h"
+#include "velmic/outcome.h"
 
 namespace texts = velmic::texts;
 
@@ -53,8 +54,8 @@ void TFormMain::BitBtnCarrierClick() {
     applyPreviewSize(probe.Width, probe.Height);
     const std::int64_t size = m_files.measure(name);
     // The state word brings its own leading space: two stand before it.
-    setStatus(0, QString::fromUtf8(texts::kCarrierSummary) + QString::number(size) + u' ' +
-                     QString::fromUtf8(cryptic ? texts::kCryptic : texts::kClean) + u' ' +
+    const QString stateWord = u' ' + QString::fromStdString(velmic::carrierStateName(probe.HiddenLength));
+    setStatus(0, QString::fromUtf8(texts::kCarrierSummary) + QString::number(size) + u' ' + stateWord + u' ' +
                      QString::number(probe.Width) + QString::fromUtf8(texts::kDimensionsBy) +
                      QString::number(probe.Height));
 }

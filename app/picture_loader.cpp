@@ -7,6 +7,7 @@
 
 #include "app/gui_error.h"
 #include "app/window_texts.h"
+#include "velmic/carrier_layout.h"
 
 namespace velmic {
 namespace {
@@ -20,7 +21,7 @@ bool isEmptyBitmap(const QString& fileName) {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray head = file.read(26);
-    if (head.size() < 26 || !head.startsWith("BM")) return false;
+    if (head.size() < 26 || !isBitmapSignature(reinterpret_cast<const std::uint8_t*>(head.constData()))) return false;
     const char* info = head.constData() + 14;
     if (qFromLittleEndian<quint32>(info) == 12) {  // the old core header: 16-bit sizes
         return qFromLittleEndian<quint16>(info + 4) == 0 || qFromLittleEndian<quint16>(info + 6) == 0;

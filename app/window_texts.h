@@ -1,5 +1,6 @@
 // Every text the main window itself shows, in one place. The codec's own
-// reports (can't open, too large, not a bitmap...) come from outcomeText.
+// reports (can't open, too large, not a bitmap...) come from outcomeText,
+// the words clean and cryptic from carrierStateName.
 #pragma once
 
 namespace velmic::texts {
@@ -11,8 +12,6 @@ inline constexpr char kCarrierDetails[] = "Carrier details";
 inline constexpr char kProcessStatus[] = "Process status";
 inline constexpr char kMessageDetails[] = "Message details";
 inline constexpr char kCarrierSummary[] = "Carrier: ";
-inline constexpr char kClean[] = " clean";
-inline constexpr char kCryptic[] = " cryptic";
 inline constexpr char kDimensionsBy[] = " X ";
 inline constexpr char kMessageSize[] = "Message Size: ";
 inline constexpr char kNoMessage[] = "No Message";
