@@ -34,8 +34,6 @@ public:
     explicit FileDialog(FileDialogSpec spec) : m_spec(std::move(spec)) {}
 
     std::optional<QString> run(Dialogs& dialogs);
-    const FileDialogSpec& spec() const { return m_spec; }
-    const QString& fileName() const { return m_fileName; }
 
 private:
     FileDialogSpec m_spec;

@@ -20,8 +20,6 @@ void StatusPanels::setPanelText(int index, const QString& text) { m_panels.at(in
 
 QString StatusPanels::panelText(int index) const { return m_panels.at(index)->text(); }
 
-QRect StatusPanels::panelGeometry(int index) const { return m_panels.at(index)->geometry(); }
-
 void StatusPanels::resizeEvent(QResizeEvent* /*event*/) { layoutPanels(); }
 
 void StatusPanels::layoutPanels() {

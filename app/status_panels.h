@@ -16,9 +16,6 @@ public:
 
     void setPanelText(int index, const QString& text);
     QString panelText(int index) const;
-    int panelCount() const { return static_cast<int>(m_panels.size()); }
-    // Where panel index lies within the bar.
-    QRect panelGeometry(int index) const;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -137,7 +137,11 @@ void MainWindowTest::init() {
 }
 
 void MainWindowTest::cleanup() {
-    if (m_harness) QCOMPARE(h().dialogs.unanswered(), 0);
+    if (m_harness) {
+        // Every dialog the test expected came, and no other.
+        QCOMPARE(h().dialogs.unanswered(), 0);
+        QCOMPARE(h().dialogs.pendingAnswers(), 0);
+    }
     m_harness.reset();
     m_files.reset();
     m_faults.reset();

@@ -20,12 +20,6 @@ void ScriptedDialogs::showBox(const MessageBoxSpec& box) {
     if (m_onBox) m_onBox(box);
 }
 
-QStringList ScriptedDialogs::boxTexts() const {
-    QStringList texts;
-    for (const auto& box : m_boxes) texts.append(box.text);
-    return texts;
-}
-
 void ScriptedDialogs::clearLog() {
     m_fileDialogs.clear();
     m_boxes.clear();

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <QList>
-#include <QStringList>
+#include <QString>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -31,9 +31,9 @@ public:
 
     const QList<FileDialogRun>& fileDialogs() const { return m_fileDialogs; }
     const QList<MessageBoxSpec>& boxes() const { return m_boxes; }
-    QStringList boxTexts() const;
     // File dialogs that came without a scripted answer.
     int unanswered() const { return m_unanswered; }
+    // Scripted answers that no file dialog has taken yet.
     int pendingAnswers() const { return static_cast<int>(m_answers.size()); }
     void clearLog();
 
