@@ -4,12 +4,12 @@
 #include <QMessageBox>
 
 #include "app/app_title.h"
-#include "app/fonts.h"
 #include "app/main_form.h"
 #include "app/message_boxes.h"
 #include "app/qt_dialogs.h"
 #include "velmic/file_io.h"
 #include "windows/about.h"
+#include "windows/fonts.h"
 #include "windows/help.h"
 #include "windows/home_page.h"
 

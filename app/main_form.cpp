@@ -19,6 +19,7 @@
 #include "app/window_texts.h"
 #include "resources/program_icon.h"
 #include "velmic/file_io.h"
+#include "windows/fonts.h"
 #include "windows/home_page.h"
 
 namespace texts = velmic::texts;
@@ -29,7 +30,6 @@ constexpr int kClientWidth = 547;
 constexpr int kClientHeight = 343;
 constexpr int kPreviewTop = 56;
 constexpr int kPreviewSide = 257;
-constexpr int kFontPixelHeight = 11;
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -78,9 +78,7 @@ TFormMain::TFormMain(velmic::Dialogs& dialogs, velmic::FileSystem& files, velmic
     setWindowIcon(velmic::programIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(kFontPixelHeight);
-    setFont(font);
+    setFont(velmic::formFont());
 
     createControls();
     createMenu();

@@ -1,5 +1,6 @@
 #include "about.h"
 
+#include "fonts.h"
 #include "home_page.h"
 #include "link_label.h"
 #include "window_parts.h"

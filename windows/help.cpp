@@ -1,5 +1,6 @@
 #include "help.h"
 
+#include "fonts.h"
 #include "window_parts.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "info_window.h"
 
-#include "window_parts.h"
+#include "fonts.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

@@ -10,26 +10,6 @@
 
 namespace velmic {
 
-QFont formFont()
-{
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(11);
-    return font;
-}
-
-QFont labelFont(int pixelHeight)
-{
-    // Where the design's face is missing, its metric twin keeps every text
-    // within the designed sizes; failing both, any serif face will do.
-    QFont font;
-    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")});
-    font.setStyleHint(QFont::Serif);
-    font.setPixelSize(pixelHeight);
-    font.setBold(true);
-    return font;
-}
-
 void placeLabel(QLabel& label, const QRect& designRect, const QFont& font)
 {
     label.setFont(font);

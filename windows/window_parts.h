@@ -10,19 +10,15 @@ class QFrame;
 class QLabel;
 class QWidget;
 
-// Building blocks shared by the About and Help windows: their fonts, colours
-// and the few kinds of control they are made of, placed at fixed positions.
+// Building blocks shared by the About and Help windows: their colours and
+// the few kinds of control they are made of, placed at fixed positions.
+// Their fonts are in fonts.h.
 namespace velmic {
 
 constexpr QRgb kTeal = 0x008080;
 constexpr QRgb kPurple = 0x800080;
 constexpr QRgb kBlue = 0x0000FF;
 constexpr QRgb kRed = 0xFF0000;
-
-// The windows' default font, for the "Ok" button.
-QFont formFont();
-// The bold serif face of every label, at a height in pixels.
-QFont labelFont(int pixelHeight);
 
 // Places a label with its top-left corner fixed. The size is the designed one
 // unless the text needs more: the designed sizes fit the original faces, and a

@@ -8,7 +8,6 @@
 
 #include "app/app_title.h"
 #include "app/dialogs.h"
-#include "app/fonts.h"
 #include "app/gui_error.h"
 #include "app/message_boxes.h"
 #include "app/picture_loader.h"
@@ -16,6 +15,7 @@
 #include "bmp_fixture.h"
 #include "resources/program_icon.h"
 #include "scripted_dialogs.h"
+#include "windows/fonts.h"
 
 using velmic::PreviewSize;
 using velmic::test::Bytes;
@@ -89,6 +89,8 @@ private slots:
     void programIcon();
     void designFacesFallBackToInstalledOnes_data();
     void designFacesFallBackToInstalledOnes();
+    void designFontsFallBackLikeFontsNamingTheFace_data();
+    void designFontsFallBackLikeFontsNamingTheFace();
     void loadPicture_data();
     void loadPicture();
     void previewSize_data();
@@ -245,6 +247,37 @@ void LayerTest::designFacesFallBackToInstalledOnes() {
     QFont platform;
     platform.setStyleHint(QFont::StyleHint(hint));
     QCOMPARE(substitutes.last().toLower(), platform.defaultFamily().toLower());
+}
+
+void LayerTest::designFontsFallBackLikeFontsNamingTheFace_data() {
+    QTest::addColumn<QFont>("font");
+    QTest::addColumn<QString>("family");
+    QTest::addColumn<int>("hint");
+    QTest::addColumn<int>("pixelHeight");
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("form font") << velmic::formFont() << "MS Sans Serif" << int(QFont::SansSerif) << 11 << false;
+    QTest::newRow("label font") << velmic::labelFont(16) << "Times New Roman" << int(QFont::Serif) << 16 << true;
+}
+
+void LayerTest::designFontsFallBackLikeFontsNamingTheFace() {
+    QFETCH(QFont, font);
+    QFETCH(QString, family);
+    QFETCH(int, hint);
+    QFETCH(int, pixelHeight);
+    QFETCH(bool, bold);
+    QCOMPARE(font.family(), family);
+    QCOMPARE(int(font.styleHint()), hint);
+    QCOMPARE(font.pixelSize(), pixelHeight);
+    QCOMPARE(font.bold(), bold);
+
+    velmic::installFontFallbacks();
+    QFont named(family);
+    named.setPixelSize(pixelHeight);
+    named.setBold(bold);
+    QCOMPARE(QFontInfo(font).family(), QFontInfo(named).family());
+    if (!QFontDatabase::hasFamily(family)) {
+        QCOMPARE(QFontInfo(font).family().toLower(), QFont::substitutes(family).first().toLower());
+    }
 }
 
 void LayerTest::loadPicture_data() {

@@ -24,6 +24,7 @@
 #include "resources/program_icon.h"
 #include "velmic/carrier_layout.h"
 #include "velmic/outcome.h"
+#include "windows/fonts.h"
 #include "windows/home_page.h"
 
 using velmic::MessageBoxSpec;
@@ -221,6 +222,7 @@ void MainWindowTest::startUpWindow() {
     }
     QCOMPARE(window.font().family(), QString("MS Sans Serif"));
     QCOMPARE(window.font().pixelSize(), 11);
+    QCOMPARE(window.font(), velmic::formFont());
 
     // The activation at start-up.
     QCOMPARE(window.previewBoxWidth(), 257);

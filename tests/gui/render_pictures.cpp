@@ -7,8 +7,8 @@
 #include <QTextStream>
 #include <cstdio>
 
-#include "app/fonts.h"
 #include "main_window_harness.h"
+#include "windows/fonts.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The About and Help windows as the program puts them together: attached to
 // the real main window, reached from its Help menu, drawn with its fonts.
 #include "windows/about.h"
+#include "windows/fonts.h"
 #include "windows/help.h"
 #include "windows/home_page.h"
 
-#include "app/fonts.h"
 #include "app/main_form.h"
 #include "scripted_dialogs.h"
 #include "velmic/file_io.h"
