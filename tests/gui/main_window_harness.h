@@ -3,13 +3,12 @@
 #pragma once
 
 #include <QDialog>
-#include <QStringList>
 #include <functional>
 
 #include "app/main_form.h"
+#include "recording_opener.h"
 #include "scripted_dialogs.h"
 #include "velmic/file_io.h"
-#include "windows/home_page.h"
 
 class QAction;
 class QPushButton;
@@ -19,12 +18,6 @@ class PreviewImage;
 }
 
 namespace velmic::test {
-
-class RecordingOpener final : public UrlOpener {
-public:
-    void openUrl(const QString& address) override { opened.append(address); }
-    QStringList opened;
-};
 
 class CountingDialog final : public QDialog {
 public:

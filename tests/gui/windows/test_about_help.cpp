@@ -3,6 +3,8 @@
 #include "windows/home_page.h"
 #include "windows/window_parts.h"
 
+#include "label_fit.h"
+#include "recording_opener.h"
 #include "resources/program_icon.h"
 
 #include <QApplication>
@@ -21,11 +23,7 @@
 
 namespace {
 
-class RecordingOpener final : public velmic::UrlOpener {
-public:
-    void openUrl(const QString& address) override { addresses.append(address); }
-    QStringList addresses;
-};
+using velmic::test::RecordingOpener;
 
 // Both windows are exercised through the same table rows.
 std::unique_ptr<velmic::InfoWindow> makeWindow(const QString& which, velmic::UrlOpener& opener)
@@ -204,8 +202,8 @@ void TestAboutHelp::contents()
     QVERIFY(label->font().bold());
     QCOMPARE(label->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF, colour);
     // A substitute face may be wider than the designed one, but never clips.
-    QVERIFY(label->width() >= label->sizeHint().width());
-    QVERIFY(label->geometry().right() < form->width());
+    const QString clipped = velmic::test::labelClipping(*label, *form);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
 }
 
 void TestAboutHelp::iconIsTheProgramIcon_data()
@@ -390,7 +388,7 @@ void TestAboutHelp::linkOpensTheHomePage()
         QTest::mouseRelease(about.windowHandle(), button, {}, spotOf(about, releaseOn));
         stillShown = about.isVisible();
     });
-    QCOMPARE(opener.addresses, opened);
+    QCOMPARE(opener.opened, opened);
     QVERIFY(stillShown);
 }
 

@@ -6,6 +6,8 @@
 #include "windows/home_page.h"
 
 #include "app/main_form.h"
+#include "label_fit.h"
+#include "recording_opener.h"
 #include "scripted_dialogs.h"
 #include "velmic/file_io.h"
 
@@ -22,18 +24,12 @@
 
 namespace {
 
-class RecordingOpener final : public velmic::UrlOpener {
-public:
-    void openUrl(const QString& address) override { addresses.append(address); }
-    QStringList addresses;
-};
-
 // The main window with the real About and Help windows, created as at
 // start-up: main window first, then the two hidden windows it owns.
 struct Program {
     velmic::test::ScriptedDialogs dialogs;
     velmic::SystemFileSystem files;
-    RecordingOpener opener;
+    velmic::test::RecordingOpener opener;
     TFormMain FormMain{dialogs, files, opener, QStringLiteral("Velmic")};
     TFormAbout FormAbout{opener, &FormMain};
     TFormHelp FormHelp{&FormMain};
@@ -143,7 +139,7 @@ void TestHelpMenu::homePageItemAndLinkOpenTheSameAddress()
         QTest::mouseClick(about, Qt::LeftButton, {}, link);
     });
 
-    QCOMPARE(program.opener.addresses,
+    QCOMPARE(program.opener.opened,
              (QStringList{velmic::homePageAddress(), velmic::homePageAddress()}));
 }
 
@@ -166,8 +162,8 @@ void TestHelpMenu::labelsFitAndEveryCharacterHasAGlyph()
     for (const QLabel* label : labels) {
         if (label->text().isEmpty())
             continue; // the icon
-        QVERIFY2(form->rect().contains(label->geometry()), qPrintable(label->objectName()));
-        QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->objectName()));
+        const QString clipped = velmic::test::labelClipping(*label, *form);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
         for (const QGlyphRun& run : glyphRuns(*label))
             for (quint32 glyph : run.glyphIndexes())
                 QVERIFY2(glyph != 0, qPrintable(label->objectName() + QLatin1String(" in ")
