@@ -38,10 +38,10 @@ void TFormMain::DecryptFile(const QString& carrierName, const QString& saveName)
 
 velmic::Outcome TFormMain::runOperation(
     const std::function<velmic::Outcome(const velmic::ProgressCallback&)>& operation) {
-    bool running = false;
-    const velmic::ProgressCallback progress = [this, &running](std::int64_t, std::int64_t) {
-        if (!running) {
-            running = true;
+    bool started = false;
+    const velmic::ProgressCallback progress = [this, &started](std::int64_t, std::int64_t) {
+        if (!started) {
+            started = true;
             setStatus(1, QString::fromUtf8(texts::kRunning));
             // Seen before the work starts, not when it is over.
             StatusBar1->repaint();
@@ -57,7 +57,7 @@ velmic::Outcome TFormMain::runOperation(
         outcome = operation(progress);
     }
     if (!outcome.succeeded()) {
-        if (running) setStatus(1, QString::fromUtf8(texts::kFailed));
+        if (started) setStatus(1, QString::fromUtf8(texts::kFailed));
         showMessage(codecText(velmic::outcomeText(outcome)));
     }
     return outcome;
