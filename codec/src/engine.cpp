@@ -58,8 +58,10 @@ Outcome copyRest(InputFile& carrier, OutputFile& output, std::int64_t expected, 
     std::int64_t copied = 0;
     const auto atEnd = [&] { return copied < expected ? cantRead : Outcome::done(); };
     using Status = OutputFile::CopyResult::Status;
-    for (;;) {
-        const auto copy = output.copyFrom(carrier, kKernelCopyPiece);
+    // The kernel copies what the carrier was measured to hold, and no more:
+    // asking it for bytes past a full output would fail even with none left.
+    while (copied < expected) {
+        const auto copy = output.copyFrom(carrier, std::min(kKernelCopyPiece, expected - copied));
         if (copy.status == Status::Unsupported) break;
         if (copy.status == Status::ReadError) return cantRead;
         if (copy.status == Status::WriteError) return cantWrite;
@@ -67,6 +69,7 @@ Outcome copyRest(InputFile& carrier, OutputFile& output, std::int64_t expected, 
         copied += copy.bytes;
         if (!progress.advance(copy.bytes)) return cancelled;
     }
+    // Whatever is left, or has been added since, goes through memory.
     std::vector<std::uint8_t> buffer(kCarrierBlockSize);
     for (;;) {
         const std::int64_t got = carrier.read(buffer.data(), buffer.size());
