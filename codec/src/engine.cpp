@@ -1,6 +1,7 @@
 #include "velmic/engine.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "block_pipe.h"
@@ -86,8 +87,38 @@ Outcome commit(OutputFile& output, const std::string& saveName, OutcomeKind succ
     return {success, {}, {}, 0, 0};
 }
 
+// Runs produce on this thread while a second one writes, in order, the
+// blocks it hands through the pipe: writing is the slowest part, and this
+// way it overlaps with reading and the bit work. A pipe that refuses a block
+// means the writer failed.
+Outcome produceWhileWriting(OutputFile& output, std::size_t blockSize, const std::string& saveName,
+                            const std::function<Outcome(detail::BlockPipe&)>& produce) {
+    detail::BlockPipe pipe(blockSize, kBlocksInFlight);
+    bool writeFailed = false;
+    Outcome produced;
+    {
+        detail::PipeWorker writer(pipe, [&] {
+            while (detail::Block* block = pipe.take()) {
+                if (!output.write(block->bytes.data(), block->size)) {
+                    writeFailed = true;
+                    pipe.stop();
+                    return;
+                }
+                pipe.release(block);
+            }
+        });
+        produced = produce(pipe);
+        if (produced.succeeded()) {
+            pipe.finish();
+            writer.wait();
+        }
+    }
+    if (writeFailed) return Outcome::of(OutcomeKind::CantWrite, saveName);
+    return produced;
+}
+
 // Reads the header and the payload area, lays the message in, and hands the
-// blocks to the writer. A pipe that refuses a block means the writer failed.
+// blocks to the writer.
 Outcome layCarrierAndMessage(InputFile& carrier, InputFile& message, std::int64_t messageSize,
                              const HideRequest& request, detail::BlockPipe& pipe, Progress& progress) {
     const Outcome cantWrite = Outcome::of(OutcomeKind::CantWrite, request.saveName);
@@ -142,28 +173,9 @@ Outcome hideFile(FileSystem& files, const HideRequest& request, const ProgressCa
     Progress progress(onProgress, carrierSize);
     if (!progress.start()) return Outcome::of(OutcomeKind::Cancelled, request.saveName);
 
-    // Writing overlaps with reading and the bit work: it is the slowest part.
-    detail::BlockPipe pipe(kCarrierBlockSize, kBlocksInFlight);
-    bool writeFailed = false;
-    Outcome laid;
-    {
-        detail::PipeWorker writer(pipe, [&] {
-            while (detail::Block* block = pipe.take()) {
-                if (!output->write(block->bytes.data(), block->size)) {
-                    writeFailed = true;
-                    pipe.stop();
-                    return;
-                }
-                pipe.release(block);
-            }
-        });
-        laid = layCarrierAndMessage(*carrier, *message, messageSize, request, pipe, progress);
-        if (laid.succeeded()) {
-            pipe.finish();
-            writer.wait();
-        }
-    }
-    if (writeFailed) return Outcome::of(OutcomeKind::CantWrite, request.saveName);
+    const Outcome laid = produceWhileWriting(*output, kCarrierBlockSize, request.saveName, [&](detail::BlockPipe& pipe) {
+        return layCarrierAndMessage(*carrier, *message, messageSize, request, pipe, progress);
+    });
     if (!laid.succeeded()) return laid;
 
     const std::int64_t tailSize = carrierSize - CarrierHeaderSize - kCarrierBytesPerMessageByte * messageSize;
@@ -206,7 +218,8 @@ Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const Prog
     if (!progress.advance(CarrierHeaderSize)) return cancelled;
 
     // One thread: each block is read, its bits gathered while it is still in
-    // the cache, and the message bytes written.
+    // the cache, and the message bytes written. Recovery writes an eighth of
+    // what it reads, too little to be worth a second thread.
     std::vector<std::uint8_t> block(kCarrierBlockSize);
     std::vector<std::uint8_t> messageBlock(kMessageBlockSize);
     for (std::int64_t remaining = messageSize; remaining > 0;) {

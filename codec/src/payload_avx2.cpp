@@ -13,13 +13,11 @@ namespace velmic::detail {
 
 namespace {
 
-// 32 carrier bytes carry 4 message bytes. Parities come from a 16-entry
-// table looked up for each nibble.
+// 32 carrier bytes carry 4 message bytes. A byte's parity is that of its
+// two nibbles XORed together, looked up in a 16-entry table.
 __attribute__((target("avx2"))) inline __m256i nibbleParity(__m256i bytes, __m256i table) {
-    const __m256i lowNibbles = _mm256_set1_epi8(0x0F);
-    const __m256i low = _mm256_and_si256(bytes, lowNibbles);
-    const __m256i high = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), lowNibbles);
-    return _mm256_xor_si256(_mm256_shuffle_epi8(table, low), _mm256_shuffle_epi8(table, high));
+    const __m256i folded = _mm256_xor_si256(bytes, _mm256_srli_epi16(bytes, 4));
+    return _mm256_shuffle_epi8(table, _mm256_and_si256(folded, _mm256_set1_epi8(0x0F)));
 }
 
 constexpr std::uint32_t kNibbleParity = 0x6996;  // bit n: parity of n
