@@ -29,6 +29,13 @@ std::string described(std::int32_t width, std::int32_t height, int boxWidth, int
            std::to_string(boxHeight);
 }
 
+// box / side as the x87 unit forms it (to a 64-bit mantissa) and then stores
+// it (to a double): rounded twice. Elsewhere a plain double division.
+double storedRatio(std::uint64_t box, std::uint64_t side) {
+    if (kExtendedIsX87) return static_cast<double>(static_cast<long double>(box) / static_cast<long double>(side));
+    return static_cast<double>(box) / static_cast<double>(side);
+}
+
 // trunc(factor x ratio) with the product held to a 64-bit mantissa, as the
 // x87 unit forms it.
 int x87Product(std::uint64_t factor, double ratio) {
@@ -74,8 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(sized->stretch, "a bitmap that does not fit is stretched: " + what);
 
     // Width limits when the height fits or its ratio is no smaller; equal ratios count as width-limited.
-    const double widthRatio = static_cast<double>(boxWidth) / static_cast<double>(w);
-    const double heightRatio = static_cast<double>(boxHeight) / static_cast<double>(h);
+    const double widthRatio = storedRatio(bw, w);
+    const double heightRatio = storedRatio(bh, h);
     const bool widthLimits = heightRatio >= 1 || (widthRatio < 1 && heightRatio >= widthRatio);
     if (widthLimits) {
         require(sized->width == boxWidth && closeToExact(sized->height, h, bw, w),
