@@ -17,6 +17,14 @@
 extern char** environ;
 
 namespace velmic::test {
+
+std::vector<std::string> drawnPieces(const std::string& terminal) {
+    std::vector<std::string> pieces;
+    std::istringstream in(terminal);
+    for (std::string piece; std::getline(in, piece, '\r');)
+        if (!piece.empty()) pieces.push_back(piece);
+    return pieces;
+}
 namespace {
 
 Bytes readAll(std::FILE* file) {

@@ -11,6 +11,9 @@
 
 namespace velmic::test {
 
+// The pieces a terminal was sent between carriage returns, in order.
+std::vector<std::string> drawnPieces(const std::string& terminal);
+
 struct CliResult {
     int exitCode = -1;
     std::string out;

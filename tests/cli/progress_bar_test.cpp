@@ -12,15 +12,6 @@
 namespace velmic::test {
 namespace {
 
-// The pieces written between carriage returns, in order.
-std::vector<std::string> drawnPieces(const std::string& terminal) {
-    std::vector<std::string> pieces;
-    std::istringstream in(terminal);
-    for (std::string piece; std::getline(in, piece, '\r');)
-        if (!piece.empty()) pieces.push_back(piece);
-    return pieces;
-}
-
 bool blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 struct PercentCase {

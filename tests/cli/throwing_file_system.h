@@ -6,6 +6,7 @@
 #include <exception>
 #include <string>
 
+#include "faulty_file_system.h"
 #include "velmic/file_io.h"
 
 namespace velmic::test {
@@ -24,16 +25,16 @@ public:
         std::exception_ptr error;
     };
 
-    explicit ThrowingFileSystem(Fault fault) : m_fault(std::move(fault)) {}
+    explicit ThrowingFileSystem(Fault fault);
 
     std::unique_ptr<InputFile> openForReading(const std::string& name) override;
     std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
-    std::int64_t measure(const std::string& name) override { return m_system.measure(name); }
+    std::int64_t measure(const std::string& name) override { return m_files.measure(name); }
 
 private:
     bool strikes(Where where, const std::string& name) const { return m_fault.where == where && m_fault.name == name; }
 
-    SystemFileSystem m_system;
+    FaultyFileSystem m_files;
     Fault m_fault;
 };
 

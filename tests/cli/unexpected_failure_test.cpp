@@ -23,15 +23,6 @@ std::exception_ptr noThread() {
     return std::make_exception_ptr(std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)));
 }
 
-// The pieces written between carriage returns, in order.
-std::vector<std::string> drawnPieces(const std::string& terminal) {
-    std::vector<std::string> pieces;
-    std::istringstream in(terminal);
-    for (std::string piece; std::getline(in, piece, '\r');)
-        if (!piece.empty()) pieces.push_back(piece);
-    return pieces;
-}
-
 struct ThrowCase {
     const char* name;
     bool hide;

@@ -13,7 +13,10 @@ public:
     std::int64_t read(std::uint8_t* buffer, std::size_t size) override {
         std::int64_t allowed = static_cast<std::int64_t>(size);
         if (m_fault.failAfter >= 0) {
-            if (m_done >= m_fault.failAfter) return -1;
+            if (m_done >= m_fault.failAfter) {
+                if (m_fault.thrown) std::rethrow_exception(m_fault.thrown);
+                return -1;
+            }
             allowed = std::min(allowed, m_fault.failAfter - m_done);
         }
         if (m_fault.endAfter >= 0) allowed = std::min(allowed, std::max<std::int64_t>(0, m_fault.endAfter - m_done));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <string>
 
@@ -16,6 +17,7 @@ public:
     struct InputFault {
         std::int64_t failAfter = -1;  // a read error once this many bytes were read
         std::int64_t endAfter = -1;   // the end of the file once this many bytes were read
+        std::exception_ptr thrown;    // with failAfter: thrown instead of a read error
     };
     struct OutputFault {
         std::int64_t failAfter = -1;  // a write error once this many bytes were written
