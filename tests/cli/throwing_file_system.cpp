@@ -1,7 +1,5 @@
 #include "throwing_file_system.h"
 
-#include <algorithm>
-
 namespace velmic::test {
 
 ThrowingFileSystem::ThrowingFileSystem(Fault fault) : m_fault(std::move(fault)) {
