@@ -9,7 +9,7 @@
 
 namespace velmic {
 
-struct FileDialogSpec {
+struct FileDialogSetup {
     enum class Purpose { Open, Save };
     Purpose purpose = Purpose::Open;
     QString title;
@@ -22,28 +22,28 @@ public:
     virtual ~Dialogs() = default;
     // The chosen file name, or nothing when the user cancels. initialName is
     // the name the dialog opens with.
-    virtual std::optional<QString> runFileDialog(const FileDialogSpec& spec, const QString& initialName) = 0;
+    virtual std::optional<QString> runFileDialog(const FileDialogSetup& setup, const QString& initialName) = 0;
     // A modal box; returns once the user has closed it.
-    virtual void showBox(const MessageBoxSpec& box) = 0;
+    virtual void showBox(const MessageBoxSetup& box) = 0;
 };
 
 // A file dialog that lives as long as the window and opens with the file
 // name last chosen in it.
 class FileDialog {
 public:
-    explicit FileDialog(FileDialogSpec spec) : m_spec(std::move(spec)) {}
+    explicit FileDialog(FileDialogSetup setup) : m_setup(std::move(setup)) {}
 
     std::optional<QString> run(Dialogs& dialogs);
 
 private:
-    FileDialogSpec m_spec;
+    FileDialogSetup m_setup;
     QString m_fileName;
 };
 
 // The window's four dialogs.
-FileDialogSpec openPictureDialogSpec();
-FileDialogSpec openDialogSpec();
-FileDialogSpec savePictureDialogSpec();
-FileDialogSpec saveDialogSpec();
+FileDialogSetup openPictureDialogSetup();
+FileDialogSetup openDialogSetup();
+FileDialogSetup savePictureDialogSetup();
+FileDialogSetup saveDialogSetup();
 
 }  // namespace velmic

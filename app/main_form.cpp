@@ -69,10 +69,10 @@ TFormMain::TFormMain(velmic::Dialogs& dialogs, velmic::FileSystem& files, velmic
       m_files(files),
       m_opener(opener),
       m_applicationTitle(applicationTitle),
-      OpenPictureDialog1(velmic::openPictureDialogSpec()),
-      OpenDialog1(velmic::openDialogSpec()),
-      SavePictureDialog1(velmic::savePictureDialogSpec()),
-      SaveDialog1(velmic::saveDialogSpec()) {
+      OpenPictureDialog1(velmic::openPictureDialogSetup()),
+      OpenDialog1(velmic::openDialogSetup()),
+      SavePictureDialog1(velmic::savePictureDialogSetup()),
+      SaveDialog1(velmic::saveDialogSetup()) {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(text(texts::kWindowCaption));
     setWindowIcon(velmic::programIcon());

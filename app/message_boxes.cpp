@@ -2,12 +2,12 @@
 
 namespace velmic {
 
-MessageBoxSpec plainMessageBox(const QString& title, const QString& text) {
-    return {MessageBoxSpec::Kind::Plain, title, text};
+MessageBoxSetup plainMessageBox(const QString& title, const QString& text) {
+    return {MessageBoxSetup::Kind::Plain, title, text};
 }
 
-MessageBoxSpec errorBox(const QString& title, const QString& message) {
-    return {MessageBoxSpec::Kind::Error, title, withFullStop(message)};
+MessageBoxSetup errorBox(const QString& title, const QString& message) {
+    return {MessageBoxSetup::Kind::Error, title, withFullStop(message)};
 }
 
 QString withFullStop(const QString& message) {

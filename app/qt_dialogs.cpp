@@ -6,16 +6,16 @@
 
 namespace velmic {
 
-std::optional<QString> QtDialogs::runFileDialog(const FileDialogSpec& spec, const QString& initialName) {
-    QFileDialog dialog(QApplication::activeWindow(), spec.title);
-    const bool saving = spec.purpose == FileDialogSpec::Purpose::Save;
+std::optional<QString> QtDialogs::runFileDialog(const FileDialogSetup& setup, const QString& initialName) {
+    QFileDialog dialog(QApplication::activeWindow(), setup.title);
+    const bool saving = setup.purpose == FileDialogSetup::Purpose::Save;
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // A typed name need not exist: the command that opens it reports the failure.
     dialog.setFileMode(QFileDialog::AnyFile);
     // Overwriting is the user's choice; nothing asks again.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    if (!spec.filter.isEmpty()) dialog.setNameFilter(spec.filter);
-    if (!spec.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(spec.defaultSuffix);
+    if (!setup.filter.isEmpty()) dialog.setNameFilter(setup.filter);
+    if (!setup.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(setup.defaultSuffix);
     if (!initialName.isEmpty()) dialog.selectFile(initialName);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
@@ -23,8 +23,8 @@ std::optional<QString> QtDialogs::runFileDialog(const FileDialogSpec& spec, cons
     return files.first();
 }
 
-void QtDialogs::showBox(const MessageBoxSpec& box) {
-    const auto icon = box.kind == MessageBoxSpec::Kind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
+void QtDialogs::showBox(const MessageBoxSetup& box) {
+    const auto icon = box.kind == MessageBoxSetup::Kind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
     // No parent: the box is centred on the screen rather than on a window.
     QMessageBox message(icon, box.caption, box.text, QMessageBox::Ok);
     message.exec();

@@ -7,8 +7,8 @@ namespace velmic {
 
 class QtDialogs final : public Dialogs {
 public:
-    std::optional<QString> runFileDialog(const FileDialogSpec& spec, const QString& initialName) override;
-    void showBox(const MessageBoxSpec& box) override;
+    std::optional<QString> runFileDialog(const FileDialogSetup& setup, const QString& initialName) override;
+    void showBox(const MessageBoxSetup& box) override;
 };
 
 }  // namespace velmic

@@ -20,9 +20,9 @@ using nlohmann::json;
 
 // A 16 x 16 24-bit bitmap: 54 + 16 x 48 = 822 bytes, room for (822 - 454) / 8 = 46.
 Bytes bitmapHiding(std::uint32_t hiddenLength) {
-    BmpSpec spec;
-    spec.reserved = hiddenLength;
-    return makeBmp(spec);
+    BmpSetup setup;
+    setup.reserved = hiddenLength;
+    return makeBmp(setup);
 }
 
 // "@" in a template stands for the file's path.

@@ -22,7 +22,7 @@ namespace {
 
 struct RoundTripCase {
     const char* name;
-    BmpSpec carrier;
+    BmpSetup carrier;
     std::size_t messageSize;
 };
 

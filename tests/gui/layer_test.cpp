@@ -85,7 +85,7 @@ private slots:
     void fullStop();
     void boxesCarryKindAndCaption();
     void fileDialogRemembersLastChosenName();
-    void dialogSpecs();
+    void dialogSetups();
     void programIcon();
     void designFacesFallBackToInstalledOnes_data();
     void designFacesFallBackToInstalledOnes();
@@ -150,20 +150,20 @@ void LayerTest::fullStop() {
 
 void LayerTest::boxesCarryKindAndCaption() {
     const auto plain = velmic::plainMessageBox("Velmic", "Carrier file is NOT Ready");
-    QCOMPARE(plain.kind, velmic::MessageBoxSpec::Kind::Plain);
+    QCOMPARE(plain.kind, velmic::MessageBoxSetup::Kind::Plain);
     QCOMPARE(plain.caption, QString("Velmic"));
     // A plain box shows its text as it is, whatever its last character.
     QCOMPARE(plain.text, QString("Carrier file is NOT Ready"));
 
     const auto error = velmic::errorBox("Velmic", "Bitmap image is not valid");
-    QCOMPARE(error.kind, velmic::MessageBoxSpec::Kind::Error);
+    QCOMPARE(error.kind, velmic::MessageBoxSetup::Kind::Error);
     QCOMPARE(error.caption, QString("Velmic"));
     QCOMPARE(error.text, QString("Bitmap image is not valid."));
 }
 
 void LayerTest::fileDialogRemembersLastChosenName() {
     velmic::test::ScriptedDialogs dialogs;
-    velmic::FileDialog dialog(velmic::openDialogSpec());
+    velmic::FileDialog dialog(velmic::openDialogSetup());
     dialogs.choose("/tmp/first.txt");
     dialogs.cancel();
     dialogs.choose("/tmp/second.txt");
@@ -181,27 +181,27 @@ void LayerTest::fileDialogRemembersLastChosenName() {
     QCOMPARE(runs[3].initialName, QString("/tmp/second.txt"));
 }
 
-void LayerTest::dialogSpecs() {
-    using Purpose = velmic::FileDialogSpec::Purpose;
+void LayerTest::dialogSetups() {
+    using Purpose = velmic::FileDialogSetup::Purpose;
     const QString pictures = "All (*.bmp *.ico *.emf *.wmf);;Bitmaps (*.bmp);;Icons (*.ico);;"
                              "Enhanced Metafiles (*.emf);;Metafiles (*.wmf)";
     const struct {
-        velmic::FileDialogSpec spec;
+        velmic::FileDialogSetup setup;
         Purpose purpose;
         QString title;
         QString filter;
         QString suffix;
     } rows[] = {
-        {velmic::openPictureDialogSpec(), Purpose::Open, "Please select a BMP file", pictures, ""},
-        {velmic::openDialogSpec(), Purpose::Open, "Please select a file which you want to encrypt", "", ""},
-        {velmic::savePictureDialogSpec(), Purpose::Save, "Please save the encrypted BMP file", pictures, "bmp"},
-        {velmic::saveDialogSpec(), Purpose::Save, "Please save the decrypted file", "", ""},
+        {velmic::openPictureDialogSetup(), Purpose::Open, "Please select a BMP file", pictures, ""},
+        {velmic::openDialogSetup(), Purpose::Open, "Please select a file which you want to encrypt", "", ""},
+        {velmic::savePictureDialogSetup(), Purpose::Save, "Please save the encrypted BMP file", pictures, "bmp"},
+        {velmic::saveDialogSetup(), Purpose::Save, "Please save the decrypted file", "", ""},
     };
     for (const auto& row : rows) {
-        QCOMPARE(row.spec.purpose, row.purpose);
-        QCOMPARE(row.spec.title, row.title);
-        QCOMPARE(row.spec.filter, row.filter);
-        QCOMPARE(row.spec.defaultSuffix, row.suffix);
+        QCOMPARE(row.setup.purpose, row.purpose);
+        QCOMPARE(row.setup.title, row.title);
+        QCOMPARE(row.setup.filter, row.filter);
+        QCOMPARE(row.setup.defaultSuffix, row.suffix);
     }
 }
 

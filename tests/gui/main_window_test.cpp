@@ -27,9 +27,9 @@
 #include "windows/fonts.h"
 #include "windows/home_page.h"
 
-using velmic::MessageBoxSpec;
+using velmic::MessageBoxSetup;
 using velmic::test::Bytes;
-using velmic::test::BmpSpec;
+using velmic::test::BmpSetup;
 using velmic::test::FaultyFileSystem;
 using velmic::test::MainWindowHarness;
 
@@ -42,10 +42,10 @@ QString plain(const QString& text) { return "plain|" + MainWindowHarness::title(
 QString error(const QString& text) { return "error|" + MainWindowHarness::title() + "|" + text; }
 
 // Each box as kind|caption|text, so a failing comparison prints all three.
-QStringList described(const QList<MessageBoxSpec>& boxes) {
+QStringList described(const QList<MessageBoxSetup>& boxes) {
     QStringList lines;
     for (const auto& box : boxes) {
-        const QString kind = box.kind == MessageBoxSpec::Kind::Error ? "error" : "plain";
+        const QString kind = box.kind == MessageBoxSetup::Kind::Error ? "error" : "plain";
         lines.append(kind + "|" + box.caption + "|" + box.text);
     }
     return lines;
@@ -119,7 +119,7 @@ private slots:
 
 private:
     QString path(const QString& name) const { return qs(m_scratch->file(name.toStdString())); }
-    QString writeBmp(const QString& name, const BmpSpec& spec);
+    QString writeBmp(const QString& name, const BmpSetup& setup);
     QString writeFile(const QString& name, const Bytes& bytes);
     MainWindowHarness& h() { return *m_harness; }
 
@@ -149,8 +149,8 @@ void MainWindowTest::cleanup() {
     m_scratch.reset();
 }
 
-QString MainWindowTest::writeBmp(const QString& name, const BmpSpec& spec) {
-    return writeFile(name, velmic::test::makeBmp(spec));
+QString MainWindowTest::writeBmp(const QString& name, const BmpSetup& setup) {
+    return writeFile(name, velmic::test::makeBmp(setup));
 }
 
 QString MainWindowTest::writeFile(const QString& name, const Bytes& bytes) {
@@ -306,7 +306,7 @@ void MainWindowTest::menuItemsForwardToTheCommands() {
     h().item("Run1")->trigger();
 
     QStringList titles;
-    for (const auto& run : h().dialogs.fileDialogs()) titles.append(run.spec.title);
+    for (const auto& run : h().dialogs.fileDialogs()) titles.append(run.setup.title);
     QCOMPARE(titles, QStringList({"Please select a BMP file", "Please select a file which you want to encrypt",
                                   "Please save the encrypted BMP file"}));
     QCOMPARE(h().panel(2), QString("Message Size: 10"));
@@ -386,7 +386,7 @@ void MainWindowTest::enterAndSpacePressTheFocusedButton() {
     h().dialogs.cancel();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
     QCOMPARE(h().dialogs.fileDialogs().size(), 1);
-    QCOMPARE(h().dialogs.fileDialogs().first().spec.title, QString("Please select a BMP file"));
+    QCOMPARE(h().dialogs.fileDialogs().first().setup.title, QString("Please select a BMP file"));
 }
 
 void MainWindowTest::enterOnALinePanelPressesRun() {
@@ -398,7 +398,7 @@ void MainWindowTest::enterOnALinePanelPressesRun() {
     h().widget("StatusBar1")->setFocus();
     h().dialogs.cancel();
     QTest::keyClick(h().widget("StatusBar1"), Qt::Key_Enter);
-    QCOMPARE(h().dialogs.fileDialogs().last().spec.title, QString("Please save the encrypted BMP file"));
+    QCOMPARE(h().dialogs.fileDialogs().last().setup.title, QString("Please save the encrypted BMP file"));
     QCOMPARE(described(h().dialogs.boxes()), QStringList{plain("Message file is NOT Ready")});
 }
 
@@ -511,8 +511,8 @@ void MainWindowTest::carrierFailures_data() {
     QTest::addColumn<bool>("message");
     QTest::addColumn<bool>("run");
 
-    const auto bmp = [](const BmpSpec& spec) {
-        const Bytes bytes = velmic::test::makeBmp(spec);
+    const auto bmp = [](const BmpSetup& setup) {
+        const Bytes bytes = velmic::test::makeBmp(setup);
         return QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     };
     const QByteArray crypticBitmap = bmp({20, 10, 24, false, 77});
@@ -575,7 +575,7 @@ void MainWindowTest::carrierFailures() {
     if (file == "unreadable.bmp") m_faults->setInputFault(name.toStdString(), {0, -1});
     // The carrier is closed before any box about it goes up.
     QStringList openWhileBoxShown;
-    h().dialogs.onBox([&](const MessageBoxSpec& shownBox) {
+    h().dialogs.onBox([&](const MessageBoxSetup& shownBox) {
         if (!name.isEmpty() && heldOpen(name)) openWhileBoxShown.append(shownBox.text);
     });
     if (file.isEmpty()) {
@@ -623,7 +623,7 @@ void MainWindowTest::carrierDialogRemembersItsName() {
     QCOMPARE(runs[0].initialName, QString());
     QCOMPARE(runs[1].initialName, first);
     QCOMPARE(runs[2].initialName, first);
-    QCOMPARE(runs[0].spec.filter, QString("All (*.bmp *.ico *.emf *.wmf);;Bitmaps (*.bmp);;Icons (*.ico);;"
+    QCOMPARE(runs[0].setup.filter, QString("All (*.bmp *.ico *.emf *.wmf);;Bitmaps (*.bmp);;Icons (*.ico);;"
                                           "Enhanced Metafiles (*.emf);;Metafiles (*.wmf)"));
 }
 
@@ -700,7 +700,7 @@ void MainWindowTest::runChecks() {
     h().window.BitBtnRunClick();
 
     QCOMPARE(h().dialogs.fileDialogs().size(), 1);
-    QCOMPARE(h().dialogs.fileDialogs().first().spec.title, dialog);
+    QCOMPARE(h().dialogs.fileDialogs().first().setup.title, dialog);
     QCOMPARE(described(h().dialogs.boxes()), QStringList{plain(box)});
     QCOMPARE(h().window.saveFileName(), saved ? output : QString());
     QVERIFY(!QFileInfo::exists(output));
@@ -758,7 +758,7 @@ void MainWindowTest::roadOfHidingAndRecovery() {
     QVERIFY2(watch.paintedBeforeFirstWrite("running..."), "running... was not painted before the work");
     QCOMPARE(harness.panel(1), QString("OK"));
     QCOMPARE(described(harness.dialogs.boxes()), QStringList{plain(kEncryptDone + hidden)});
-    QCOMPARE(harness.dialogs.fileDialogs().last().spec.defaultSuffix, QString("bmp"));
+    QCOMPARE(harness.dialogs.fileDialogs().last().setup.defaultSuffix, QString("bmp"));
     QCOMPARE(shownPreviews(harness), QStringList({"Image1", "Image2"}));
     QCOMPARE(harness.image("Image2")->picture(), velmic::loadPicture(hidden));
 
@@ -797,7 +797,7 @@ void MainWindowTest::roadOfHidingAndRecovery() {
     watch.arm(files);
     harness.run(recovered);
     QVERIFY2(watch.paintedBeforeFirstWrite("running..."), "running... was not painted before the work");
-    QCOMPARE(harness.dialogs.fileDialogs().last().spec.title, QString("Please save the decrypted file"));
+    QCOMPARE(harness.dialogs.fileDialogs().last().setup.title, QString("Please save the decrypted file"));
     QCOMPARE(harness.panel(1), QString("OK"));
     QCOMPARE(described(harness.dialogs.boxes()), QStringList{plain(kDecryptDone + recovered)});
     QCOMPARE(velmic::test::readFileBytes(recovered.toStdString()), messageBytes);

@@ -38,8 +38,8 @@ bool save(const QPixmap& picture, const QString& path) {
 }
 
 // The box as the real dialogs would put it up.
-QPixmap boxPicture(const velmic::MessageBoxSpec& spec) {
-    QMessageBox box(QMessageBox::NoIcon, spec.caption, spec.text, QMessageBox::Ok);
+QPixmap boxPicture(const velmic::MessageBoxSetup& setup) {
+    QMessageBox box(QMessageBox::NoIcon, setup.caption, setup.text, QMessageBox::Ok);
     box.show();
     QApplication::processEvents();
     QPixmap picture = box.grab();
@@ -76,8 +76,8 @@ int main(int argc, char* argv[]) {
     velmic::test::WatchedFileSystem files(system);
     velmic::test::MainWindowHarness h(files);
     if (!h.start()) return 1;
-    QList<velmic::MessageBoxSpec> completion;
-    h.dialogs.onBox([&](const velmic::MessageBoxSpec& box) { completion.append(box); });
+    QList<velmic::MessageBoxSetup> completion;
+    h.dialogs.onBox([&](const velmic::MessageBoxSetup& box) { completion.append(box); });
 
     const auto shot = [&](const char* name) {
         QApplication::processEvents();

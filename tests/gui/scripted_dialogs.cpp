@@ -2,8 +2,8 @@
 
 namespace velmic::test {
 
-std::optional<QString> ScriptedDialogs::runFileDialog(const FileDialogSpec& spec, const QString& initialName) {
-    m_fileDialogs.append({spec, initialName});
+std::optional<QString> ScriptedDialogs::runFileDialog(const FileDialogSetup& setup, const QString& initialName) {
+    m_fileDialogs.append({setup, initialName});
     if (m_answers.empty()) {
         ++m_unanswered;
         return std::nullopt;
@@ -15,7 +15,7 @@ std::optional<QString> ScriptedDialogs::runFileDialog(const FileDialogSpec& spec
     return name;
 }
 
-void ScriptedDialogs::showBox(const MessageBoxSpec& box) {
+void ScriptedDialogs::showBox(const MessageBoxSetup& box) {
     m_boxes.append(box);
     if (m_onBox) m_onBox(box);
 }

@@ -15,7 +15,7 @@ namespace velmic::test {
 class ScriptedDialogs final : public Dialogs {
 public:
     struct FileDialogRun {
-        FileDialogSpec spec;
+        FileDialogSetup setup;
         QString initialName;
     };
 
@@ -24,13 +24,13 @@ public:
     // The next file dialog is cancelled.
     void cancel() { m_answers.push_back(std::nullopt); }
     // Called while a box is up, as if the user looked at the screen then.
-    void onBox(std::function<void(const MessageBoxSpec&)> look) { m_onBox = std::move(look); }
+    void onBox(std::function<void(const MessageBoxSetup&)> look) { m_onBox = std::move(look); }
 
-    std::optional<QString> runFileDialog(const FileDialogSpec& spec, const QString& initialName) override;
-    void showBox(const MessageBoxSpec& box) override;
+    std::optional<QString> runFileDialog(const FileDialogSetup& setup, const QString& initialName) override;
+    void showBox(const MessageBoxSetup& box) override;
 
     const QList<FileDialogRun>& fileDialogs() const { return m_fileDialogs; }
-    const QList<MessageBoxSpec>& boxes() const { return m_boxes; }
+    const QList<MessageBoxSetup>& boxes() const { return m_boxes; }
     // File dialogs that came without a scripted answer.
     int unanswered() const { return m_unanswered; }
     // Scripted answers that no file dialog has taken yet.
@@ -39,9 +39,9 @@ public:
 
 private:
     std::deque<std::optional<QString>> m_answers;
-    std::function<void(const MessageBoxSpec&)> m_onBox;
+    std::function<void(const MessageBoxSetup&)> m_onBox;
     QList<FileDialogRun> m_fileDialogs;
-    QList<MessageBoxSpec> m_boxes;
+    QList<MessageBoxSetup> m_boxes;
     int m_unanswered = 0;
 };
 

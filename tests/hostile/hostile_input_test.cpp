@@ -21,7 +21,7 @@
 #include "velmic/cli/run_cli.h"
 #include "velmic/file_io.h"
 
-using velmic::MessageBoxSpec;
+using velmic::MessageBoxSetup;
 using velmic::test::Bytes;
 using velmic::test::MainWindowHarness;
 
@@ -92,9 +92,9 @@ QString HostileInputTest::write(const QString& name, const Bytes& bytes) const {
 // caption shows as a line of its own.
 QStringList HostileInputTest::boxTexts() const {
     QStringList texts;
-    for (const MessageBoxSpec& box : m_harness->dialogs.boxes()) {
+    for (const MessageBoxSetup& box : m_harness->dialogs.boxes()) {
         if (box.caption != MainWindowHarness::title()) texts.append("caption|" + box.caption);
-        texts.append((box.kind == MessageBoxSpec::Kind::Error ? "error|" : "plain|") + box.text);
+        texts.append((box.kind == MessageBoxSetup::Kind::Error ? "error|" : "plain|") + box.text);
     }
     return texts;
 }

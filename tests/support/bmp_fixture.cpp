@@ -34,11 +34,11 @@ Bytes patternBytes(std::size_t size, std::uint32_t seed) {
     return bytes;
 }
 
-Bytes makeBmp(const BmpSpec& spec) {
-    const int bpp = spec.bitsPerPixel;
+Bytes makeBmp(const BmpSetup& setup) {
+    const int bpp = setup.bitsPerPixel;
     if (bpp != 1 && bpp != 4 && bpp != 8 && bpp != 24 && bpp != 32) throw std::invalid_argument("bit depth");
-    const std::uint32_t width = static_cast<std::uint32_t>(std::abs(spec.width));
-    const std::uint32_t height = static_cast<std::uint32_t>(std::abs(spec.height));
+    const std::uint32_t width = static_cast<std::uint32_t>(std::abs(setup.width));
+    const std::uint32_t height = static_cast<std::uint32_t>(std::abs(setup.height));
     const std::uint32_t rowSize = ((width * static_cast<std::uint32_t>(bpp) + 31) / 32) * 4;
     const std::uint32_t paletteSize = bpp <= 8 ? (1u << bpp) * 4 : 0;
     const std::uint32_t dataOffset = 54 + paletteSize;
@@ -48,11 +48,11 @@ Bytes makeBmp(const BmpSpec& spec) {
     out[0] = 'B';
     out[1] = 'M';
     put32(out, 2, fileSize);
-    put32(out, 6, spec.reserved);
+    put32(out, 6, setup.reserved);
     put32(out, 10, dataOffset);
     put32(out, 14, 40);
     put32(out, 18, width);
-    const std::int32_t storedHeight = spec.topDown ? -static_cast<std::int32_t>(height)
+    const std::int32_t storedHeight = setup.topDown ? -static_cast<std::int32_t>(height)
                                                    : static_cast<std::int32_t>(height);
     put32(out, 22, static_cast<std::uint32_t>(storedHeight));
     put16(out, 26, 1);
@@ -62,7 +62,7 @@ Bytes makeBmp(const BmpSpec& spec) {
     put32(out, 38, 2835);
     put32(out, 42, 2835);
 
-    const Bytes noise = patternBytes(paletteSize + rowSize * height, spec.seed);
+    const Bytes noise = patternBytes(paletteSize + rowSize * height, setup.seed);
     std::copy(noise.begin(), noise.end(), out.begin() + 54);
     for (std::uint32_t entry = 0; entry < paletteSize / 4; ++entry) out[54 + entry * 4 + 3] = 0;
     return out;

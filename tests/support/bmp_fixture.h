@@ -9,7 +9,7 @@ namespace velmic::test {
 
 using Bytes = std::vector<std::uint8_t>;
 
-struct BmpSpec {
+struct BmpSetup {
     std::int32_t width = 16;
     std::int32_t height = 16;
     int bitsPerPixel = 24;       // 1, 4, 8, 24 or 32
@@ -19,7 +19,7 @@ struct BmpSpec {
 };
 
 // A complete, valid uncompressed BMP file (palette for depths up to 8).
-Bytes makeBmp(const BmpSpec& spec);
+Bytes makeBmp(const BmpSetup& setup);
 
 // Deterministic pseudo-random bytes.
 Bytes patternBytes(std::size_t size, std::uint32_t seed = 7);
