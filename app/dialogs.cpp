@@ -12,8 +12,10 @@ std::optional<QString> FileDialog::run(Dialogs& dialogs) {
 }
 
 FileDialogSetup openPictureDialogSetup() {
-    return {FileDialogSetup::Purpose::Open, QString::fromUtf8(texts::kOpenPictureTitle),
-            QString::fromUtf8(texts::kPictureFilter), {}};
+    return {FileDialogSetup::Purpose::Open,
+            QString::fromUtf8(texts::kOpenPictureTitle),
+            QString::fromUtf8(texts::kPictureFilter),
+            {}};
 }
 
 FileDialogSetup openDialogSetup() {

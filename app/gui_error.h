@@ -9,8 +9,7 @@ namespace velmic {
 
 class GuiError : public std::runtime_error {
 public:
-    explicit GuiError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
+    explicit GuiError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
     const QString& message() const { return m_message; }
 
 private:

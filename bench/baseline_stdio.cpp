@@ -5,13 +5,13 @@
 //
 //   velmic-baseline hide CARRIER MESSAGE OUT
 //   velmic-baseline reveal CARRIER OUT
+#include <sys/types.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <sys/types.h>
 
 #include "velmic/carrier_layout.h"
 #include "velmic/outcome.h"
@@ -130,9 +130,10 @@ Outcome reveal(const std::string& carrierName, const std::string& saveName) {
 }
 
 int usage() {
-    std::fputs("usage: velmic-baseline hide CARRIER MESSAGE OUT\n"
-               "       velmic-baseline reveal CARRIER OUT\n",
-               stderr);
+    std::fputs(
+        "usage: velmic-baseline hide CARRIER MESSAGE OUT\n"
+        "       velmic-baseline reveal CARRIER OUT\n",
+        stderr);
     return 2;
 }
 

@@ -24,9 +24,9 @@ namespace {
 // Each run writes its bytes here under both names; removed when the process ends.
 QTemporaryDir& pictureFolder() {
     // Memory-backed where there is one, so runs wear no disk.
-    static QTemporaryDir folder((QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
-                                                                            : QDir::tempPath()) +
-                                QStringLiteral("/velmic-fuzz-XXXXXX"));
+    static QTemporaryDir folder(
+        (QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm") : QDir::tempPath()) +
+        QStringLiteral("/velmic-fuzz-XXXXXX"));
     return folder;
 }
 

@@ -29,8 +29,9 @@ struct Run {
 Outcome expectedOutcome(const Bytes& carrier, const Run& run) {
     if (run.requireBitmap && !hasBitmapSignature(carrier)) return Outcome::of(OutcomeKind::NotBitmap, kCarrier);
     const std::int32_t length = fieldAt(carrier, kLengthOffset);
-    if (length == 0) return run.requireMessage ? Outcome::of(OutcomeKind::NoMessage, kCarrier)
-                                               : Outcome{OutcomeKind::NothingHidden, {}, {}, 0, 0};
+    if (length == 0)
+        return run.requireMessage ? Outcome::of(OutcomeKind::NoMessage, kCarrier)
+                                  : Outcome{OutcomeKind::NothingHidden, {}, {}, 0, 0};
     const std::int64_t capacity = capacityOf(static_cast<std::int64_t>(carrier.size()));
     if (length < 0 || length > capacity) return Outcome::damaged(kCarrier, length, capacity);
     return Outcome::done();
@@ -43,8 +44,8 @@ void checkRecovery(const Bytes& carrier, const Run& run) {
     files.setInputFault(kCarrier, run.fault);
     const Outcome outcome = recoverFile(files, {kCarrier, kSave, run.requireBitmap, run.requireMessage});
 
-    const Outcome expected = files.faultStruck() ? Outcome::of(OutcomeKind::CantRead, kCarrier)
-                                                 : expectedOutcome(carrier, run);
+    const Outcome expected =
+        files.faultStruck() ? Outcome::of(OutcomeKind::CantRead, kCarrier) : expectedOutcome(carrier, run);
     require(outcome.kind == expected.kind, "recovery ends with the outcome the carrier calls for");
     require(outcome.file == expected.file, "the outcome names the file it concerns");
     require(outcome.claimedLength == expected.claimedLength && outcome.capacity == expected.capacity,

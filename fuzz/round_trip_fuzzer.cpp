@@ -37,9 +37,14 @@ struct Options {
 };
 
 Options optionsFrom(std::uint8_t bits) {
-    constexpr Fault kFaults[] = {Fault::None,           Fault::None,           Fault::CarrierReadFails,
-                                 Fault::CarrierShrinks, Fault::MessageReadFails, Fault::MessageShrinks,
-                                 Fault::WriteFails,     Fault::CommitFails};
+    constexpr Fault kFaults[] = {Fault::None,
+                                 Fault::None,
+                                 Fault::CarrierReadFails,
+                                 Fault::CarrierShrinks,
+                                 Fault::MessageReadFails,
+                                 Fault::MessageShrinks,
+                                 Fault::WriteFails,
+                                 Fault::CommitFails};
     return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, kFaults[(bits >> 3) & 7]};
 }
 
@@ -112,8 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const Outcome outcome = hideFile(files, {kCarrier, kMessage, save, options.requireBitmap});
 
-    const Outcome expected = files.faultStruck() ? struckOutcome(options.fault, save)
-                                                 : expectedOutcome(carrier, message, options);
+    const Outcome expected =
+        files.faultStruck() ? struckOutcome(options.fault, save) : expectedOutcome(carrier, message, options);
     require(outcome.kind == expected.kind, "hiding ends with the outcome its files call for");
     require(outcome.file == expected.file && outcome.otherFile == expected.otherFile,
             "the outcome names the files it concerns");

@@ -10,4 +10,4 @@ namespace velmic {
 QIcon programIcon();
 QPixmap programIconPixmap();
 
-} // namespace velmic
+}  // namespace velmic

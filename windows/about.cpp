@@ -10,19 +10,15 @@
 using namespace velmic;
 
 TFormAbout::TFormAbout(UrlOpener& opener, QWidget* parent)
-    : InfoWindow(QStringLiteral("About"), QSize(325, 177), parent), m_opener(opener)
-{
+    : InfoWindow(QStringLiteral("About"), QSize(325, 177), parent), m_opener(opener) {
     setMouseTracking(true);
 
     addIcon(*this, "Image1", QPoint(26, 42));
-    QLabel* name = addLabel(*this, "LabelVelmic", QStringLiteral("Velmic"), QRect(80, 8, 59, 24),
-                            labelFont(21));
+    QLabel* name = addLabel(*this, "LabelVelmic", QStringLiteral("Velmic"), QRect(80, 8, 59, 24), labelFont(21));
     setTextColour(*name, kTeal);
-    addLabel(*this, "Label2", QStringLiteral("Version " VELMIC_VERSION), QRect(80, 37, 132, 19),
-             labelFont(16));
+    addLabel(*this, "Label2", QStringLiteral("Version " VELMIC_VERSION), QRect(80, 37, 132, 19), labelFont(16));
     addLabel(*this, "Label3", rightsNotice(), QRect(80, 58, 212, 19), labelFont(16));
-    addLabel(*this, "Label4", QStringLiteral("Email: ") + contactAddress(), QRect(80, 80, 194, 19),
-             labelFont(16));
+    addLabel(*this, "Label4", QStringLiteral("Email: ") + contactAddress(), QRect(80, 80, 194, 19), labelFont(16));
     addLine(*this, "Panel2", QRect(0, 106, 400, 2));
 
     m_link = new LinkLabel(homePageAddress(), this);
@@ -37,26 +33,15 @@ TFormAbout::TFormAbout(UrlOpener& opener, QWidget* parent)
     addOkButton(QRect(128, 145, 75, 25));
 }
 
-void TFormAbout::mouseMoveEvent(QMouseEvent* event)
-{
+void TFormAbout::mouseMoveEvent(QMouseEvent* event) {
     // Moves that other controls pass up to the window are not over its
     // background and leave the link as it is.
-    if (childAt(event->position().toPoint()) == nullptr)
-        FormMouseMove();
+    if (childAt(event->position().toPoint()) == nullptr) FormMouseMove();
     InfoWindow::mouseMoveEvent(event);
 }
 
-void TFormAbout::Label1Click()
-{
-    m_opener.openUrl(m_link->text());
-}
+void TFormAbout::Label1Click() { m_opener.openUrl(m_link->text()); }
 
-void TFormAbout::Label1MouseMove()
-{
-    setTextColour(*m_link, kRed);
-}
+void TFormAbout::Label1MouseMove() { setTextColour(*m_link, kRed); }
 
-void TFormAbout::FormMouseMove()
-{
-    setTextColour(*m_link, kBlue);
-}
+void TFormAbout::FormMouseMove() { setTextColour(*m_link, kBlue); }

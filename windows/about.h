@@ -7,7 +7,7 @@ class QMouseEvent;
 namespace velmic {
 class LinkLabel;
 class UrlOpener;
-} // namespace velmic
+}  // namespace velmic
 
 // The About window: the program's name, version and maker, and a link to the
 // home page. The link turns red when the mouse moves onto it and blue again

@@ -10,9 +10,6 @@ QString homePageAddress() { return QStringLiteral("https://velmic.example.org");
 QString rightsNotice() { return QStringLiteral("(C) 2003 Velmic developers"); }
 QString contactAddress() { return QStringLiteral("velmic@example.org"); }
 
-void DesktopUrlOpener::openUrl(const QString& address)
-{
-    QDesktopServices::openUrl(QUrl(address));
-}
+void DesktopUrlOpener::openUrl(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
 
-} // namespace velmic
+}  // namespace velmic

@@ -27,4 +27,4 @@ public:
     void openUrl(const QString& address) override;
 };
 
-} // namespace velmic
+}  // namespace velmic

@@ -10,17 +10,14 @@
 namespace velmic {
 
 InfoWindow::InfoWindow(const QString& caption, QSize clientSize, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowCloseButtonHint)
-{
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(caption);
     setFont(formFont());
     setFixedSize(clientSize);
 }
 
-void InfoWindow::setVisible(bool visible)
-{
+void InfoWindow::setVisible(bool visible) {
     if (visible) {
         // The frame is centred, so the platform window must exist to know it.
         create();
@@ -32,8 +29,7 @@ void InfoWindow::setVisible(bool visible)
     QDialog::setVisible(visible);
 }
 
-QPushButton* InfoWindow::addOkButton(const QRect& rect)
-{
+QPushButton* InfoWindow::addOkButton(const QRect& rect) {
     auto* button = new QPushButton(QStringLiteral("Ok"), this);
     button->setObjectName(QStringLiteral("Button1"));
     button->setGeometry(rect);
@@ -43,8 +39,7 @@ QPushButton* InfoWindow::addOkButton(const QRect& rect)
     return button;
 }
 
-void InfoWindow::keyPressEvent(QKeyEvent* event)
-{
+void InfoWindow::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Cancel)) {
         event->accept();
         return;
@@ -52,9 +47,6 @@ void InfoWindow::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
-void InfoWindow::Button1Click()
-{
-    close();
-}
+void InfoWindow::Button1Click() { close(); }
 
-} // namespace velmic
+}  // namespace velmic

@@ -30,4 +30,4 @@ protected slots:
     void Button1Click();
 };
 
-} // namespace velmic
+}  // namespace velmic

@@ -4,21 +4,17 @@
 
 namespace velmic {
 
-LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
-{
+LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
 }
 
-void LinkLabel::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        m_pressed = true;
+void LinkLabel::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) m_pressed = true;
     event->accept();
 }
 
-void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
-{
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) {
         event->accept();
         return;
@@ -26,14 +22,12 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event)
     const bool wasPressed = m_pressed;
     m_pressed = false;
     event->accept();
-    if (wasPressed && rect().contains(event->position().toPoint()))
-        emit clicked();
+    if (wasPressed && rect().contains(event->position().toPoint())) emit clicked();
 }
 
-void LinkLabel::mouseMoveEvent(QMouseEvent* event)
-{
+void LinkLabel::mouseMoveEvent(QMouseEvent* event) {
     event->accept();
     emit mouseMoved();
 }
 
-} // namespace velmic
+}  // namespace velmic

@@ -27,4 +27,4 @@ private:
     bool m_pressed = false;
 };
 
-} // namespace velmic
+}  // namespace velmic

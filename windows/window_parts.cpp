@@ -10,8 +10,7 @@
 
 namespace velmic {
 
-void placeLabel(QLabel& label, const QRect& designRect, const QFont& font)
-{
+void placeLabel(QLabel& label, const QRect& designRect, const QFont& font) {
     label.setFont(font);
     label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label.setMargin(0);
@@ -20,24 +19,20 @@ void placeLabel(QLabel& label, const QRect& designRect, const QFont& font)
     label.setGeometry(QRect(designRect.topLeft(), designRect.size().expandedTo(needed)));
 }
 
-QLabel* addLabel(QWidget& parent, const char* name, const QString& text, const QRect& designRect,
-                 const QFont& font)
-{
+QLabel* addLabel(QWidget& parent, const char* name, const QString& text, const QRect& designRect, const QFont& font) {
     auto* label = new QLabel(text, &parent);
     label->setObjectName(QString::fromLatin1(name));
     placeLabel(*label, designRect, font);
     return label;
 }
 
-void setTextColour(QWidget& widget, QRgb colour)
-{
+void setTextColour(QWidget& widget, QRgb colour) {
     QPalette palette = widget.palette();
     palette.setColor(QPalette::WindowText, QColor(colour));
     widget.setPalette(palette);
 }
 
-QFrame* addLine(QWidget& parent, const char* name, const QRect& rect)
-{
+QFrame* addLine(QWidget& parent, const char* name, const QRect& rect) {
     auto* line = new QFrame(&parent);
     line->setObjectName(QString::fromLatin1(name));
     line->setFrameShape(QFrame::HLine);
@@ -46,8 +41,7 @@ QFrame* addLine(QWidget& parent, const char* name, const QRect& rect)
     return line;
 }
 
-QLabel* addIcon(QWidget& parent, const char* name, QPoint topLeft)
-{
+QLabel* addIcon(QWidget& parent, const char* name, QPoint topLeft) {
     auto* image = new QLabel(&parent);
     image->setObjectName(QString::fromLatin1(name));
     const QPixmap icon = programIconPixmap();
@@ -56,4 +50,4 @@ QLabel* addIcon(QWidget& parent, const char* name, QPoint topLeft)
     return image;
 }
 
-} // namespace velmic
+}  // namespace velmic

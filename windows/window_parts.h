@@ -24,8 +24,7 @@ constexpr QRgb kRed = 0xFF0000;
 // unless the text needs more: the designed sizes fit the original faces, and a
 // substitute face must not clip the text.
 void placeLabel(QLabel& label, const QRect& designRect, const QFont& font);
-QLabel* addLabel(QWidget& parent, const char* name, const QString& text, const QRect& designRect,
-                 const QFont& font);
+QLabel* addLabel(QWidget& parent, const char* name, const QString& text, const QRect& designRect, const QFont& font);
 void setTextColour(QWidget& widget, QRgb colour);
 
 // A two-pixel lowered line dividing a window.
@@ -34,4 +33,4 @@ QFrame* addLine(QWidget& parent, const char* name, const QRect& rect);
 // The program icon at its own size, 32 x 32.
 QLabel* addIcon(QWidget& parent, const char* name, QPoint topLeft);
 
-} // namespace velmic
+}  // namespace velmic

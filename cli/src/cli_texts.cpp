@@ -21,8 +21,7 @@ std::string stoppedText(const std::string& operation, const std::exception& erro
 std::string bitmapSummaryText(const BitmapSummary& summary) {
     std::string text = summary.file + ": " + carrierStateName(summary.hiddenLength) + " bitmap, " +
                        std::to_string(summary.width) + " X " + std::to_string(summary.height) + ", " +
-                       std::to_string(summary.size) + " bytes, capacity " + std::to_string(summary.capacity) +
-                       " bytes";
+                       std::to_string(summary.size) + " bytes, capacity " + std::to_string(summary.capacity) + " bytes";
     if (summary.hiddenLength != 0) text += ", hidden length " + std::to_string(summary.hiddenLength);
     if (!summary.plausible) text += " (implausible)";
     return text;

@@ -32,8 +32,7 @@ BitmapSummary summarise(const std::string& name, const CarrierFileProbe& result)
 }
 
 // Keys keep the documented order, which makes the lines easier to read.
-nlohmann::ordered_json jsonLine(const std::string& name, const CarrierFileProbe& result,
-                                const std::string& failure) {
+nlohmann::ordered_json jsonLine(const std::string& name, const CarrierFileProbe& result, const std::string& failure) {
     nlohmann::ordered_json line;
     line["file"] = name;
     if (!failure.empty()) {

@@ -30,8 +30,8 @@ void ProgressBar::update(std::int64_t done, std::int64_t total) {
     m_shownPercent = percent;
     const int filled = percent * kBarCells / 100;
     m_terminal << '\r' << m_label << " [" << std::string(static_cast<std::size_t>(filled), '#')
-               << std::string(static_cast<std::size_t>(kBarCells - filled), '.') << "] " << std::setw(3)
-               << percent << '%' << std::flush;
+               << std::string(static_cast<std::size_t>(kBarCells - filled), '.') << "] " << std::setw(3) << percent
+               << '%' << std::flush;
 }
 
 void ProgressBar::finish() {

@@ -67,18 +67,17 @@ int runCli(int argc, const char* const* argv, const CliContext& context) {
     int exitCode = kExitSuccess;
     if (probe->parsed()) {
         exitCode = runProbe(files, arguments.probeFiles,
-                            arguments.json ? ProbeFormat::JsonLines : ProbeFormat::Readable, context.out,
-                            context.err);
+                            arguments.json ? ProbeFormat::JsonLines : ProbeFormat::Readable, context.out, context.err);
     } else {
         StandardOutputFileSystem outputFiles(files, context.standardOutputFd);
         TransferSettings settings;
         settings.force = arguments.force;
         settings.showProgress = context.errIsTerminal && !arguments.quiet;
         settings.cancelRequested = context.cancelRequested;
-        exitCode = hide->parsed()
-                       ? runHide(outputFiles, {arguments.carrier, arguments.message, arguments.output}, settings,
-                                 context.err)
-                       : runReveal(outputFiles, {arguments.carrier, arguments.output}, settings, context.err);
+        exitCode =
+            hide->parsed()
+                ? runHide(outputFiles, {arguments.carrier, arguments.message, arguments.output}, settings, context.err)
+                : runReveal(outputFiles, {arguments.carrier, arguments.output}, settings, context.err);
     }
     // A report that never reached its reader is a failure, not a success.
     if (!context.out.flush()) {

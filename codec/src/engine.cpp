@@ -144,7 +144,8 @@ Outcome layCarrierAndMessage(InputFile& carrier, InputFile& message, std::int64_
         const std::size_t carrierChunk = chunk * kCarrierBytesPerMessageByte;
         detail::Block* block = pipe.acquire();
         if (!block) return cantWrite;
-        if (!readExactly(message, messageBlock.data(), chunk)) return Outcome::of(OutcomeKind::CantRead, request.messageName);
+        if (!readExactly(message, messageBlock.data(), chunk))
+            return Outcome::of(OutcomeKind::CantRead, request.messageName);
         if (!readExactly(carrier, block->bytes.data(), carrierChunk)) return cantReadCarrier;
         embedMessage(messageBlock.data(), chunk, block->bytes.data());
         block->size = carrierChunk;
@@ -173,9 +174,10 @@ Outcome hideFile(FileSystem& files, const HideRequest& request, const ProgressCa
     Progress progress(onProgress, carrierSize);
     if (!progress.start()) return Outcome::of(OutcomeKind::Cancelled, request.saveName);
 
-    const Outcome laid = produceWhileWriting(*output, kCarrierBlockSize, request.saveName, [&](detail::BlockPipe& pipe) {
-        return layCarrierAndMessage(*carrier, *message, messageSize, request, pipe, progress);
-    });
+    const Outcome laid =
+        produceWhileWriting(*output, kCarrierBlockSize, request.saveName, [&](detail::BlockPipe& pipe) {
+            return layCarrierAndMessage(*carrier, *message, messageSize, request, pipe, progress);
+        });
     if (!laid.succeeded()) return laid;
 
     const std::int64_t tailSize = carrierSize - CarrierHeaderSize - kCarrierBytesPerMessageByte * messageSize;

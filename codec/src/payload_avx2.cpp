@@ -39,8 +39,10 @@ __attribute__((target("avx2"))) std::size_t embedMessageAvx2(const std::uint8_t*
     const __m256i upperBits = _mm256_set1_epi8(static_cast<char>(0xFE));
     const __m256i ones = _mm256_set1_epi8(1);
     // Byte i of group k takes message byte k ...
+    // clang-format off
     const __m256i spread = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1,
                                             2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+    // clang-format on
     // ... and carries its bit 7 - i.
     const __m256i bitOfByte = _mm256_set1_epi64x(static_cast<long long>(0x0102040810204080ull));
 
@@ -48,8 +50,8 @@ __attribute__((target("avx2"))) std::size_t embedMessageAvx2(const std::uint8_t*
     for (; done + 4 <= messageSize; done += 4) {
         std::uint32_t four;
         std::memcpy(&four, message + done, sizeof four);
-        const __m256i selected = _mm256_and_si256(
-            _mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(four)), spread), bitOfByte);
+        const __m256i selected =
+            _mm256_and_si256(_mm256_shuffle_epi8(_mm256_set1_epi32(static_cast<int>(four)), spread), bitOfByte);
         const __m256i bits = _mm256_and_si256(_mm256_cmpeq_epi8(selected, bitOfByte), ones);
 
         __m256i* bytes = reinterpret_cast<__m256i*>(carrier + 8 * done);
@@ -65,8 +67,10 @@ __attribute__((target("avx2"))) std::size_t extractMessageAvx2(const std::uint8_
     const __m256i table = parityTable(static_cast<char>(0x80));
     // The mask instruction puts byte i at bit i; the first carrier byte of a
     // group carries the most significant bit, so each group is reversed.
+    // clang-format off
     const __m256i reverse = _mm256_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8,
                                              7, 6, 5, 4, 3, 2, 1, 0, 15, 14, 13, 12, 11, 10, 9, 8);
+    // clang-format on
     std::size_t done = 0;
     for (; done + 4 <= messageSize; done += 4) {
         const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(carrier + 8 * done));

@@ -94,8 +94,8 @@ public:
         auto* source = dynamic_cast<SystemInputFile*>(&input);
         if (!source || m_kernelCopyUnsupported) return {CopyResult::Status::Unsupported, 0};
         for (;;) {
-            const ssize_t copied = ::copy_file_range(source->fd(), nullptr, m_fd.get(), nullptr,
-                                                     static_cast<std::size_t>(maxBytes), 0);
+            const ssize_t copied =
+                ::copy_file_range(source->fd(), nullptr, m_fd.get(), nullptr, static_cast<std::size_t>(maxBytes), 0);
             if (copied >= 0) return {CopyResult::Status::Copied, copied};
             if (errno == EINTR) continue;
             if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF) {

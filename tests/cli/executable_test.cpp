@@ -62,6 +62,7 @@ TEST_P(ExecutableExitTest, ExitStatusAsDocumented) {
     EXPECT_EQ(result.err.empty(), row.exitCode == 0) << result.err;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, ExecutableExitTest,
     ::testing::Values(ProgramCase{"version", {"--version"}, 0, "velmic-cli " VELMIC_PROJECT_VERSION "\n"},
@@ -69,6 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgramCase{"unknown_option", {"probe", "--xml", "a.bmp"}, 2, ""},
                       ProgramCase{"missing_file", {"probe", "/nonexistent/velmic/a.bmp"}, 1, ""}),
     RowName());
+// clang-format on
 
 struct FullDeviceCase {
     const char* name;
@@ -94,10 +96,12 @@ TEST_P(ExecutableFullDeviceTest, OutputThatCannotBeWrittenFails) {
     EXPECT_EQ(result.err, std::string(GetParam().reason) + "\n");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, ExecutableFullDeviceTest,
                          ::testing::Values(FullDeviceCase{"message", true, "Can't write file -"},
                                            FullDeviceCase{"report", false, "Can't write file -"}),
                          RowName());
+// clang-format on
 
 // A file-size limit stands in for a disk that fills up: the program must
 // report the failed write rather than be killed half-way by the limit's signal.

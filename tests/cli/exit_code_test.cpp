@@ -59,6 +59,7 @@ TEST_P(ExitCodeTest, EndsWithTheDocumentedCode) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, ExitCodeTest,
     ::testing::Values(
@@ -78,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"reveal_extra_file", {"reveal", "CLEAN", "MESSAGE", "-o", "OUT"}, 2, ""},
         ExitCase{"unknown_option", {"reveal", "CLEAN", "-o", "OUT", "--bogus"}, 2, ""}),
     RowName());
+// clang-format on
 
 TEST(VersionTest, PrintsTheProjectVersion) {
     const CliResult result = runInProcess({"--version"});

@@ -56,8 +56,8 @@ struct JsonCase {
 
 json bitmapJson(const char* state, std::int64_t hidden, std::int64_t width, std::int64_t height, std::int64_t size,
                 std::int64_t capacity, bool plausible) {
-    return {{"bitmap", true},    {"state", state},   {"hidden_length", hidden}, {"width", width},
-            {"height", height}, {"size", size},     {"capacity", capacity},    {"plausible", plausible}};
+    return {{"bitmap", true},   {"state", state}, {"hidden_length", hidden}, {"width", width},
+            {"height", height}, {"size", size},   {"capacity", capacity},    {"plausible", plausible}};
 }
 
 json failureJson(const char* error) { return {{"bitmap", false}, {"error", error}}; }
@@ -84,6 +84,7 @@ TEST_P(ProbeJsonTest, DescribesTheFile) {
     EXPECT_EQ(result.err, "");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, ProbeJsonTest,
     ::testing::Values(
@@ -106,6 +107,7 @@ INSTANTIATE_TEST_SUITE_P(
         JsonCase{"missing", std::nullopt, 0, failureJson("Can't open file @")},
         JsonCase{"pipe", std::nullopt, 0, failureJson("Can't open file @"), true}),
     RowName());
+// clang-format on
 
 TEST(ProbeJsonFaultTest, ReadErrorIsReportedInTheLine) {
     CliFiles files;
@@ -161,6 +163,7 @@ TEST_P(ProbeSeveralTest, OneLinePerFileInOrderAndFailsIfAnyIsNoBitmap) {
     for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i]["file"], files.path(row.files[i]));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, ProbeSeveralTest,
     ::testing::Values(SeveralCase{"all_bitmaps", {"clean.bmp", "cryptic.bmp", "clean.bmp"}, 0},
@@ -168,6 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SeveralCase{"missing_last", {"cryptic.bmp", "gone.bmp"}, 1},
                       SeveralCase{"missing_first", {"gone.bmp", "clean.bmp"}, 1}),
     RowName());
+// clang-format on
 
 struct ReadableCase {
     const char* name;
@@ -192,6 +196,7 @@ TEST_P(ProbeReadableTest, SaysCleanOrCrypticOrWhyNot) {
     EXPECT_EQ(result.exitCode, row.exitCode);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, ProbeReadableTest,
     ::testing::Values(
@@ -205,6 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadableCase{"missing", std::nullopt, "", "Can't open file @\n", 1},
         ReadableCase{"pipe", std::nullopt, "", "Can't open file @\n", 1, true}),
     RowName());
+// clang-format on
 
 }  // namespace
 }  // namespace velmic::test

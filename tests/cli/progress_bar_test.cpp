@@ -26,6 +26,7 @@ TEST_P(PercentDoneTest, IsWholePercentRoundedDown) {
     EXPECT_EQ(cli::percentDone(GetParam().done, GetParam().total), GetParam().percent);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, PercentDoneTest,
                          ::testing::Values(PercentCase{0, 1000, 0}, PercentCase{9, 1000, 0}, PercentCase{10, 1000, 1},
                                            PercentCase{999, 1000, 99}, PercentCase{1000, 1000, 100},
@@ -34,6 +35,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PercentDoneTest,
                                            // 100 x done overflows 64 bits here
                                            PercentCase{100'000'000'000'000'000, 200'000'000'000'000'000, 50},
                                            PercentCase{(5LL << 30) - 1, 5LL << 30, 99}));
+// clang-format on
 
 TEST(ProgressBarTest, RedrawsOnlyWhenThePercentageChanges) {
     std::ostringstream terminal;
@@ -98,9 +100,8 @@ TEST_P(ToolProgressTest, BarOnlyOnATerminalWithoutQuiet) {
     const Bytes message = patternBytes(3000);
     const std::string messagePath = files.write("message.bin", message);
     ASSERT_EQ(runInProcess({"hide", carrier, messagePath, "-o", files.path("hidden.bmp")}).exitCode, 0);
-    std::vector<std::string> args = row.reveal
-                                        ? std::vector<std::string>{"reveal", files.path("hidden.bmp"), "-o", "-"}
-                                        : std::vector<std::string>{"hide", carrier, messagePath, "-o", "-"};
+    std::vector<std::string> args = row.reveal ? std::vector<std::string>{"reveal", files.path("hidden.bmp"), "-o", "-"}
+                                               : std::vector<std::string>{"hide", carrier, messagePath, "-o", "-"};
     if (row.quiet) args.push_back("--quiet");
     InProcessOptions options;
     options.errIsTerminal = row.terminal;
@@ -123,6 +124,7 @@ TEST_P(ToolProgressTest, BarOnlyOnATerminalWithoutQuiet) {
     EXPECT_EQ(result.out, "");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, ToolProgressTest,
                          ::testing::Values(ToolProgressCase{"hide_terminal", true, false, false},
                                            ToolProgressCase{"reveal_terminal", true, false, true},
@@ -131,6 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ToolProgressTest,
                                            ToolProgressCase{"hide_not_terminal", false, false, false},
                                            ToolProgressCase{"reveal_not_terminal", false, false, true}),
                          RowName());
+// clang-format on
 
 TEST(ToolProgressFailureTest, ReasonStartsOnAWipedLine) {
     CliFiles files;

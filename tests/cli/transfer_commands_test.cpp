@@ -54,6 +54,7 @@ TEST_P(RoundTripTest, HideThenRevealGivesTheMessageBack) {
     EXPECT_FALSE(fileExists(files.path("-")));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, RoundTripTest,
     ::testing::Values(RoundTripCase{"one_byte", {16, 16}, 1},
@@ -61,6 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{"palette_bitmap", {64, 40, 8}, 300},
                       RoundTripCase{"several_blocks", {300, 300}, 30000}),
     RowName());
+// clang-format on
 
 TEST(HideToStandardOutputTest, WritesTheSamePictureAsAFile) {
     CliFiles files;
@@ -128,6 +130,7 @@ TEST_P(RefusalTest, ExplainsAndWritesNothing) {
 }
 
 using Files = RefusalFiles;
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusalTest,
     ::testing::Values(
@@ -195,6 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const Files& f) { return std::vector<std::string>{"reveal", f.cryptic, "-o", f.cryptic}; },
                     [](const Files& f) { return f.cryptic + " exists (use --force to replace it)"; }}),
     RowName());
+// clang-format on
 
 TEST(ExistingOutputTest, FolderAndDanglingLinkCountAsTaken) {
     RefusalFiles fixture;
@@ -233,11 +237,13 @@ TEST_P(ForceTest, ReplacesTheExistingOutput) {
     EXPECT_EQ(readFileBytes(fixture.existing), expected);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, ForceTest,
                          ::testing::Values(ForceCase{"hide_long", true, "--force"}, ForceCase{"hide_short", true, "-f"},
                                            ForceCase{"reveal_long", false, "--force"},
                                            ForceCase{"reveal_short", false, "-f"}),
                          RowName());
+// clang-format on
 
 TEST(ForceOverInputTest, RevealOverItsOwnCarrierKeepsTheMessage) {
     RefusalFiles fixture;
@@ -268,21 +274,23 @@ TEST_P(FaultTest, ReportsInTheCodecsWordsAndLeavesNoOutput) {
     options.files = &faulty;
     const auto before = fixture.files.entries();
 
-    const CliResult result = runInProcess(row.hide ? std::vector<std::string>{"hide", carrier, fixture.fits, "-o",
-                                                                              fixture.output}
-                                                   : std::vector<std::string>{"reveal", carrier, "-o", fixture.output},
-                                          options);
+    const CliResult result =
+        runInProcess(row.hide ? std::vector<std::string>{"hide", carrier, fixture.fits, "-o", fixture.output}
+                              : std::vector<std::string>{"reveal", carrier, "-o", fixture.output},
+                     options);
 
     EXPECT_EQ(result.exitCode, cli::kExitFailure);
     EXPECT_EQ(result.err, (row.failRead ? "Can't read file " + carrier : "Can't write file " + fixture.output) + "\n");
     EXPECT_EQ(fixture.files.entries(), before);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, FaultTest,
                          ::testing::Values(FaultCase{"hide_read", true, true}, FaultCase{"hide_write", true, false},
                                            FaultCase{"reveal_read", false, true},
                                            FaultCase{"reveal_write", false, false}),
                          RowName());
+// clang-format on
 
 TEST(StandardOutputFaultTest, FullDeviceIsAWriteFailure) {
     RefusalFiles fixture;
@@ -323,8 +331,10 @@ TEST_P(CancelTest, StopsWithoutOutput) {
     EXPECT_EQ(fixture.files.entries(), before);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, CancelTest, ::testing::Values(CancelCase{"hide", true}, CancelCase{"reveal", false}),
                          RowName());
+// clang-format on
 
 }  // namespace
 }  // namespace velmic::test

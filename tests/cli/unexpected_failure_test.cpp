@@ -47,9 +47,9 @@ TEST_P(UnexpectedFailureTest, ReportsTheReasonAndLeavesNoOutput) {
     ASSERT_TRUE(hideFile(system, {clean, message, cryptic}).succeeded());
     const std::string output = files.path("output.bin");
     const std::string carrier = row.hide ? clean : cryptic;
-    const std::string struck = std::string(row.file) == "carrier" ? carrier
+    const std::string struck = std::string(row.file) == "carrier"   ? carrier
                                : std::string(row.file) == "message" ? message
-                                                                     : output;
+                                                                    : output;
     ThrowingFileSystem throwing({row.where, struck, row.readAfter, row.error()});
     InProcessOptions options;
     options.files = &throwing;
@@ -75,6 +75,7 @@ TEST_P(UnexpectedFailureTest, ReportsTheReasonAndLeavesNoOutput) {
     EXPECT_EQ(pieces.back(), std::string(row.reason) + "\n");
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, UnexpectedFailureTest,
     ::testing::Values(
@@ -93,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         ThrowCase{"reveal_midway", false, Where::Read, "carrier", 2000, noThread, true,
                   "Revealing stopped: Resource temporarily unavailable"}),
     RowName());
+// clang-format on
 
 }  // namespace
 }  // namespace velmic::test

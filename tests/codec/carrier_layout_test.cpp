@@ -56,6 +56,7 @@ TEST_P(Capacity, FollowsEightBytesPerByteBehindTheHeader) {
     EXPECT_EQ(carrierCanHold(GetParam().carrierSize, GetParam().messageSize), GetParam().fits);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, Capacity, testing::Values(
     CapacityCase{196662, 24526, true},                 // 256 x 256, 24 bits: exactly full
     CapacityCase{196662, 24527, false},
@@ -68,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Capacity, testing::Values(
     CapacityCase{INT64_C(1) << 40, 0x7FFFFFFF, true},  // no 32-bit overflow
     CapacityCase{INT64_C(1) << 40, INT64_C(1) << 31, false}  // the length field cannot say it
 ));
+// clang-format on
 
 TEST(Capacity, CountsWholeMessageBytesBeyondFourGigabytes) {
     EXPECT_EQ(carrierCapacity(196662), 24526);

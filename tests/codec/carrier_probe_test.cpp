@@ -67,6 +67,7 @@ TEST_P(Probe, ReadsTheHeaderFields) {
     EXPECT_EQ(probe.Height, GetParam().height);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, Probe, testing::Values(
     ProbeCase{"clean", header(0, 256, 256), true, 0, 256, 256},
     ProbeCase{"cryptic", header(1000, 3, 7), true, 1000, 3, 7},
@@ -81,6 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Probe, testing::Values(
     ProbeCase{"endsInsideTheHeight", cut(header(0, 5, 0x01020304), 24), true, 0, 5, static_cast<std::int32_t>(0xFFFF0304u)},
     ProbeCase{"realBitmap", test::makeBmp({640, 480, 8, false, 42, 1}), true, 42, 640, 480}
 ), [](const testing::TestParamInfo<ProbeCase>& row) { return std::string(row.param.name); });
+// clang-format on
 
 TEST(Probe, ReportsAReadError) {
     MemoryInput input(header(0, 1, 1), true);

@@ -27,7 +27,8 @@ struct FaultCase {
     const char* name;
     Operation operation;
     std::function<void(FaultyFileSystem&, const std::string& carrier, const std::string& message,
-                       const std::string& save)> inject;
+                       const std::string& save)>
+        inject;
     OutcomeKind expected;
     Role concerns;
 };
@@ -54,8 +55,9 @@ TEST_P(Faults, AreReportedAndLeaveNoOutput) {
     const Outcome outcome = param.operation == Operation::Hide ? hideFile(files, {carrier, message, save})
                                                                : recoverFile(files, {carrier, save});
     EXPECT_EQ(outcome.kind, param.expected);
-    const std::string& concerned = param.concerns == Role::Carrier ? carrier
-                                 : param.concerns == Role::Message ? message : save;
+    const std::string& concerned = param.concerns == Role::Carrier   ? carrier
+                                   : param.concerns == Role::Message ? message
+                                                                     : save;
     EXPECT_EQ(outcome.file, concerned);
     EXPECT_EQ(test::readFileBytes(save), previous);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"carrier.bmp", "message.bin", "save.out"}));
@@ -63,8 +65,11 @@ TEST_P(Faults, AreReportedAndLeaveNoOutput) {
 
 using FS = FaultyFileSystem;
 
-void failCarrierReadAt(FS& files, const std::string& carrier, std::int64_t at) { files.setInputFault(carrier, {at, -1}); }
+void failCarrierReadAt(FS& files, const std::string& carrier, std::int64_t at) {
+    files.setInputFault(carrier, {at, -1});
+}
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, Faults, testing::Values(
     FaultCase{"hideCarrierReadFailsInHeader", Operation::Hide,
               [](FS& f, auto& c, auto&, auto&) { failCarrierReadAt(f, c, 100); }, OutcomeKind::CantRead, Role::Carrier},
@@ -104,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Faults, testing::Values(
     FaultCase{"recoverCommitFails", Operation::Recover,
               [](FS& f, auto&, auto&, auto& s) { f.setOutputFault(s, {-1, true, false}); }, OutcomeKind::CantWrite, Role::Save}
 ), [](const testing::TestParamInfo<FaultCase>& row) { return std::string(row.param.name); });
+// clang-format on
 
 TEST(Faults, CarrierThatVanishesAfterMeasuringCannotBeOpened) {
     test::ScratchDir dir;

@@ -87,6 +87,7 @@ TEST_P(RoundTrip, RecoversTheMessageByteForByte) {
     EXPECT_EQ(readFileBytes(m_dir.file("message.out")), message);
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Depths, RoundTrip, testing::Values(
     RoundTripCase{1, 333, 97, RoundTripCase::Size::Capacity},
     RoundTripCase{4, 121, 60, RoundTripCase::Size::Half},
@@ -97,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Depths, RoundTrip, testing::Values(
     RoundTripCase{32, 40, 30, RoundTripCase::Size::Empty},
     RoundTripCase{32, 300, 300, RoundTripCase::Size::Capacity}
 ));
+// clang-format on
 
 TEST_F(Engine, AcceptsAnExactlyFullCarrierAndRefusesOneByteLess) {
     const Bytes message = patternBytes(100, 5);
@@ -163,14 +165,17 @@ TEST_P(DamagedCarrier, IsRefusedWithoutOutput) {
     EXPECT_EQ(m_dir.entries(), (std::vector<std::string>{"damaged.bmp", "existing"}));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Lengths, DamagedCarrier, testing::Values(47u, 0x7FFFFFFFu, 0xFFFFFFFFu, 0x80000000u));
+// clang-format on
 
 TEST_F(Engine, ReportsFilesThatCannotBeOpenedOrCreated) {
     const auto carrier = write("c.bmp", makeBmp({32, 32, 24}));
     const auto message = write("m", Bytes{1});
     const std::string missing = m_dir.file("missing");
     // A carrier that cannot be measured fails the capacity test before anything is opened.
-    EXPECT_EQ(outcomeText(hide(missing, message, m_dir.file("o"))), message + " too large\nor\n" + missing + " too small");
+    EXPECT_EQ(outcomeText(hide(missing, message, m_dir.file("o"))),
+              message + " too large\nor\n" + missing + " too small");
     EXPECT_EQ(outcomeText(hide(carrier, missing, m_dir.file("o"))), "Can't open file " + missing);
     const std::string noFolder = m_dir.file("no/such/folder/o.bmp");
     EXPECT_EQ(outcomeText(hide(carrier, message, noFolder)), "Can't create file " + noFolder);
@@ -253,10 +258,11 @@ TEST_F(Engine, ReportsProgressFromZeroToTheWholeCarrier) {
     const auto carrierPath = write("c.bmp", carrier);
     const auto messagePath = write("m", patternBytes(100000, 1));
     std::vector<std::pair<std::int64_t, std::int64_t>> calls;
-    const Outcome outcome = hide(carrierPath, messagePath, m_dir.file("o.bmp"), [&](std::int64_t done, std::int64_t total) {
-        calls.emplace_back(done, total);
-        return true;
-    });
+    const Outcome outcome =
+        hide(carrierPath, messagePath, m_dir.file("o.bmp"), [&](std::int64_t done, std::int64_t total) {
+            calls.emplace_back(done, total);
+            return true;
+        });
     ASSERT_EQ(outcome.kind, OutcomeKind::Done);
     ASSERT_GE(calls.size(), 3u);
     EXPECT_EQ(calls.front().first, 0);

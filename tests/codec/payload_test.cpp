@@ -56,10 +56,12 @@ TEST_P(FastLoops, MatchTheByteAtATimeDefinition) {
     }
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(Forms, FastLoops, testing::Values(
     LoopCase{"dispatched", embedMessage, extractMessage},
     LoopCase{"portableWords", embedMessageWords, extractMessageWords}
 ), [](const testing::TestParamInfo<LoopCase>& row) { return std::string(row.param.name); });
+// clang-format on
 
 TEST(Payload, EmbeddingChangesAtMostBitZero) {
     const Bytes message = patternBytes(1000, 3);

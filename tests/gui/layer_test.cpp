@@ -79,25 +79,39 @@ class LayerTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // clang-format off
     void applicationTitle_data();
+    // clang-format on
     void applicationTitle();
+    // clang-format off
     void fullStop_data();
+    // clang-format on
     void fullStop();
     void boxesCarryKindAndCaption();
     void fileDialogRemembersLastChosenName();
     void dialogSetups();
     void programIcon();
+    // clang-format off
     void designFacesFallBackToInstalledOnes_data();
+    // clang-format on
     void designFacesFallBackToInstalledOnes();
+    // clang-format off
     void designFontsFallBackLikeFontsNamingTheFace_data();
+    // clang-format on
     void designFontsFallBackLikeFontsNamingTheFace();
+    // clang-format off
     void loadPicture_data();
+    // clang-format on
     void loadPicture();
+    // clang-format off
     void previewSize_data();
+    // clang-format on
     void previewSize();
     void previewSizeAgainstExtendedReference();
     void extendedProductRoundsToEvenAt64Bits();
+    // clang-format off
     void extendedRatioRoundsTwice_data();
+    // clang-format on
     void extendedRatioRoundsTwice();
     void extendedRatioAgainstLongDouble();
 
@@ -108,13 +122,20 @@ private:
 void LayerTest::applicationTitle_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
-    QTest::newRow("plain name") << "/usr/bin/velmic" << "velmic";
-    QTest::newRow("upper case program") << "C:\\Program Files\\VELMIC.EXE" << "Velmic";
-    QTest::newRow("cut at the first dot") << "/opt/My.Tool.exe" << "My";
-    QTest::newRow("dots in the folder only") << "/a.b/c.d/Prog" << "Prog";
-    QTest::newRow("first letter kept as it is") << "/x/vELMIC" << "velmic";
-    QTest::newRow("mixed separators") << "D:/tools\\Mixed.Case" << "Mixed";
-    QTest::newRow("name begins with a dot") << "/home/u/.hidden" << "";
+    QTest::newRow("plain name") << "/usr/bin/velmic"
+                                << "velmic";
+    QTest::newRow("upper case program") << "C:\\Program Files\\VELMIC.EXE"
+                                        << "Velmic";
+    QTest::newRow("cut at the first dot") << "/opt/My.Tool.exe"
+                                          << "My";
+    QTest::newRow("dots in the folder only") << "/a.b/c.d/Prog"
+                                             << "Prog";
+    QTest::newRow("first letter kept as it is") << "/x/vELMIC"
+                                                << "velmic";
+    QTest::newRow("mixed separators") << "D:/tools\\Mixed.Case"
+                                      << "Mixed";
+    QTest::newRow("name begins with a dot") << "/home/u/.hidden"
+                                            << "";
 }
 
 void LayerTest::applicationTitle() {
@@ -126,19 +147,32 @@ void LayerTest::applicationTitle() {
 void LayerTest::fullStop_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Floating point division by zero" << "Floating point division by zero.";
-    QTest::newRow("digit") << "Code 42" << "Code 42.";
-    QTest::newRow("question mark") << "Really?" << "Really?.";
-    QTest::newRow("colon sorts after the dot") << "Note:" << "Note:.";
-    QTest::newRow("exclamation mark") << "Stop!" << "Stop!";
-    QTest::newRow("closing bracket") << "Unknown picture file extension (.dat)" << "Unknown picture file extension (.dat)";
-    QTest::newRow("comma") << "a," << "a,";
-    QTest::newRow("hyphen") << "a-" << "a-";
-    QTest::newRow("double quote") << "Cannot open file \"x\"" << "Cannot open file \"x\"";
-    QTest::newRow("single quote") << "it'" << "it'";
-    QTest::newRow("space") << "trailing " << "trailing ";
-    QTest::newRow("full stop already") << "Done." << "Done.";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "Floating point division by zero"
+                            << "Floating point division by zero.";
+    QTest::newRow("digit") << "Code 42"
+                           << "Code 42.";
+    QTest::newRow("question mark") << "Really?"
+                                   << "Really?.";
+    QTest::newRow("colon sorts after the dot") << "Note:"
+                                               << "Note:.";
+    QTest::newRow("exclamation mark") << "Stop!"
+                                      << "Stop!";
+    QTest::newRow("closing bracket") << "Unknown picture file extension (.dat)"
+                                     << "Unknown picture file extension (.dat)";
+    QTest::newRow("comma") << "a,"
+                           << "a,";
+    QTest::newRow("hyphen") << "a-"
+                            << "a-";
+    QTest::newRow("double quote") << "Cannot open file \"x\""
+                                  << "Cannot open file \"x\"";
+    QTest::newRow("single quote") << "it'"
+                                  << "it'";
+    QTest::newRow("space") << "trailing "
+                           << "trailing ";
+    QTest::newRow("full stop already") << "Done."
+                                       << "Done.";
+    QTest::newRow("empty") << ""
+                           << "";
     QTest::newRow("chinese") << QString::fromUtf8("完成") << QString::fromUtf8("完成.");
 }
 
@@ -183,8 +217,9 @@ void LayerTest::fileDialogRemembersLastChosenName() {
 
 void LayerTest::dialogSetups() {
     using Purpose = velmic::FileDialogSetup::Purpose;
-    const QString pictures = "All (*.bmp *.ico *.emf *.wmf);;Bitmaps (*.bmp);;Icons (*.ico);;"
-                             "Enhanced Metafiles (*.emf);;Metafiles (*.wmf)";
+    const QString pictures =
+        "All (*.bmp *.ico *.emf *.wmf);;Bitmaps (*.bmp);;Icons (*.ico);;"
+        "Enhanced Metafiles (*.emf);;Metafiles (*.wmf)";
     const struct {
         velmic::FileDialogSetup setup;
         Purpose purpose;
@@ -289,18 +324,18 @@ void LayerTest::loadPicture_data() {
     const Bytes bmp = imageBytes(image, "bmp");
     const Bytes ico = imageBytes(image, "ico");
     const Bytes png = imageBytes(image, "png");
-    const auto bytes = [](const Bytes& data) { return QByteArray(reinterpret_cast<const char*>(data.data()), data.size()); };
+    const auto bytes = [](const Bytes& data) {
+        return QByteArray(reinterpret_cast<const char*>(data.data()), data.size());
+    };
 
     QTest::newRow("bitmap") << "a.bmp" << bytes(bmp) << "";
     QTest::newRow("extension in capitals") << "b.BMP" << bytes(bmp) << "";
     QTest::newRow("icon") << "c.ico" << bytes(ico) << "";
-    QTest::newRow("top-down bitmap") << "d.bmp"
-                                     << bytes(velmic::test::makeBmp({7, 5, 24, true, 0, 3})) << "";
-    QTest::newRow("bitmap 0 pixels wide") << "empty.bmp" << bytes(velmic::test::makeBmp({0, 4, 24, false, 0, 1}))
-                                          << "";
+    QTest::newRow("top-down bitmap") << "d.bmp" << bytes(velmic::test::makeBmp({7, 5, 24, true, 0, 3})) << "";
+    QTest::newRow("bitmap 0 pixels wide") << "empty.bmp" << bytes(velmic::test::makeBmp({0, 4, 24, false, 0, 1})) << "";
     QTest::newRow("unknown extension") << "e.dat" << bytes(bmp) << "Unknown picture file extension (.dat)";
-    QTest::newRow("extension case kept in the message") << "f.Png" << bytes(png)
-                                                        << "Unknown picture file extension (.Png)";
+    QTest::newRow("extension case kept in the message")
+        << "f.Png" << bytes(png) << "Unknown picture file extension (.Png)";
     QTest::newRow("no extension") << "g" << bytes(bmp) << "Unknown picture file extension (.)";
     // The name decides the reader: content in another format is not sniffed.
     QTest::newRow("PNG data named bmp") << "h.bmp" << bytes(png) << "Bitmap image is not valid";
@@ -321,7 +356,8 @@ void LayerTest::loadPicture() {
     if (!error.isEmpty()) return;
     const QImage picture = velmic::loadPicture(path);
     QCOMPARE(picture.isNull(), name.startsWith("empty"));
-    if (QStringList{"a.bmp", "b.BMP", "c.ico"}.contains(name)) QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), sampleImage());
+    if (QStringList{"a.bmp", "b.BMP", "c.ico"}.contains(name))
+        QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), sampleImage());
 }
 
 void LayerTest::previewSize_data() {
@@ -369,14 +405,18 @@ void LayerTest::previewSizeAgainstExtendedReference() {
     for (const int box : boxes) {
         for (std::int64_t width = 1; width <= 1400; ++width) {
             for (std::int64_t height = 1; height <= 1400; height += (height < 300 ? 1 : 7)) {
-                const auto actual = velmic::sizePreview(static_cast<std::int32_t>(width),
-                                                        static_cast<std::int32_t>(height), box, box);
+                const auto actual =
+                    velmic::sizePreview(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), box, box);
                 const PreviewSize expected = referenceSize(width, height, box);
                 if (!actual || !(*actual == expected)) {
                     QFAIL(qPrintable(QString("box %1, bitmap %2 x %3: got %4 x %5, want %6 x %7")
-                                         .arg(box).arg(width).arg(height)
-                                         .arg(actual ? actual->width : -1).arg(actual ? actual->height : -1)
-                                         .arg(expected.width).arg(expected.height)));
+                                         .arg(box)
+                                         .arg(width)
+                                         .arg(height)
+                                         .arg(actual ? actual->width : -1)
+                                         .arg(actual ? actual->height : -1)
+                                         .arg(expected.width)
+                                         .arg(expected.height)));
                 }
             }
         }
@@ -437,8 +477,8 @@ void LayerTest::extendedRatioAgainstLongDouble() {
             const double expected = referenceRatio(numerator, denominator);
             const double actual = velmic::extendedRatio(numerator, denominator);
             if (actual != expected) {
-                QFAIL(qPrintable(QString::asprintf("%d / %u: got %a, want %a", numerator, denominator, actual,
-                                                   expected)));
+                QFAIL(qPrintable(
+                    QString::asprintf("%d / %u: got %a, want %a", numerator, denominator, actual, expected)));
             }
         }
     }

@@ -15,7 +15,7 @@ class QPushButton;
 
 namespace velmic {
 class PreviewImage;
-}
+}  // namespace velmic
 
 namespace velmic::test {
 
@@ -34,9 +34,7 @@ class WatchedFileSystem final : public FileSystem {
 public:
     explicit WatchedFileSystem(FileSystem& inner) : m_inner(inner) {}
 
-    std::unique_ptr<InputFile> openForReading(const std::string& name) override {
-        return m_inner.openForReading(name);
-    }
+    std::unique_ptr<InputFile> openForReading(const std::string& name) override { return m_inner.openForReading(name); }
     std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
     std::int64_t measure(const std::string& name) override { return m_inner.measure(name); }
 

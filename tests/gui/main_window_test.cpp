@@ -28,8 +28,8 @@
 #include "windows/home_page.h"
 
 using velmic::MessageBoxSetup;
-using velmic::test::Bytes;
 using velmic::test::BmpSetup;
+using velmic::test::Bytes;
 using velmic::test::FaultyFileSystem;
 using velmic::test::MainWindowHarness;
 
@@ -82,39 +82,61 @@ private slots:
     void init();
     void cleanup();
 
+    // clang-format off
     void startUpLayout_data();
+    // clang-format on
     void startUpLayout();
     void startUpWindow();
+    // clang-format off
     void menu_data();
+    // clang-format on
     void menu();
+    // clang-format off
     void encryptOptionsKeepTheirCheckMarks_data();
+    // clang-format on
     void encryptOptionsKeepTheirCheckMarks();
     void menuItemsForwardToTheCommands();
     void helpMenu();
+    // clang-format off
     void exitCloses_data();
+    // clang-format on
     void exitCloses();
     void activationRecordsThePreviewBoxOnce();
     void tabAndArrowOrder();
+    // clang-format off
     void enterAndSpacePressTheFocusedButton_data();
+    // clang-format on
     void enterAndSpacePressTheFocusedButton();
     void enterOnALinePanelPressesRun();
 
+    // clang-format off
     void enabledStates_data();
+    // clang-format on
     void enabledStates();
+    // clang-format off
     void carrierClassificationAndPreview_data();
+    // clang-format on
     void carrierClassificationAndPreview();
+    // clang-format off
     void carrierFailures_data();
+    // clang-format on
     void carrierFailures();
     void carrierDialogRemembersItsName();
 
     void messageCommand();
+    // clang-format off
     void runChecks_data();
+    // clang-format on
     void runChecks();
     void roadOfHidingAndRecovery();
     void newCarrierKeepsTheChosenMessage();
+    // clang-format off
     void operationReports_data();
+    // clang-format on
     void operationReports();
+    // clang-format off
     void closeRequestDuringARunIsIgnored_data();
+    // clang-format on
     void closeRequestDuringARunIsIgnored();
 
 private:
@@ -237,20 +259,47 @@ void MainWindowTest::menu_data() {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<bool>("enabled");
     QTest::addColumn<int>("check");  // -1 no check mark, 0 unchecked, 1 checked
-    QTest::newRow("Carrier1") << "Carrier1" << "test1" << "Carrier..." << true << -1;
-    QTest::newRow("Message1") << "Message1" << "test1" << "Message..." << false << -1;
-    QTest::newRow("N1") << "N1" << "test1" << "" << true << -1;
-    QTest::newRow("Exit1") << "Exit1" << "test1" << "Exit" << true << -1;
-    QTest::newRow("Run1") << "Run1" << "" << "Run" << false << -1;
-    QTest::newRow("NeddaPassword1") << "NeddaPassword1" << "EncryptOptions1" << "Nedd a Password" << true << 1;
-    QTest::newRow("N4") << "N4" << "EncryptOptions1" << "" << true << -1;
-    QTest::newRow("EncryptaMessage1") << "EncryptaMessage1" << "EncryptOptions1" << "Encrypt a Message" << true << 0;
-    QTest::newRow("EncryptaFile1") << "EncryptaFile1" << "EncryptOptions1" << "Encrypt a File" << true << 1;
-    QTest::newRow("VelmicHelp1") << "VelmicHelp1" << "Help1" << "Velmic Help..." << true << -1;
-    QTest::newRow("N2") << "N2" << "Help1" << "" << true << -1;
-    QTest::newRow("HomePage1") << "HomePage1" << "Help1" << velmic::homePageAddress() << true << -1;
-    QTest::newRow("N3") << "N3" << "Help1" << "" << true << -1;
-    QTest::newRow("About1") << "About1" << "Help1" << "About..." << true << -1;
+    QTest::newRow("Carrier1") << "Carrier1"
+                              << "test1"
+                              << "Carrier..." << true << -1;
+    QTest::newRow("Message1") << "Message1"
+                              << "test1"
+                              << "Message..." << false << -1;
+    QTest::newRow("N1") << "N1"
+                        << "test1"
+                        << "" << true << -1;
+    QTest::newRow("Exit1") << "Exit1"
+                           << "test1"
+                           << "Exit" << true << -1;
+    QTest::newRow("Run1") << "Run1"
+                          << ""
+                          << "Run" << false << -1;
+    QTest::newRow("NeddaPassword1") << "NeddaPassword1"
+                                    << "EncryptOptions1"
+                                    << "Nedd a Password" << true << 1;
+    QTest::newRow("N4") << "N4"
+                        << "EncryptOptions1"
+                        << "" << true << -1;
+    QTest::newRow("EncryptaMessage1") << "EncryptaMessage1"
+                                      << "EncryptOptions1"
+                                      << "Encrypt a Message" << true << 0;
+    QTest::newRow("EncryptaFile1") << "EncryptaFile1"
+                                   << "EncryptOptions1"
+                                   << "Encrypt a File" << true << 1;
+    QTest::newRow("VelmicHelp1") << "VelmicHelp1"
+                                 << "Help1"
+                                 << "Velmic Help..." << true << -1;
+    QTest::newRow("N2") << "N2"
+                        << "Help1"
+                        << "" << true << -1;
+    QTest::newRow("HomePage1") << "HomePage1"
+                               << "Help1" << velmic::homePageAddress() << true << -1;
+    QTest::newRow("N3") << "N3"
+                        << "Help1"
+                        << "" << true << -1;
+    QTest::newRow("About1") << "About1"
+                            << "Help1"
+                            << "About..." << true << -1;
 }
 
 void MainWindowTest::menu() {
@@ -266,8 +315,7 @@ void MainWindowTest::menu() {
     QCOMPARE(item->isEnabled(), enabled);
     QCOMPARE(item->isCheckable(), check >= 0);
     if (check >= 0) QCOMPARE(item->isChecked(), check == 1);
-    QWidget* holder = menu.isEmpty() ? static_cast<QWidget*>(h().window.menuBar())
-                                     : h().window.findChild<QMenu*>(menu);
+    QWidget* holder = menu.isEmpty() ? static_cast<QWidget*>(h().window.menuBar()) : h().window.findChild<QMenu*>(menu);
     QVERIFY(holder);
     QVERIFY(holder->actions().contains(item));
 }
@@ -450,15 +498,17 @@ void MainWindowTest::carrierClassificationAndPreview_data() {
     QTest::addColumn<QString>("details");
 
     QTest::newRow("clean, fits") << 256 << 256 << false << 0u << "Image1" << QSize(257, 257) << false << "No Message";
-    QTest::newRow("clean, too wide") << 512 << 256 << false << 0u << "Image1" << QSize(257, 128) << true << "No Message";
-    QTest::newRow("clean, too tall") << 300 << 600 << false << 0u << "Image1" << QSize(128, 257) << true << "No Message";
+    QTest::newRow("clean, too wide") << 512 << 256 << false << 0u << "Image1" << QSize(257, 128) << true
+                                     << "No Message";
+    QTest::newRow("clean, too tall") << 300 << 600 << false << 0u << "Image1" << QSize(128, 257) << true
+                                     << "No Message";
     QTest::newRow("258 x 258") << 258 << 258 << false << 0u << "Image1" << QSize(257, 256) << true << "No Message";
     QTest::newRow("top-down") << 512 << 256 << true << 0u << "Image1" << QSize(257, 128) << true << "No Message";
     QTest::newRow("cryptic") << 100 << 80 << false << 1000u << "Image3" << QSize(257, 257) << false
                              << "Message Size: 1000";
     // Reserved words another program left behind read as a message.
-    QTest::newRow("foreign reserved words") << 40 << 30 << false << 0x00010002u << "Image3" << QSize(257, 257)
-                                            << false << "Message Size: 65538";
+    QTest::newRow("foreign reserved words")
+        << 40 << 30 << false << 0x00010002u << "Image3" << QSize(257, 257) << false << "Message Size: 65538";
     QTest::newRow("top bit set") << 40 << 30 << false << 0xFFFFFFFEu << "Image3" << QSize(257, 257) << false
                                  << "Message Size: -2";
 }
@@ -500,10 +550,10 @@ void MainWindowTest::carrierClassificationAndPreview() {
 }
 
 void MainWindowTest::carrierFailures_data() {
-    QTest::addColumn<QString>("file");      // what the dialog answers; empty: cancel
+    QTest::addColumn<QString>("file");        // what the dialog answers; empty: cancel
     QTest::addColumn<QByteArray>("content");  // written to the file unless empty
-    QTest::addColumn<QString>("box");       // kind|text with %1 for the file name; empty: none
-    QTest::addColumn<bool>("panel0Kept");   // false: panel 0 emptied
+    QTest::addColumn<QString>("box");         // kind|text with %1 for the file name; empty: none
+    QTest::addColumn<bool>("panel0Kept");     // false: panel 0 emptied
     QTest::addColumn<QString>("panel2");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("pictureChanged");  // the shown preview got a new (here empty) picture
@@ -519,30 +569,36 @@ void MainWindowTest::carrierFailures_data() {
     QByteArray brokenBitmap = crypticBitmap.left(40);
 
     // Before each row: a clean 512 x 256 carrier, Image1 at 257 x 128.
-    QTest::newRow("dialog cancelled") << "" << QByteArray() << "" << false << "No Message" << "Image1" << false
-                                      << 0 << false << false;
-    QTest::newRow("file cannot be opened") << "missing.bmp" << QByteArray() << "plain|Can't open file %1" << false
-                                           << "No Message" << "Image1" << false << 0 << false << false;
-    QTest::newRow("not a bitmap") << "text.bmp" << QByteArray("hello") << "plain|File %1 is not a BITMAP file!"
-                                  << false << "No Message" << "Image1" << false << 0 << false << false;
-    QTest::newRow("PNG named bmp") << "png.bmp" << QByteArray("\x89PNG\r\n\x1a\n") << "plain|File %1 is not a BITMAP file!"
-                                   << false << "No Message" << "Image1" << false << 0 << false << false;
+    QTest::newRow("dialog cancelled") << "" << QByteArray() << "" << false << "No Message"
+                                      << "Image1" << false << 0 << false << false;
+    QTest::newRow("file cannot be opened")
+        << "missing.bmp" << QByteArray() << "plain|Can't open file %1" << false << "No Message"
+        << "Image1" << false << 0 << false << false;
+    QTest::newRow("not a bitmap") << "text.bmp" << QByteArray("hello") << "plain|File %1 is not a BITMAP file!" << false
+                                  << "No Message"
+                                  << "Image1" << false << 0 << false << false;
+    QTest::newRow("PNG named bmp") << "png.bmp" << QByteArray("\x89PNG\r\n\x1a\n")
+                                   << "plain|File %1 is not a BITMAP file!" << false << "No Message"
+                                   << "Image1" << false << 0 << false << false;
     // A header that cannot be read tells nothing: refused like a file that cannot be opened.
-    QTest::newRow("read error in the header") << "unreadable.bmp" << crypticBitmap << "plain|Can't read file %1"
-                                              << false << "No Message" << "Image1" << false << 0 << false << false;
+    QTest::newRow("read error in the header")
+        << "unreadable.bmp" << crypticBitmap << "plain|Can't read file %1" << false << "No Message"
+        << "Image1" << false << 0 << false << false;
     QTest::newRow("empty file") << "empty.bmp" << QByteArray("") << "plain|File %1 is not a BITMAP file!" << false
-                                << "No Message" << "Image1" << false << 0 << false << false;
-    QTest::newRow("unknown picture extension") << "cryptic.dat" << crypticBitmap
-                                               << "error|Unknown picture file extension (.dat)" << true
-                                               << "Message Size: 77" << "Image3" << false << 0 << true << true;
-    QTest::newRow("bitmap data the reader cannot read") << "broken.bmp" << brokenBitmap
-                                                        << "error|Bitmap image is not valid." << true
-                                                        << "Message Size: 77" << "Image3" << false << 0 << true << true;
+                                << "No Message"
+                                << "Image1" << false << 0 << false << false;
+    QTest::newRow("unknown picture extension")
+        << "cryptic.dat" << crypticBitmap << "error|Unknown picture file extension (.dat)" << true << "Message Size: 77"
+        << "Image3" << false << 0 << true << true;
+    QTest::newRow("bitmap data the reader cannot read")
+        << "broken.bmp" << brokenBitmap << "error|Bitmap image is not valid." << true << "Message Size: 77"
+        << "Image3" << false << 0 << true << true;
     QTest::newRow("width 0") << "flat.bmp" << bmp({0, 10, 24, false, 6}) << "error|Floating point division by zero."
-                             << true << "Message Size: 6" << "Image3" << true << 1 << false << true;
+                             << true << "Message Size: 6"
+                             << "Image3" << true << 1 << false << true;
     QTest::newRow("height 0, clean") << "thin.bmp" << bmp({10, 0, 24, false, 0})
-                                     << "error|Floating point division by zero." << true << "No Message" << "Image1"
-                                     << true << 0 << true << true;
+                                     << "error|Floating point division by zero." << true << "No Message"
+                                     << "Image1" << true << 0 << true << true;
 }
 
 void MainWindowTest::carrierFailures() {
@@ -624,7 +680,7 @@ void MainWindowTest::carrierDialogRemembersItsName() {
     QCOMPARE(runs[1].initialName, first);
     QCOMPARE(runs[2].initialName, first);
     QCOMPARE(runs[0].setup.filter, QString("All (*.bmp *.ico *.emf *.wmf);;Bitmaps (*.bmp);;Icons (*.ico);;"
-                                          "Enhanced Metafiles (*.emf);;Metafiles (*.wmf)"));
+                                           "Enhanced Metafiles (*.emf);;Metafiles (*.wmf)"));
 }
 
 // ---- the Message and Run commands ------------------------------------------
@@ -659,11 +715,9 @@ void MainWindowTest::runChecks_data() {
     QTest::addColumn<QString>("box");
     QTest::newRow("no carrier") << "none" << true << true << "Please save the encrypted BMP file"
                                 << "Carrier file is NOT Ready";
-    QTest::newRow("encrypt, no message, name given") << "clean" << false << true
-                                                     << "Please save the encrypted BMP file"
+    QTest::newRow("encrypt, no message, name given") << "clean" << false << true << "Please save the encrypted BMP file"
                                                      << "Message file is NOT Ready";
-    QTest::newRow("encrypt, no message, cancelled") << "clean" << false << false
-                                                    << "Please save the encrypted BMP file"
+    QTest::newRow("encrypt, no message, cancelled") << "clean" << false << false << "Please save the encrypted BMP file"
                                                     << "Message file is NOT Ready";
     QTest::newRow("encrypt, save cancelled") << "clean" << true << false << "Please save the encrypted BMP file"
                                              << "CarrierSave file is NOT Ready";
@@ -825,38 +879,60 @@ void MainWindowTest::newCarrierKeepsTheChosenMessage() {
 }
 
 void MainWindowTest::operationReports_data() {
-    QTest::addColumn<uint>("reserved");      // of the carrier: 0 hides, otherwise recovers
+    QTest::addColumn<uint>("reserved");  // of the carrier: 0 hides, otherwise recovers
     QTest::addColumn<int>("messageSize");
-    QTest::addColumn<QString>("saveName");   // in the scratch folder
-    QTest::addColumn<QString>("fault");      // none, write, read
-    QTest::addColumn<QString>("box");        // kind|text; %1 carrier, %2 message, %3 output
-    QTest::addColumn<QString>("status");     // panel 1 afterwards
+    QTest::addColumn<QString>("saveName");  // in the scratch folder
+    QTest::addColumn<QString>("fault");     // none, write, read
+    QTest::addColumn<QString>("box");       // kind|text; %1 carrier, %2 message, %3 output
+    QTest::addColumn<QString>("status");    // panel 1 afterwards
     QTest::addColumn<bool>("outputExists");
 
     // A 64 x 64 carrier holds (12342 - 454) / 8 = 1486 bytes.
-    QTest::newRow("message too large") << 0u << 1487 << "out.bmp" << "none" << "plain|%2 too large\nor\n%1 too small"
+    QTest::newRow("message too large") << 0u << 1487 << "out.bmp"
+                                       << "none"
+                                       << "plain|%2 too large\nor\n%1 too small"
                                        << "Process status" << false;
-    QTest::newRow("largest message") << 0u << 1486 << "out.bmp" << "none" << "plain|" + kEncryptDone + "%3" << "OK"
-                                     << true;
-    QTest::newRow("output cannot be created") << 0u << 10 << "no-such-folder/out.bmp" << "none"
-                                              << "plain|Can't create file %3" << "Process status" << false;
-    QTest::newRow("write fails while hiding") << 0u << 10 << "out.bmp" << "write" << "plain|Can't write file %3"
+    QTest::newRow("largest message") << 0u << 1486 << "out.bmp"
+                                     << "none"
+                                     << "plain|" + kEncryptDone + "%3"
+                                     << "OK" << true;
+    QTest::newRow("output cannot be created") << 0u << 10 << "no-such-folder/out.bmp"
+                                              << "none"
+                                              << "plain|Can't create file %3"
+                                              << "Process status" << false;
+    QTest::newRow("write fails while hiding") << 0u << 10 << "out.bmp"
+                                              << "write"
+                                              << "plain|Can't write file %3"
                                               << "failed" << false;
-    QTest::newRow("read fails while hiding") << 0u << 10 << "out.bmp" << "read" << "plain|Can't read file %1"
+    QTest::newRow("read fails while hiding") << 0u << 10 << "out.bmp"
+                                             << "read"
+                                             << "plain|Can't read file %1"
                                              << "failed" << false;
     // The output is complete; only showing it fails, and no completion box follows.
-    QTest::newRow("output cannot be shown") << 0u << 10 << "out.dat" << "none"
-                                            << "error|Unknown picture file extension (.dat)" << "OK" << true;
-    QTest::newRow("recovered output cannot be created") << 10u << 0 << "no-such-folder/out.bin" << "none"
-                                                        << "plain|Can't create file %3" << "Process status" << false;
-    QTest::newRow("read fails while recovering") << 10u << 0 << "out.bin" << "read" << "plain|Can't read file %1"
+    QTest::newRow("output cannot be shown") << 0u << 10 << "out.dat"
+                                            << "none"
+                                            << "error|Unknown picture file extension (.dat)"
+                                            << "OK" << true;
+    QTest::newRow("recovered output cannot be created") << 10u << 0 << "no-such-folder/out.bin"
+                                                        << "none"
+                                                        << "plain|Can't create file %3"
+                                                        << "Process status" << false;
+    QTest::newRow("read fails while recovering") << 10u << 0 << "out.bin"
+                                                 << "read"
+                                                 << "plain|Can't read file %1"
                                                  << "failed" << false;
-    QTest::newRow("write fails while recovering") << 1000u << 0 << "out.bin" << "write"
-                                                  << "plain|Can't write file %3" << "failed" << false;
+    QTest::newRow("write fails while recovering") << 1000u << 0 << "out.bin"
+                                                  << "write"
+                                                  << "plain|Can't write file %3"
+                                                  << "failed" << false;
     // A length the carrier cannot hold is refused before any work.
-    QTest::newRow("length beyond the carrier") << 1487u << 0 << "out.bin" << "none" << "plain|damaged"
+    QTest::newRow("length beyond the carrier") << 1487u << 0 << "out.bin"
+                                               << "none"
+                                               << "plain|damaged"
                                                << "Process status" << false;
-    QTest::newRow("length with the top bit set") << 0x80000000u << 0 << "out.bin" << "none" << "plain|damaged"
+    QTest::newRow("length with the top bit set") << 0x80000000u << 0 << "out.bin"
+                                                 << "none"
+                                                 << "plain|damaged"
                                                  << "Process status" << false;
 }
 
@@ -883,8 +959,8 @@ void MainWindowTest::operationReports() {
     QString text = box.section('|', 1).replace("%1", carrier).replace("%2", message).replace("%3", output);
     if (text == "damaged") {
         const auto size = QFileInfo(carrier).size();
-        text = qs(velmic::outcomeText(velmic::Outcome::damaged(carrier.toStdString(), std::int32_t(reserved),
-                                                               velmic::carrierCapacity(size))));
+        text = qs(velmic::outcomeText(
+            velmic::Outcome::damaged(carrier.toStdString(), std::int32_t(reserved), velmic::carrierCapacity(size))));
     }
     QCOMPARE(described(h().dialogs.boxes()), QStringList{box.startsWith("error") ? error(text) : plain(text)});
     QCOMPARE(h().panel(1), status);
@@ -925,8 +1001,10 @@ void MainWindowTest::closeRequestDuringARunIsIgnored() {
     QVERIFY(shownAfterRequest);
     QVERIFY(h().window.isVisible());
     QCOMPARE(h().panel(1), QString("OK"));
-    QCOMPARE(described(h().dialogs.boxes()), QStringList{plain((reserved == 0 ? kEncryptDone : kDecryptDone) + output)});
-    QCOMPARE(QFileInfo(output).size(), reserved == 0 ? QFileInfo(h().window.carrierFileName()).size() : qint64(reserved));
+    QCOMPARE(described(h().dialogs.boxes()),
+             QStringList{plain((reserved == 0 ? kEncryptDone : kDecryptDone) + output)});
+    QCOMPARE(QFileInfo(output).size(),
+             reserved == 0 ? QFileInfo(h().window.carrierFileName()).size() : qint64(reserved));
 
     // Once the run is over the same request closes the window.
     h().window.windowHandle()->close();

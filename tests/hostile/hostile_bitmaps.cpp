@@ -20,11 +20,11 @@ Bytes brokenRle8Bitmap() {
     const std::size_t dataOffset = 54 + 256 * 4;
     bitmap.resize(dataOffset);
     const Bytes runs{
-        4, 7, 0, 3, 1, 2, 3, 0,  // a run of four, then three literal pixels (padded)
-        0, 0,                    // end of line
-        0, 2, 250, 250,          // a jump far beyond the picture
-        5, 9,                    // a run drawn out there
-        0, 200, 1, 2, 3,         // 200 literal pixels, of which the file holds three
+        4, 7,   0,   3,   1, 2, 3, 0,  // a run of four, then three literal pixels (padded)
+        0, 0,                          // end of line
+        0, 2,   250, 250,              // a jump far beyond the picture
+        5, 9,                          // a run drawn out there
+        0, 200, 1,   2,   3,           // 200 literal pixels, of which the file holds three
     };
     bitmap.insert(bitmap.end(), runs.begin(), runs.end());
     const auto fileSize = static_cast<std::uint32_t>(bitmap.size());

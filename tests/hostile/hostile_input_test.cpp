@@ -55,9 +55,13 @@ private slots:
     void init();
     void cleanup();
 
+    // clang-format off
     void hostileCarriers_data();
+    // clang-format on
     void hostileCarriers();
+    // clang-format off
     void carriersBeyondFourGigabytes_data();
+    // clang-format on
     void carriersBeyondFourGigabytes();
 
 private:
@@ -135,20 +139,18 @@ void HostileInputTest::hostileCarriers_data() {
     QTest::newRow("truncated header") << bytesOf(Bytes(bitmap.begin(), bitmap.begin() + 20)) << 10 << +Nothing
                                       << "out.bmp" << none << false << invalidBitmap << "Process status" << false;
     QTest::newRow("header claims 100000 x 100000 pixels")
-        << bytesOf(withField(withField(small, 18, 100000), 22, 100000)) << 10 << +Nothing << "out.bmp" << none
-        << false << invalidBitmap << "Process status" << false;
+        << bytesOf(withField(withField(small, 18, 100000), 22, 100000)) << 10 << +Nothing << "out.bmp" << none << false
+        << invalidBitmap << "Process status" << false;
     QTest::newRow("width 0") << bytesOf(withField(small, 18, 0)) << 10 << +Nothing << "out.bmp" << none << true
                              << QStringList{"error|Floating point division by zero.", kEncryptDone} << "OK" << true;
     QTest::newRow("height 0") << bytesOf(withField(bitmap, 22, 0)) << 10 << +Nothing << "out.bmp" << none << true
                               << QStringList{"error|Floating point division by zero.", kEncryptDone} << "OK" << true;
-    QTest::newRow("negative width") << bytesOf(withField(small, 18, static_cast<std::uint32_t>(-19))) << 10
-                                    << +Nothing << "out.bmp" << none << false << invalidBitmap << "Process status"
-                                    << false;
-    QTest::newRow("negative height, top-down") << bytesOf(makeBmp({64, 64, 24, true})) << 10 << +Nothing
-                                               << "out.bmp" << none << true << QStringList{kEncryptDone} << "OK"
-                                               << true;
-    QTest::newRow("broken RLE data") << bytesOf(velmic::test::brokenRle8Bitmap()) << 10 << +Nothing << "out.bmp"
-                                     << none << false << invalidBitmap << "Process status" << false;
+    QTest::newRow("negative width") << bytesOf(withField(small, 18, static_cast<std::uint32_t>(-19))) << 10 << +Nothing
+                                    << "out.bmp" << none << false << invalidBitmap << "Process status" << false;
+    QTest::newRow("negative height, top-down") << bytesOf(makeBmp({64, 64, 24, true})) << 10 << +Nothing << "out.bmp"
+                                               << none << true << QStringList{kEncryptDone} << "OK" << true;
+    QTest::newRow("broken RLE data") << bytesOf(velmic::test::brokenRle8Bitmap()) << 10 << +Nothing << "out.bmp" << none
+                                     << false << invalidBitmap << "Process status" << false;
     QTest::newRow("hidden length 0x7FFFFFFF")
         << lengthMax << -1 << +Nothing << "out.bin" << none << true
         << QStringList{"plain|%c is damaged: it claims 2147483647 hidden bytes but can hold at most " +
@@ -161,42 +163,40 @@ void HostileInputTest::hostileCarriers_data() {
         << "Process status" << false;
 
     // Files that change between choosing and running.
-    QTest::newRow("carrier vanishes before hiding") << bytesOf(bitmap) << 100 << +CarrierVanishes << "out.bmp"
-                                                    << none << true << carrierTooSmall << "Process status" << false;
-    QTest::newRow("carrier becomes a folder before hiding") << bytesOf(bitmap) << 100 << +CarrierBecomesFolder
-                                                            << "out.bmp" << none << true << carrierTooSmall
-                                                            << "Process status" << false;
-    QTest::newRow("message vanishes before hiding") << bytesOf(bitmap) << 100 << +MessageVanishes << "out.bmp"
-                                                    << none << true << QStringList{"plain|Can't open file %m"}
-                                                    << "Process status" << false;
+    QTest::newRow("carrier vanishes before hiding") << bytesOf(bitmap) << 100 << +CarrierVanishes << "out.bmp" << none
+                                                    << true << carrierTooSmall << "Process status" << false;
+    QTest::newRow("carrier becomes a folder before hiding")
+        << bytesOf(bitmap) << 100 << +CarrierBecomesFolder << "out.bmp" << none << true << carrierTooSmall
+        << "Process status" << false;
+    QTest::newRow("message vanishes before hiding")
+        << bytesOf(bitmap) << 100 << +MessageVanishes << "out.bmp" << none << true
+        << QStringList{"plain|Can't open file %m"} << "Process status" << false;
     QTest::newRow("carrier vanishes before recovering") << bytesOf(hidden) << -1 << +CarrierVanishes << "out.bin"
-                                                        << none << true << cantOpenCarrier << "Process status"
-                                                        << false;
-    QTest::newRow("carrier becomes a folder before recovering") << bytesOf(hidden) << -1 << +CarrierBecomesFolder
-                                                                << "out.bin" << none << true << cantOpenCarrier
-                                                                << "Process status" << false;
+                                                        << none << true << cantOpenCarrier << "Process status" << false;
+    QTest::newRow("carrier becomes a folder before recovering")
+        << bytesOf(hidden) << -1 << +CarrierBecomesFolder << "out.bin" << none << true << cantOpenCarrier
+        << "Process status" << false;
 
     // Outputs that cannot be.
-    QTest::newRow("output folder does not exist") << bytesOf(bitmap) << 100 << +Nothing << "missing/out.bmp"
-                                                  << none << true << cantCreate << "Process status" << false;
-    QTest::newRow("output folder is a file") << bytesOf(bitmap) << 100 << +Nothing << "plain-file/out.bmp"
-                                             << none << true << cantCreate << "Process status" << false;
-    QTest::newRow("output is a folder") << bytesOf(hidden) << -1 << +Nothing << "folder" << none << true
-                                        << cantCreate << "Process status" << false;
+    QTest::newRow("output folder does not exist") << bytesOf(bitmap) << 100 << +Nothing << "missing/out.bmp" << none
+                                                  << true << cantCreate << "Process status" << false;
+    QTest::newRow("output folder is a file") << bytesOf(bitmap) << 100 << +Nothing << "plain-file/out.bmp" << none
+                                             << true << cantCreate << "Process status" << false;
+    QTest::newRow("output is a folder") << bytesOf(hidden) << -1 << +Nothing << "folder" << none << true << cantCreate
+                                        << "Process status" << false;
 
     // A disk that fills up mid-write.
-    QTest::newRow("disk fills while hiding the message") << bytesOf(bitmap) << 1000 << +Nothing << "out.bmp"
-                                                         << qint64{4096} << true << cantWrite << "failed" << false;
-    QTest::newRow("disk fills while copying the tail") << bytesOf(bitmap) << 100 << +Nothing << "out.bmp"
-                                                       << qint64{12000} << true << cantWrite << "failed" << false;
-    QTest::newRow("disk fills while recovering") << bytesOf(largeHidden) << -1 << +Nothing << "out.bin"
-                                                 << qint64{4096} << true << cantWrite << "failed" << false;
-    QTest::newRow("disk holds the output exactly") << bytesOf(bitmap) << 100 << +Nothing << "out.bmp"
-                                                   << qint64{12342} << true << QStringList{kEncryptDone} << "OK"
-                                                   << true;
-    QTest::newRow("disk holds the recovered message exactly") << bytesOf(largeHidden) << -1 << +Nothing << "out.bin"
-                                                              << qint64{6000} << true << QStringList{kDecryptDone}
-                                                              << "OK" << true;
+    QTest::newRow("disk fills while hiding the message")
+        << bytesOf(bitmap) << 1000 << +Nothing << "out.bmp" << qint64{4096} << true << cantWrite << "failed" << false;
+    QTest::newRow("disk fills while copying the tail")
+        << bytesOf(bitmap) << 100 << +Nothing << "out.bmp" << qint64{12000} << true << cantWrite << "failed" << false;
+    QTest::newRow("disk fills while recovering") << bytesOf(largeHidden) << -1 << +Nothing << "out.bin" << qint64{4096}
+                                                 << true << cantWrite << "failed" << false;
+    QTest::newRow("disk holds the output exactly") << bytesOf(bitmap) << 100 << +Nothing << "out.bmp" << qint64{12342}
+                                                   << true << QStringList{kEncryptDone} << "OK" << true;
+    QTest::newRow("disk holds the recovered message exactly")
+        << bytesOf(largeHidden) << -1 << +Nothing << "out.bin" << qint64{6000} << true << QStringList{kDecryptDone}
+        << "OK" << true;
 }
 
 void HostileInputTest::hostileCarriers() {

@@ -52,8 +52,8 @@ Bytes makeBmp(const BmpSetup& setup) {
     put32(out, 10, dataOffset);
     put32(out, 14, 40);
     put32(out, 18, width);
-    const std::int32_t storedHeight = setup.topDown ? -static_cast<std::int32_t>(height)
-                                                   : static_cast<std::int32_t>(height);
+    const std::int32_t storedHeight =
+        setup.topDown ? -static_cast<std::int32_t>(height) : static_cast<std::int32_t>(height);
     put32(out, 22, static_cast<std::uint32_t>(storedHeight));
     put16(out, 26, 1);
     put16(out, 28, static_cast<std::uint32_t>(bpp));
@@ -95,7 +95,8 @@ ScratchDir::~ScratchDir() {
 
 std::vector<std::string> ScratchDir::entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(m_path)) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(m_path))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }

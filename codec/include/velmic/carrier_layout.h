@@ -33,12 +33,14 @@ constexpr std::uint8_t carryBit(std::uint8_t value, int bit) {
 }
 
 // The BMP signature "BM" at the start of a file.
-constexpr bool isBitmapSignature(const std::uint8_t* firstBytes) { return firstBytes[0] == 'B' && firstBytes[1] == 'M'; }
+constexpr bool isBitmapSignature(const std::uint8_t* firstBytes) {
+    return firstBytes[0] == 'B' && firstBytes[1] == 'M';
+}
 
 // Fields are four unsigned bytes, least significant first, held signed.
 constexpr std::int32_t readField(const std::uint8_t* bytes) {
-    const std::uint32_t raw = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
-                              std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
+    const std::uint32_t raw = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
+                              std::uint32_t{bytes[3]} << 24;
     return static_cast<std::int32_t>(raw);
 }
 

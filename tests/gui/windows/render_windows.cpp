@@ -11,21 +11,18 @@
 
 namespace {
 
-bool save(QWidget& window, const QString& path)
-{
+bool save(QWidget& window, const QString& path) {
     window.show();
     QApplication::processEvents();
     const bool saved = window.grab().save(path, "PNG");
     window.hide();
-    if (!saved)
-        QTextStream(stderr) << "cannot write " << path << '\n';
+    if (!saved) QTextStream(stderr) << "cannot write " << path << '\n';
     return saved;
 }
 
-} // namespace
+}  // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() != 2) {
@@ -37,7 +34,7 @@ int main(int argc, char* argv[])
     velmic::DesktopUrlOpener opener;
     TFormAbout about(opener);
     TFormHelp help;
-    const bool saved = save(about, folder.filePath(QStringLiteral("about.png")))
-                       & save(help, folder.filePath(QStringLiteral("help.png")));
+    const bool saved = save(about, folder.filePath(QStringLiteral("about.png"))) &
+                       save(help, folder.filePath(QStringLiteral("help.png")));
     return saved ? 0 : 1;
 }

@@ -26,64 +26,51 @@ namespace {
 using velmic::test::RecordingOpener;
 
 // Both windows are exercised through the same table rows.
-std::unique_ptr<velmic::InfoWindow> makeWindow(const QString& which, velmic::UrlOpener& opener)
-{
-    if (which == QLatin1String("about"))
-        return std::make_unique<TFormAbout>(opener);
+std::unique_ptr<velmic::InfoWindow> makeWindow(const QString& which, velmic::UrlOpener& opener) {
+    if (which == QLatin1String("about")) return std::make_unique<TFormAbout>(opener);
     return std::make_unique<TFormHelp>();
 }
 
 template <typename T>
-T* child(QWidget& window, const char* name)
-{
+T* child(QWidget& window, const char* name) {
     T* found = window.findChild<T*>(QString::fromLatin1(name));
-    if (found == nullptr)
-        qFatal("no child %s", name);
+    if (found == nullptr) qFatal("no child %s", name);
     return found;
 }
 
 // Runs the window modally and calls `whileShown` from inside its event loop.
 // Whatever `whileShown` does, the loop is ended afterwards so a fault cannot
 // hang the test.
-void execWith(QDialog& window, const std::function<void()>& whileShown)
-{
+void execWith(QDialog& window, const std::function<void()>& whileShown) {
     QTimer::singleShot(0, &window, [&] {
         whileShown();
-        if (window.isVisible())
-            window.done(QDialog::Rejected);
+        if (window.isVisible()) window.done(QDialog::Rejected);
     });
     window.exec();
 }
 
-QRgb linkColour(QWidget& about)
-{
+QRgb linkColour(QWidget& about) {
     return child<QLabel>(about, "Label1")->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF;
 }
 
 // Where the mouse goes for a step of the link tests: the centre of a named
 // control, or a spot of the About window's own background.
-QPoint spotOf(QWidget& about, const QString& target)
-{
-    if (target == QLatin1String("background"))
-        return QPoint(5, 5);
+QPoint spotOf(QWidget& about, const QString& target) {
+    if (target == QLatin1String("background")) return QPoint(5, 5);
     return child<QWidget>(about, target.toLatin1().constData())->geometry().center();
 }
 
-void hover(QWidget& about, const QString& target)
-{
-    QTest::mouseMove(about.windowHandle(), spotOf(about, target));
-}
+void hover(QWidget& about, const QString& target) { QTest::mouseMove(about.windowHandle(), spotOf(about, target)); }
 
 // A move to where the mouse already is never arrives, so each test starts from
 // a spot that no test visits and where the mouse leaves the link alone.
-void parkMouse(QWidget& about)
-{
+void parkMouse(QWidget& about) {
     QTest::mouseMove(about.windowHandle(), child<QWidget>(about, "Image1")->pos() + QPoint(1, 1));
 }
 
 enum class CloseAction { OkClick, CloseBox, ReturnKey, EnterKey, SpaceKey, EscapeKey };
 
-} // namespace
+}  // namespace
 
 Q_DECLARE_METATYPE(CloseAction)
 
@@ -91,33 +78,45 @@ class TestAboutHelp : public QObject {
     Q_OBJECT
 
 private slots:
+    // clang-format off
     void windowFrame_data();
+    // clang-format on
     void windowFrame();
+    // clang-format off
     void contents_data();
+    // clang-format on
     void contents();
+    // clang-format off
     void iconIsTheProgramIcon_data();
+    // clang-format on
     void iconIsTheProgramIcon();
+    // clang-format off
     void closing_data();
+    // clang-format on
     void closing();
     void showingAgainShowsTheSameWindow();
+    // clang-format off
     void linkColourFollowsTheMouse_data();
+    // clang-format on
     void linkColourFollowsTheMouse();
+    // clang-format off
     void linkOpensTheHomePage_data();
+    // clang-format on
     void linkOpensTheHomePage();
 };
 
-void TestAboutHelp::windowFrame_data()
-{
+void TestAboutHelp::windowFrame_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QSize>("clientSize");
 
-    QTest::newRow("about") << "about" << "About" << QSize(325, 177);
-    QTest::newRow("help") << "help" << "FormHelp" << QSize(447, 241);
+    QTest::newRow("about") << "about"
+                           << "About" << QSize(325, 177);
+    QTest::newRow("help") << "help"
+                          << "FormHelp" << QSize(447, 241);
 }
 
-void TestAboutHelp::windowFrame()
-{
+void TestAboutHelp::windowFrame() {
     QFETCH(QString, window);
     QFETCH(QString, caption);
     QFETCH(QSize, clientSize);
@@ -143,8 +142,7 @@ void TestAboutHelp::windowFrame()
     QVERIFY((frame.center() - form->screen()->geometry().center()).manhattanLength() <= 1);
 }
 
-void TestAboutHelp::contents_data()
-{
+void TestAboutHelp::contents_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
@@ -153,39 +151,45 @@ void TestAboutHelp::contents_data()
     QTest::addColumn<QRgb>("colour");
 
     const QRgb black = 0x000000;
-    QTest::newRow("about name") << "about" << "LabelVelmic" << "Velmic" << QPoint(80, 8) << 21
-                                << velmic::kTeal;
-    QTest::newRow("about version") << "about" << "Label2" << "Version 3.20030415" << QPoint(80, 37)
-                                   << 16 << black;
-    QTest::newRow("about rights") << "about" << "Label3" << velmic::rightsNotice()
-                                  << QPoint(80, 58) << 16 << black;
-    QTest::newRow("about email") << "about" << "Label4"
-                                 << QString("Email: " + velmic::contactAddress()) << QPoint(80, 80)
-                                 << 16 << black;
-    QTest::newRow("about link") << "about" << "Label1" << velmic::homePageAddress()
-                                << QPoint(80, 110) << 16 << velmic::kBlue;
-    QTest::newRow("help hiding title") << "help" << "Label2" << "加密步骤：" << QPoint(10, 5) << 14
-                                       << velmic::kPurple;
-    QTest::newRow("help hiding 1") << "help" << "Label3" << "1.点击Carrier...按钮，打开一个BMP文件"
-                                   << QPoint(64, 34) << 14 << black;
-    QTest::newRow("help hiding 2") << "help" << "Label4"
-                                   << "2.点击Message...按钮，打开欲加密的任何文件" << QPoint(64, 56)
-                                   << 14 << black;
-    QTest::newRow("help hiding 3") << "help" << "Label5"
-                                   << "3.点击Run按钮，输入加密后的文件名并进行加密。"
-                                   << QPoint(64, 78) << 14 << black;
-    QTest::newRow("help recovery title") << "help" << "Label1" << "解密步骤：" << QPoint(10, 117)
-                                         << 14 << velmic::kTeal;
-    QTest::newRow("help recovery 1") << "help" << "Label6"
-                                     << "1.点击Carrier...按钮，打开一个含有加密信息的BMP文件"
-                                     << QPoint(64, 143) << 14 << black;
-    QTest::newRow("help recovery 2") << "help" << "Label7"
-                                     << "2.点击Run按钮，输入解密后的文件名并进行解密。"
-                                     << QPoint(64, 167) << 14 << black;
+    QTest::newRow("about name") << "about"
+                                << "LabelVelmic"
+                                << "Velmic" << QPoint(80, 8) << 21 << velmic::kTeal;
+    QTest::newRow("about version") << "about"
+                                   << "Label2"
+                                   << "Version 3.20030415" << QPoint(80, 37) << 16 << black;
+    QTest::newRow("about rights") << "about"
+                                  << "Label3" << velmic::rightsNotice() << QPoint(80, 58) << 16 << black;
+    QTest::newRow("about email") << "about"
+                                 << "Label4" << QString("Email: " + velmic::contactAddress()) << QPoint(80, 80) << 16
+                                 << black;
+    QTest::newRow("about link") << "about"
+                                << "Label1" << velmic::homePageAddress() << QPoint(80, 110) << 16 << velmic::kBlue;
+    QTest::newRow("help hiding title") << "help"
+                                       << "Label2"
+                                       << "加密步骤：" << QPoint(10, 5) << 14 << velmic::kPurple;
+    QTest::newRow("help hiding 1") << "help"
+                                   << "Label3"
+                                   << "1.点击Carrier...按钮，打开一个BMP文件" << QPoint(64, 34) << 14 << black;
+    QTest::newRow("help hiding 2") << "help"
+                                   << "Label4"
+                                   << "2.点击Message...按钮，打开欲加密的任何文件" << QPoint(64, 56) << 14 << black;
+    QTest::newRow("help hiding 3") << "help"
+                                   << "Label5"
+                                   << "3.点击Run按钮，输入加密后的文件名并进行加密。" << QPoint(64, 78) << 14 << black;
+    QTest::newRow("help recovery title") << "help"
+                                         << "Label1"
+                                         << "解密步骤：" << QPoint(10, 117) << 14 << velmic::kTeal;
+    QTest::newRow("help recovery 1") << "help"
+                                     << "Label6"
+                                     << "1.点击Carrier...按钮，打开一个含有加密信息的BMP文件" << QPoint(64, 143) << 14
+                                     << black;
+    QTest::newRow("help recovery 2") << "help"
+                                     << "Label7"
+                                     << "2.点击Run按钮，输入解密后的文件名并进行解密。" << QPoint(64, 167) << 14
+                                     << black;
 }
 
-void TestAboutHelp::contents()
-{
+void TestAboutHelp::contents() {
     QFETCH(QString, window);
     QFETCH(QString, name);
     QFETCH(QString, text);
@@ -206,8 +210,7 @@ void TestAboutHelp::contents()
     QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
 }
 
-void TestAboutHelp::iconIsTheProgramIcon_data()
-{
+void TestAboutHelp::iconIsTheProgramIcon_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QPoint>("position");
 
@@ -215,8 +218,7 @@ void TestAboutHelp::iconIsTheProgramIcon_data()
     QTest::newRow("help") << "help" << QPoint(10, 50);
 }
 
-void TestAboutHelp::iconIsTheProgramIcon()
-{
+void TestAboutHelp::iconIsTheProgramIcon() {
     QFETCH(QString, window);
     QFETCH(QPoint, position);
     RecordingOpener opener;
@@ -227,8 +229,7 @@ void TestAboutHelp::iconIsTheProgramIcon()
     QCOMPARE(image->pixmap().toImage(), velmic::programIconPixmap().toImage());
 }
 
-void TestAboutHelp::closing_data()
-{
+void TestAboutHelp::closing_data() {
     QTest::addColumn<QString>("window");
     QTest::addColumn<CloseAction>("action");
     QTest::addColumn<bool>("closes");
@@ -244,8 +245,7 @@ void TestAboutHelp::closing_data()
     }
 }
 
-void TestAboutHelp::closing()
-{
+void TestAboutHelp::closing() {
     QFETCH(QString, window);
     QFETCH(CloseAction, action);
     QFETCH(bool, closes);
@@ -262,8 +262,7 @@ void TestAboutHelp::closing()
         shownModally = form->isVisible() && QApplication::activeModalWidget() == form.get();
         focus = form->focusWidget();
         for (QWidget* widget : form->findChildren<QWidget*>())
-            if (widget->focusPolicy() & Qt::TabFocus)
-                focusable.append(widget);
+            if (widget->focusPolicy() & Qt::TabFocus) focusable.append(widget);
         switch (action) {
         case CloseAction::OkClick: QTest::mouseClick(ok, Qt::LeftButton); break;
         case CloseAction::CloseBox: form->windowHandle()->close(); break;
@@ -283,8 +282,7 @@ void TestAboutHelp::closing()
     QVERIFY(!form->isVisible());
 }
 
-void TestAboutHelp::showingAgainShowsTheSameWindow()
-{
+void TestAboutHelp::showingAgainShowsTheSameWindow() {
     RecordingOpener opener;
     TFormAbout about(opener);
     QWindow* handle = nullptr;
@@ -308,8 +306,7 @@ void TestAboutHelp::showingAgainShowsTheSameWindow()
     QCOMPARE(colourWhenShownAgain, velmic::kRed);
 }
 
-void TestAboutHelp::linkColourFollowsTheMouse_data()
-{
+void TestAboutHelp::linkColourFollowsTheMouse_data() {
     QTest::addColumn<QStringList>("path");
     QTest::addColumn<QList<QRgb>>("colours");
 
@@ -318,19 +315,16 @@ void TestAboutHelp::linkColourFollowsTheMouse_data()
     QTest::newRow("background leaves it blue") << QStringList{"background"} << QList<QRgb>{blue};
     QTest::newRow("onto the link turns it red") << QStringList{"Label1"} << QList<QRgb>{red};
     QTest::newRow("background turns it blue again")
-        << QStringList{"Label1", "background", "Label1", "background"}
-        << QList<QRgb>{red, blue, red, blue};
+        << QStringList{"Label1", "background", "Label1", "background"} << QList<QRgb>{red, blue, red, blue};
     QTest::newRow("other labels leave it red")
-        << QStringList{"Label1", "Label2", "Label3", "Label4", "LabelVelmic"}
-        << QList<QRgb>{red, red, red, red, red};
+        << QStringList{"Label1", "Label2", "Label3", "Label4", "LabelVelmic"} << QList<QRgb>{red, red, red, red, red};
     QTest::newRow("icon, line and button leave it red")
         << QStringList{"Label1", "Image1", "Panel2", "Button1"} << QList<QRgb>{red, red, red, red};
     QTest::newRow("other controls do not turn it red")
         << QStringList{"Label2", "Image1", "Button1"} << QList<QRgb>{blue, blue, blue};
 }
 
-void TestAboutHelp::linkColourFollowsTheMouse()
-{
+void TestAboutHelp::linkColourFollowsTheMouse() {
     QFETCH(QStringList, path);
     QFETCH(QList<QRgb>, colours);
     RecordingOpener opener;
@@ -352,26 +346,26 @@ void TestAboutHelp::linkColourFollowsTheMouse()
     QCOMPARE(seen, colours);
 }
 
-void TestAboutHelp::linkOpensTheHomePage_data()
-{
+void TestAboutHelp::linkOpensTheHomePage_data() {
     QTest::addColumn<QString>("pressOn");
     QTest::addColumn<QString>("releaseOn");
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<QStringList>("opened");
 
     const QStringList home{velmic::homePageAddress()};
-    QTest::newRow("click on the link") << "Label1" << "Label1" << Qt::LeftButton << home;
-    QTest::newRow("right click") << "Label1" << "Label1" << Qt::RightButton << QStringList{};
-    QTest::newRow("released off the link") << "Label1" << "background" << Qt::LeftButton
-                                           << QStringList{};
-    QTest::newRow("pressed off the link") << "background" << "Label1" << Qt::LeftButton
-                                          << QStringList{};
-    QTest::newRow("click on another label") << "Label2" << "Label2" << Qt::LeftButton
-                                            << QStringList{};
+    QTest::newRow("click on the link") << "Label1"
+                                       << "Label1" << Qt::LeftButton << home;
+    QTest::newRow("right click") << "Label1"
+                                 << "Label1" << Qt::RightButton << QStringList{};
+    QTest::newRow("released off the link") << "Label1"
+                                           << "background" << Qt::LeftButton << QStringList{};
+    QTest::newRow("pressed off the link") << "background"
+                                          << "Label1" << Qt::LeftButton << QStringList{};
+    QTest::newRow("click on another label") << "Label2"
+                                            << "Label2" << Qt::LeftButton << QStringList{};
 }
 
-void TestAboutHelp::linkOpensTheHomePage()
-{
+void TestAboutHelp::linkOpensTheHomePage() {
     QFETCH(QString, pressOn);
     QFETCH(QString, releaseOn);
     QFETCH(Qt::MouseButton, button);

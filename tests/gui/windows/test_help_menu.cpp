@@ -38,10 +38,8 @@ struct Program {
 
     QAction* item(const char* name) { return FormMain.findChild<QAction*>(QString::fromLatin1(name)); }
 
-    QDialog* window(const QString& which)
-    {
-        if (which == QLatin1String("about"))
-            return &FormAbout;
+    QDialog* window(const QString& which) {
+        if (which == QLatin1String("about")) return &FormAbout;
         return &FormHelp;
     }
 };
@@ -49,21 +47,18 @@ struct Program {
 // Chooses a menu item and calls `whileShown` from inside the modal window it
 // opens. The window is closed afterwards whatever happened, so a fault cannot
 // hang the test.
-void chooseWith(Program& program, const char* itemName, const std::function<void()>& whileShown)
-{
+void chooseWith(Program& program, const char* itemName, const std::function<void()>& whileShown) {
     QTimer::singleShot(0, &program.FormMain, [&] {
         whileShown();
         if (QWidget* modal = QApplication::activeModalWidget())
-            if (auto* dialog = qobject_cast<QDialog*>(modal))
-                dialog->done(QDialog::Rejected);
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
     });
     program.item(itemName)->trigger();
 }
 
 // The glyph runs that draw a text, where the font machinery fell back from
 // the label's own face to whatever face has each character.
-QList<QGlyphRun> glyphRuns(const QLabel& label)
-{
+QList<QGlyphRun> glyphRuns(const QLabel& label) {
     QTextLayout layout(label.text(), label.font());
     layout.beginLayout();
     layout.createLine();
@@ -71,36 +66,37 @@ QList<QGlyphRun> glyphRuns(const QLabel& label)
     return layout.glyphRuns();
 }
 
-} // namespace
+}  // namespace
 
 class TestHelpMenu : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase();
+    // clang-format off
     void menuShowsTheWindowModally_data();
+    // clang-format on
     void menuShowsTheWindowModally();
     void homePageItemAndLinkOpenTheSameAddress();
+    // clang-format off
     void labelsFitAndEveryCharacterHasAGlyph_data();
+    // clang-format on
     void labelsFitAndEveryCharacterHasAGlyph();
 };
 
-void TestHelpMenu::initTestCase()
-{
-    velmic::installFontFallbacks();
-}
+void TestHelpMenu::initTestCase() { velmic::installFontFallbacks(); }
 
-void TestHelpMenu::menuShowsTheWindowModally_data()
-{
+void TestHelpMenu::menuShowsTheWindowModally_data() {
     QTest::addColumn<QString>("itemName");
     QTest::addColumn<QString>("window");
 
-    QTest::newRow("About...") << "About1" << "about";
-    QTest::newRow("Velmic Help...") << "VelmicHelp1" << "help";
+    QTest::newRow("About...") << "About1"
+                              << "about";
+    QTest::newRow("Velmic Help...") << "VelmicHelp1"
+                                    << "help";
 }
 
-void TestHelpMenu::menuShowsTheWindowModally()
-{
+void TestHelpMenu::menuShowsTheWindowModally() {
     QFETCH(QString, itemName);
     QFETCH(QString, window);
     Program program;
@@ -113,8 +109,7 @@ void TestHelpMenu::menuShowsTheWindowModally()
         bool hiddenByOk = false;
         chooseWith(program, itemName.toLatin1().constData(), [&] {
             modal = QApplication::activeModalWidget();
-            QTest::mouseClick(expected->findChild<QPushButton*>(QStringLiteral("Button1")),
-                              Qt::LeftButton);
+            QTest::mouseClick(expected->findChild<QPushButton*>(QStringLiteral("Button1")), Qt::LeftButton);
             hiddenByOk = !expected->isVisible();
         });
         QCOMPARE(modal, expected);
@@ -123,8 +118,7 @@ void TestHelpMenu::menuShowsTheWindowModally()
     }
 }
 
-void TestHelpMenu::homePageItemAndLinkOpenTheSameAddress()
-{
+void TestHelpMenu::homePageItemAndLinkOpenTheSameAddress() {
     Program program;
     program.FormMain.show();
     QCOMPARE(program.item("HomePage1")->text(), velmic::homePageAddress());
@@ -132,27 +126,22 @@ void TestHelpMenu::homePageItemAndLinkOpenTheSameAddress()
     program.item("HomePage1")->trigger();
     chooseWith(program, "About1", [&] {
         QWindow* about = program.FormAbout.windowHandle();
-        const QPoint link = program.FormAbout.findChild<QLabel*>(QStringLiteral("Label1"))
-                                ->geometry()
-                                .center();
+        const QPoint link = program.FormAbout.findChild<QLabel*>(QStringLiteral("Label1"))->geometry().center();
         QTest::mouseMove(about, link);
         QTest::mouseClick(about, Qt::LeftButton, {}, link);
     });
 
-    QCOMPARE(program.opener.opened,
-             (QStringList{velmic::homePageAddress(), velmic::homePageAddress()}));
+    QCOMPARE(program.opener.opened, (QStringList{velmic::homePageAddress(), velmic::homePageAddress()}));
 }
 
-void TestHelpMenu::labelsFitAndEveryCharacterHasAGlyph_data()
-{
+void TestHelpMenu::labelsFitAndEveryCharacterHasAGlyph_data() {
     QTest::addColumn<QString>("window");
 
     QTest::newRow("about") << "about";
     QTest::newRow("help") << "help";
 }
 
-void TestHelpMenu::labelsFitAndEveryCharacterHasAGlyph()
-{
+void TestHelpMenu::labelsFitAndEveryCharacterHasAGlyph() {
     QFETCH(QString, window);
     Program program;
     QDialog* form = program.window(window);
@@ -160,14 +149,13 @@ void TestHelpMenu::labelsFitAndEveryCharacterHasAGlyph()
     const QList<QLabel*> labels = form->findChildren<QLabel*>();
     QVERIFY(labels.size() > 1);
     for (const QLabel* label : labels) {
-        if (label->text().isEmpty())
-            continue; // the icon
+        if (label->text().isEmpty()) continue;  // the icon
         const QString clipped = velmic::test::labelClipping(*label, *form);
         QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
         for (const QGlyphRun& run : glyphRuns(*label))
             for (quint32 glyph : run.glyphIndexes())
-                QVERIFY2(glyph != 0, qPrintable(label->objectName() + QLatin1String(" in ")
-                                                + run.rawFont().familyName()));
+                QVERIFY2(glyph != 0,
+                         qPrintable(label->objectName() + QLatin1String(" in ") + run.rawFont().familyName()));
     }
 }
 

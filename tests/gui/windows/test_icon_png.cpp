@@ -14,22 +14,21 @@ class TestIconPng : public QObject {
 
 private slots:
     void convertsTheProgramIcon();
+    // clang-format off
     void refusesBadArguments_data();
+    // clang-format on
     void refusesBadArguments();
 
 private:
-    static int runTool(const QStringList& arguments)
-    {
+    static int runTool(const QStringList& arguments) {
         QProcess tool;
         tool.start(QStringLiteral(VELMIC_ICON_PNG_TOOL), arguments);
-        if (!tool.waitForFinished())
-            return -1;
+        if (!tool.waitForFinished()) return -1;
         return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
     }
 };
 
-void TestIconPng::convertsTheProgramIcon()
-{
+void TestIconPng::convertsTheProgramIcon() {
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const QString png = folder.filePath(QStringLiteral("velmic.png"));
@@ -43,20 +42,17 @@ void TestIconPng::convertsTheProgramIcon()
              velmic::programIconPixmap().toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
-void TestIconPng::refusesBadArguments_data()
-{
+void TestIconPng::refusesBadArguments_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
 
     QTest::newRow("no arguments") << QStringList{} << 2;
     QTest::newRow("no output") << QStringList{VELMIC_ICON_XPM} << 2;
     QTest::newRow("missing icon") << QStringList{"no-such-icon.xpm", "out.png"} << 1;
-    QTest::newRow("unwritable output")
-        << QStringList{VELMIC_ICON_XPM, "/no-such-folder/velmic.png"} << 1;
+    QTest::newRow("unwritable output") << QStringList{VELMIC_ICON_XPM, "/no-such-folder/velmic.png"} << 1;
 }
 
-void TestIconPng::refusesBadArguments()
-{
+void TestIconPng::refusesBadArguments() {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
     QTemporaryDir folder;
