@@ -7,7 +7,7 @@
 #include "app/main_form.h"
 #include "app/message_boxes.h"
 #include "app/qt_dialogs.h"
-#include "velmic/file_io.h"
+#include "velmic/system_file_system.h"
 #include "windows/about.h"
 #include "windows/fonts.h"
 #include "windows/help.h"

@@ -9,6 +9,7 @@
 #include "velmic/cli/standard_output.h"
 #include "velmic/cli/transfer_commands.h"
 #include "velmic/outcome.h"
+#include "velmic/system_file_system.h"
 
 namespace velmic::cli {
 namespace {

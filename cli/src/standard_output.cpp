@@ -1,5 +1,7 @@
 #include "velmic/cli/standard_output.h"
 
+#include "velmic/system_file_system.h"
+
 namespace velmic::cli {
 namespace {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "header_bytes.h"
 #include "velmic/carrier_layout.h"
 
 namespace velmic {
@@ -14,7 +15,7 @@ constexpr std::size_t kHeightOffset = 22;
 
 }  // namespace
 
-bool readHeaderBytes(InputFile& input, std::uint8_t* buffer, std::size_t count) {
+bool detail::readHeaderBytes(InputFile& input, std::uint8_t* buffer, std::size_t count) {
     // Missing bytes read as 0xFF, as a byte-wise reader at end of file would see them.
     std::fill_n(buffer, count, std::uint8_t{0xFF});
     return readFully(input, buffer, count) >= 0;
@@ -22,7 +23,7 @@ bool readHeaderBytes(InputFile& input, std::uint8_t* buffer, std::size_t count) 
 
 CarrierProbe ProbeCarrier(InputFile& input, bool* readFailed) {
     std::array<std::uint8_t, kProbedBytes> header;
-    const bool read = readHeaderBytes(input, header.data(), header.size());
+    const bool read = detail::readHeaderBytes(input, header.data(), header.size());
     if (readFailed) *readFailed = !read;
 
     CarrierProbe probe;

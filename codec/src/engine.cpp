@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "block_pipe.h"
+#include "header_bytes.h"
 #include "velmic/carrier_layout.h"
 #include "velmic/carrier_probe.h"
 #include "velmic/payload.h"
@@ -197,7 +198,7 @@ Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const Prog
 
     // Bytes past the end of a short carrier read as 0xFF.
     std::vector<std::uint8_t> header(static_cast<std::size_t>(CarrierHeaderSize));
-    if (!readHeaderBytes(*carrier, header.data(), static_cast<std::size_t>(kHiddenLengthEnd))) return cantRead;
+    if (!detail::readHeaderBytes(*carrier, header.data(), static_cast<std::size_t>(kHiddenLengthEnd))) return cantRead;
     if (request.requireBitmap && !isBitmapSignature(header.data())) {
         return Outcome::of(OutcomeKind::NotBitmap, request.carrierName);
     }

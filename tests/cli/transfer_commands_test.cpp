@@ -16,6 +16,7 @@
 #include "velmic/cli/run_cli.h"
 #include "velmic/engine.h"
 #include "velmic/outcome.h"
+#include "velmic/system_file_system.h"
 
 namespace velmic::test {
 namespace {

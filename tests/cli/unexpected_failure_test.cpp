@@ -12,6 +12,7 @@
 #include "throwing_file_system.h"
 #include "velmic/cli/run_cli.h"
 #include "velmic/engine.h"
+#include "velmic/system_file_system.h"
 
 namespace velmic::test {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bmp_fixture.h"
+#include "velmic/system_file_system.h"
 
 namespace velmic {
 namespace {

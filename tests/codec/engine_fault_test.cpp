@@ -8,6 +8,7 @@
 #include "faulty_file_system.h"
 #include "velmic/carrier_layout.h"
 #include "velmic/engine.h"
+#include "velmic/system_file_system.h"
 
 namespace velmic {
 namespace {

@@ -12,6 +12,7 @@
 #include "bmp_fixture.h"
 #include "velmic/carrier_layout.h"
 #include "velmic/carrier_probe.h"
+#include "velmic/system_file_system.h"
 
 namespace velmic {
 namespace {

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "main_window_harness.h"
+#include "velmic/system_file_system.h"
 #include "windows/fonts.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "main_window_harness.h"
 #include "process_limits.h"
 #include "velmic/cli/run_cli.h"
-#include "velmic/file_io.h"
+#include "velmic/system_file_system.h"
 
 using velmic::MessageBoxSetup;
 using velmic::test::Bytes;

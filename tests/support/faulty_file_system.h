@@ -8,7 +8,7 @@
 #include <map>
 #include <string>
 
-#include "velmic/file_io.h"
+#include "velmic/system_file_system.h"
 
 namespace velmic::test {
 

@@ -16,10 +16,6 @@ struct CarrierProbe {
     std::int32_t Height = 0;
 };
 
-// Reads count header bytes from the input's current position; bytes past
-// the end of the file read as 0xFF. Returns false on a read error.
-bool readHeaderBytes(InputFile& input, std::uint8_t* buffer, std::size_t count);
-
 // Reads the header fields from the input's current position (its start);
 // bytes past the end count as 0xFF. Sets readFailed when the input reports
 // an error. Does not close the input.

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <random>
 
-#include "velmic/file_io.h"
+#include "velmic/system_file_system.h"
 
 namespace velmic {
 namespace {
@@ -69,7 +69,7 @@ public:
         return status.st_size;
     }
 
-    int fd() const { return m_fd.get(); }
+    std::optional<int> descriptor() const override { return m_fd.get(); }
 
 private:
     FileDescriptor m_fd;
@@ -91,11 +91,11 @@ public:
     bool write(const std::uint8_t* data, std::size_t size) override { return writeAll(m_fd.get(), data, size); }
 
     CopyResult copyFrom(InputFile& input, std::int64_t maxBytes) override {
-        auto* source = dynamic_cast<SystemInputFile*>(&input);
+        const std::optional<int> source = input.descriptor();
         if (!source || m_kernelCopyUnsupported) return {CopyResult::Status::Unsupported, 0};
         for (;;) {
             const ssize_t copied =
-                ::copy_file_range(source->fd(), nullptr, m_fd.get(), nullptr, static_cast<std::size_t>(maxBytes), 0);
+                ::copy_file_range(*source, nullptr, m_fd.get(), nullptr, static_cast<std::size_t>(maxBytes), 0);
             if (copied >= 0) return {CopyResult::Status::Copied, copied};
             if (errno == EINTR) continue;
             if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF) {

@@ -1,10 +1,11 @@
-// The file operations the engine needs, behind interfaces so tests can put
-// failing readers and writers in their place.
+// The file operations the codec and the bitmap reader need, behind
+// interfaces so tests can put failing readers and writers in their place.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace velmic {
@@ -17,6 +18,10 @@ public:
     virtual std::int64_t read(std::uint8_t* buffer, std::size_t size) = 0;
     // The file's current length in bytes, or -1 when it cannot be told.
     virtual std::int64_t length() = 0;
+    // The operating system's descriptor behind the file, read from its
+    // current position, where there is one: outputs may then copy from it
+    // without passing the bytes through memory.
+    virtual std::optional<int> descriptor() const { return std::nullopt; }
 };
 
 // An output that only appears under its name once commit() succeeds.
@@ -49,18 +54,6 @@ public:
     // The length of the named file, -1 when it cannot be opened.
     virtual std::int64_t measure(const std::string& name) = 0;
 };
-
-// The operating system's files.
-class SystemFileSystem final : public FileSystem {
-public:
-    std::unique_ptr<InputFile> openForReading(const std::string& name) override;
-    std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
-    std::int64_t measure(const std::string& name) override;
-};
-
-// Writes all of data to a POSIX file descriptor, carrying on after short
-// writes and interruptions; false on an error.
-bool writeAll(int fd, const std::uint8_t* data, std::size_t size);
 
 // Reads until size bytes are in buffer or the input ends; returns the count
 // read or -1 on a read error.

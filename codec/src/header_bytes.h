@@ -1,0 +1,16 @@
+// Reading header fields the way the format defines them: a byte past the
+// end of the file reads as 0xFF.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "velmic/file_io.h"
+
+namespace velmic::detail {
+
+// Reads count header bytes from the input's current position; bytes past
+// the end of the file read as 0xFF. Returns false on a read error.
+bool readHeaderBytes(InputFile& input, std::uint8_t* buffer, std::size_t count);
+
+}  // namespace velmic::detail
