@@ -91,7 +91,7 @@ Outcome hide(const std::string& carrierName, const std::string& messageName, con
         const std::uint8_t messageByte = readByte(message.get());
         for (int i = 0; i < 8; ++i) {
             const std::uint8_t carrierByte = readByte(carrier.get());
-            std::fputc(velmic::carryBit(carrierByte, velmic::GetBit(messageByte, 7 - i)), output.get());
+            std::fputc(velmic::byteCarrying(carrierByte, velmic::GetBit(messageByte, 7 - i)), output.get());
         }
     }
     for (int byte = std::fgetc(carrier.get()); byte != EOF; byte = std::fgetc(carrier.get())) {
@@ -123,7 +123,7 @@ Outcome reveal(const std::string& carrierName, const std::string& saveName) {
     for (int i = 0; i < kBytesAfterLength; ++i) readByte(carrier.get());
     for (std::int32_t k = 0; k < hiddenLength; ++k) {
         int messageByte = 0;
-        for (int i = 0; i < 8; ++i) messageByte = messageByte << 1 | velmic::carriedBit(readByte(carrier.get()));
+        for (int i = 0; i < 8; ++i) messageByte = messageByte << 1 | velmic::bitCarriedBy(readByte(carrier.get()));
         std::fputc(messageByte, output.get());
     }
     return finishOutput(readOutcome(carrier.get(), carrierName), std::move(output), saveName);

@@ -53,7 +53,7 @@ void embedMessageReference(const std::uint8_t* message, std::size_t messageSize,
     for (std::size_t k = 0; k < messageSize; ++k) {
         for (int i = 0; i < 8; ++i) {
             std::uint8_t& byte = carrier[8 * k + static_cast<std::size_t>(i)];
-            byte = carryBit(byte, GetBit(message[k], 7 - i));
+            byte = byteCarrying(byte, GetBit(message[k], 7 - i));
         }
     }
 }
@@ -62,7 +62,7 @@ void extractMessageReference(const std::uint8_t* carrier, std::size_t messageSiz
     for (std::size_t k = 0; k < messageSize; ++k) {
         std::uint8_t value = 0;
         for (int i = 0; i < 8; ++i) {
-            value = static_cast<std::uint8_t>(value << 1 | carriedBit(carrier[8 * k + static_cast<std::size_t>(i)]));
+            value = static_cast<std::uint8_t>(value << 1 | bitCarriedBy(carrier[8 * k + static_cast<std::size_t>(i)]));
         }
         message[k] = value;
     }

@@ -19,19 +19,19 @@ TEST(GetBit, ReadsEachBitFromTheLeastSignificant) {
 TEST(BitCarriage, WorkedExampleLaysA5IntoEightBytesOf10) {
     const std::array<std::uint8_t, 8> expected{0x10, 0x11, 0x10, 0x11, 0x11, 0x10, 0x11, 0x10};
     for (int i = 0; i < 8; ++i) {
-        EXPECT_EQ(carryBit(0x10, GetBit(0xA5, 7 - i)), expected[static_cast<std::size_t>(i)]) << "byte " << i;
+        EXPECT_EQ(byteCarrying(0x10, GetBit(0xA5, 7 - i)), expected[static_cast<std::size_t>(i)]) << "byte " << i;
     }
 }
 
 TEST(BitCarriage, EveryByteCarriesEitherBitChangingOnlyBitZero) {
     for (int value = 0; value < 256; ++value) {
         for (int bit = 0; bit < 2; ++bit) {
-            const auto carried = carryBit(static_cast<std::uint8_t>(value), bit);
-            EXPECT_EQ(carriedBit(carried), bit) << value;
+            const auto carried = byteCarrying(static_cast<std::uint8_t>(value), bit);
+            EXPECT_EQ(bitCarriedBy(carried), bit) << value;
             EXPECT_EQ(carried & 0xFE, value & 0xFE) << value;
         }
     }
-    EXPECT_EQ(carriedBit(0xFF), 0);  // what a read past the end carries
+    EXPECT_EQ(bitCarriedBy(0xFF), 0);  // what a read past the end carries
 }
 
 TEST(Fields, AreLittleEndianAndSigned) {

@@ -302,7 +302,7 @@ TEST_F(Engine, HandlesCarriersBeyondFourGigabytes) {
     for (std::size_t k = 0; k < message.size(); ++k) {
         for (int i = 0; i < 8; ++i) {
             auto& byte = head[454 + 8 * k + static_cast<std::size_t>(i)];
-            byte = carryBit(byte, GetBit(message[k], 7 - i));
+            byte = byteCarrying(byte, GetBit(message[k], 7 - i));
         }
     }
     writeFileBytes(path, head);

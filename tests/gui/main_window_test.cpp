@@ -829,7 +829,7 @@ void MainWindowTest::roadOfHidingAndRecovery() {
         if (!payload) QCOMPARE(hiddenBytes[i], carrierBytes[i]);
         if (payload) {
             const std::size_t bit = i - 454;
-            QCOMPARE(velmic::carriedBit(hiddenBytes[i]), (messageBytes[bit / 8] >> (7 - bit % 8)) & 1);
+            QCOMPARE(velmic::bitCarriedBy(hiddenBytes[i]), (messageBytes[bit / 8] >> (7 - bit % 8)) & 1);
         }
     }
 

@@ -19,14 +19,14 @@ constexpr std::int64_t kMaxMessageSize = 0x7FFFFFFF;
 constexpr int GetBit(std::uint8_t value, int n) { return (value >> n) & 1; }
 
 // 1 when value has an odd number of set bits: the message bit it carries.
-constexpr int carriedBit(std::uint8_t value) {
+constexpr int bitCarriedBy(std::uint8_t value) {
     int parity = 0;
     for (int n = 7; n >= 0; --n) parity ^= GetBit(value, n);
     return parity;
 }
 
 // value with only its lowest bit changed so that it carries bit.
-constexpr std::uint8_t carryBit(std::uint8_t value, int bit) {
+constexpr std::uint8_t byteCarrying(std::uint8_t value, int bit) {
     int upperParity = 0;
     for (int n = 7; n >= 1; --n) upperParity ^= GetBit(value, n);
     return static_cast<std::uint8_t>((value & 0xFE) | (upperParity ^ (bit & 1)));
