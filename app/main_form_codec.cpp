@@ -23,7 +23,7 @@ void TFormMain::EncryptFile(const QString& carrierName, const QString& messageNa
     // The result is complete and in place even if it cannot be shown.
     Image2->show();
     Image2->setPicture(velmic::loadPicture(saveName));
-    showMessage(QString::fromUtf8(texts::kEncryptDone) + saveName);
+    showMessage(QString::fromUtf8(texts::kEncryptDone).arg(saveName));
 }
 
 void TFormMain::DecryptFile(const QString& carrierName, const QString& saveName) {
@@ -33,7 +33,7 @@ void TFormMain::DecryptFile(const QString& carrierName, const QString& saveName)
     // Nothing hidden: the empty output is all there is to it, without a word.
     if (outcome.kind != velmic::OutcomeKind::Done) return;
     setStatus(1, QString::fromUtf8(texts::kOk));
-    showMessage(QString::fromUtf8(texts::kDecryptDone) + saveName);
+    showMessage(QString::fromUtf8(texts::kDecryptDone).arg(saveName));
 }
 
 velmic::Outcome TFormMain::runOperation(

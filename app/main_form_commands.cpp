@@ -17,7 +17,7 @@ namespace texts = velmic::texts;
 namespace {
 
 // Status panel 2 for a message of this many bytes, hidden or to be hidden.
-QString messageSizeText(std::int64_t size) { return QString::fromUtf8(texts::kMessageSize) + QString::number(size); }
+QString messageSizeText(std::int64_t size) { return QString::fromUtf8(texts::kMessageSize).arg(size); }
 
 }  // namespace
 
@@ -53,11 +53,9 @@ void TFormMain::BitBtnCarrierClick() {
 
     applyPreviewSize(probe.Width, probe.Height);
     const std::int64_t size = m_files.measure(name);
-    // The state word brings its own leading space: two stand before it.
-    const QString stateWord = u' ' + QString::fromStdString(velmic::carrierStateName(probe.HiddenLength));
-    setStatus(0, QString::fromUtf8(texts::kCarrierSummary) + QString::number(size) + u' ' + stateWord + u' ' +
-                     QString::number(probe.Width) + QString::fromUtf8(texts::kDimensionsBy) +
-                     QString::number(probe.Height));
+    setStatus(0, QString::fromUtf8(texts::kCarrierSummary)
+                     .arg(QString::number(size), QString::fromStdString(velmic::carrierStateName(probe.HiddenLength)),
+                          QString::number(probe.Width), QString::number(probe.Height)));
 }
 
 void TFormMain::refuseCarrier(const velmic::Outcome& outcome) {

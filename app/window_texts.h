@@ -11,9 +11,10 @@ inline constexpr char kWindowCaption[] = "Velmic";
 inline constexpr char kCarrierDetails[] = "Carrier details";
 inline constexpr char kProcessStatus[] = "Process status";
 inline constexpr char kMessageDetails[] = "Message details";
-inline constexpr char kCarrierSummary[] = "Carrier: ";
-inline constexpr char kDimensionsBy[] = " X ";
-inline constexpr char kMessageSize[] = "Message Size: ";
+// The carrier's size in bytes, the word clean or cryptic, its width and height.
+inline constexpr char kCarrierSummary[] = "Carrier: %1  %2 %3 X %4";
+// The size in bytes of the message hidden in the carrier, or chosen to hide.
+inline constexpr char kMessageSize[] = "Message Size: %1";
 inline constexpr char kNoMessage[] = "No Message";
 inline constexpr char kRunning[] = "running...";
 inline constexpr char kOk[] = "OK";
@@ -27,8 +28,8 @@ inline constexpr char kMessageSaveNotReady[] = "MessageSave file is NOT Ready";
 
 // Completion boxes: "encryption complete" and "decryption complete", an
 // empty line, then an arrow before the output name.
-inline constexpr char kEncryptDone[] = "加密完成\n\n-> ";
-inline constexpr char kDecryptDone[] = "解密完成\n\n-> ";
+inline constexpr char kEncryptDone[] = "加密完成\n\n-> %1";
+inline constexpr char kDecryptDone[] = "解密完成\n\n-> %1";
 
 // Raised where the floating-point unit would trap a division by zero.
 inline constexpr char kDivisionByZero[] = "Floating point division by zero";

@@ -2,6 +2,7 @@
 
 #include "fonts.h"
 #include "home_page.h"
+#include "info_window_texts.h"
 #include "link_label.h"
 #include "window_parts.h"
 
@@ -10,15 +11,18 @@
 using namespace velmic;
 
 TFormAbout::TFormAbout(UrlOpener& opener, QWidget* parent)
-    : InfoWindow(QStringLiteral("About"), QSize(325, 177), parent), m_opener(opener) {
+    : InfoWindow(QString::fromUtf8(texts::kAboutCaption), QSize(325, 177), parent), m_opener(opener) {
     setMouseTracking(true);
 
     addIcon(*this, "Image1", QPoint(26, 42));
-    QLabel* name = addLabel(*this, "LabelVelmic", QStringLiteral("Velmic"), QRect(80, 8, 59, 24), labelFont(21));
+    QLabel* name =
+        addLabel(*this, "LabelVelmic", QString::fromUtf8(texts::kProgramName), QRect(80, 8, 59, 24), labelFont(21));
     setTextColour(*name, kTeal);
-    addLabel(*this, "Label2", QStringLiteral("Version " VELMIC_VERSION), QRect(80, 37, 132, 19), labelFont(16));
-    addLabel(*this, "Label3", rightsNotice(), QRect(80, 58, 212, 19), labelFont(16));
-    addLabel(*this, "Label4", QStringLiteral("Email: ") + contactAddress(), QRect(80, 80, 194, 19), labelFont(16));
+    addLabel(*this, "Label2", QString::fromUtf8(texts::kVersionLine).arg(QStringLiteral(VELMIC_VERSION)),
+             QRect(80, 37, 132, 19), labelFont(16));
+    addLabel(*this, "Label3", QString::fromUtf8(texts::kRightsNotice), QRect(80, 58, 212, 19), labelFont(16));
+    addLabel(*this, "Label4", QString::fromUtf8(texts::kEmailLine).arg(QString::fromUtf8(texts::kContactAddress)),
+             QRect(80, 80, 194, 19), labelFont(16));
     addLine(*this, "Panel2", QRect(0, 106, 400, 2));
 
     m_link = new LinkLabel(homePageAddress(), this);

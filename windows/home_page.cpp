@@ -1,14 +1,13 @@
 #include "home_page.h"
 
+#include "info_window_texts.h"
+
 #include <QDesktopServices>
 #include <QUrl>
 
 namespace velmic {
 
-// Reserved example domains: the program has no real web site or mailbox.
-QString homePageAddress() { return QStringLiteral("https://velmic.example.org"); }
-QString rightsNotice() { return QStringLiteral("(C) 2003 Velmic developers"); }
-QString contactAddress() { return QStringLiteral("velmic@example.org"); }
+QString homePageAddress() { return QString::fromUtf8(texts::kHomePageAddress); }
 
 void DesktopUrlOpener::openUrl(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
 

@@ -4,12 +4,10 @@
 
 namespace velmic {
 
-// The maker's details shown by the About window. The home-page address is
-// also the caption of the main window's home-page menu item, so every place
-// that shows or opens it asks here.
+// The maker's home page. The address is also the caption of the main
+// window's home-page menu item, so every place that shows or opens it asks
+// here.
 QString homePageAddress();
-QString rightsNotice();
-QString contactAddress();
 
 // Opens a web address with whatever the desktop uses for it. Windows take an
 // opener instead of calling the desktop directly, so tests can see the address

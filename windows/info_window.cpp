@@ -1,6 +1,7 @@
 #include "info_window.h"
 
 #include "fonts.h"
+#include "info_window_texts.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
@@ -30,7 +31,7 @@ void InfoWindow::setVisible(bool visible) {
 }
 
 QPushButton* InfoWindow::addOkButton(const QRect& rect) {
-    auto* button = new QPushButton(QStringLiteral("Ok"), this);
+    auto* button = new QPushButton(QString::fromUtf8(texts::kOkButton), this);
     button->setObjectName(QStringLiteral("Button1"));
     button->setGeometry(rect);
     button->setDefault(true);

@@ -1,6 +1,7 @@
 #include "windows/about.h"
 #include "windows/help.h"
 #include "windows/home_page.h"
+#include "windows/info_window_texts.h"
 #include "windows/window_parts.h"
 
 #include "label_fit.h"
@@ -158,10 +159,12 @@ void TestAboutHelp::contents_data() {
                                    << "Label2"
                                    << "Version 3.20030415" << QPoint(80, 37) << 16 << black;
     QTest::newRow("about rights") << "about"
-                                  << "Label3" << velmic::rightsNotice() << QPoint(80, 58) << 16 << black;
+                                  << "Label3" << QString::fromUtf8(velmic::texts::kRightsNotice) << QPoint(80, 58) << 16
+                                  << black;
     QTest::newRow("about email") << "about"
-                                 << "Label4" << QString("Email: " + velmic::contactAddress()) << QPoint(80, 80) << 16
-                                 << black;
+                                 << "Label4"
+                                 << "Email: " + QString::fromUtf8(velmic::texts::kContactAddress) << QPoint(80, 80)
+                                 << 16 << black;
     QTest::newRow("about link") << "about"
                                 << "Label1" << velmic::homePageAddress() << QPoint(80, 110) << 16 << velmic::kBlue;
     QTest::newRow("help hiding title") << "help"
