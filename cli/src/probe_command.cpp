@@ -6,7 +6,7 @@
 #include "velmic/carrier_layout.h"
 #include "velmic/carrier_probe.h"
 #include "velmic/cli/cli_texts.h"
-#include "velmic/cli/run_cli.h"
+#include "velmic/cli/exit_codes.h"
 #include "velmic/outcome.h"
 
 namespace velmic::cli {

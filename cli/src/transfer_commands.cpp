@@ -7,8 +7,8 @@
 #include <string>
 
 #include "velmic/cli/cli_texts.h"
+#include "velmic/cli/exit_codes.h"
 #include "velmic/cli/progress_bar.h"
-#include "velmic/cli/run_cli.h"
 #include "velmic/cli/standard_output.h"
 #include "velmic/outcome.h"
 

@@ -6,8 +6,8 @@
 
 #include "bmp_fixture.h"
 #include "cli_runner.h"
+#include "velmic/cli/exit_codes.h"
 #include "velmic/cli/progress_bar.h"
-#include "velmic/cli/run_cli.h"
 
 namespace velmic::test {
 namespace {

@@ -10,7 +10,7 @@
 #include "bmp_fixture.h"
 #include "cli_runner.h"
 #include "throwing_file_system.h"
-#include "velmic/cli/run_cli.h"
+#include "velmic/cli/exit_codes.h"
 #include "velmic/engine.h"
 #include "velmic/system_file_system.h"
 

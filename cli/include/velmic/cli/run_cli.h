@@ -5,13 +5,10 @@
 #include <functional>
 #include <iosfwd>
 
+#include "velmic/cli/exit_codes.h"
 #include "velmic/file_io.h"
 
 namespace velmic::cli {
-
-constexpr int kExitSuccess = 0;
-constexpr int kExitFailure = 1;  // refused or failed; the reason is on the error stream
-constexpr int kExitUsage = 2;    // the command line itself was wrong
 
 struct CliContext {
     std::ostream& out;  // reports, help, version
