@@ -35,5 +35,7 @@ int main(int argc, char* argv[]) {
     } catch (const std::exception& error) {
         dialogs.showBox(velmic::errorBox(title, QString::fromLocal8Bit(error.what())));
     }
+    // A failure at start-up or in the loop has been shown to the user in the
+    // error box, and the program then ends as it always does: with 0.
     return 0;
 }

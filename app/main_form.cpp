@@ -1,8 +1,9 @@
-// The main window's layout, menu, keyboard handling and start-up activation.
-// The commands live in main_form_commands.cpp and main_form_codec.cpp.
+// The main window itself: its layout, menu, keyboard handling, start-up
+// activation and closing.
 #include "app/main_form.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDialog>
 #include <QEvent>
 #include <QFrame>
@@ -122,9 +123,9 @@ void TFormMain::createControls() {
     StatusBar1 = new velmic::StatusPanels({250, 100, 50}, m_client);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setGeometry(0, 325, kClientWidth, 18);
-    StatusBar1->setPanelText(0, text(texts::kCarrierDetails));
-    StatusBar1->setPanelText(1, text(texts::kProcessStatus));
-    StatusBar1->setPanelText(2, text(texts::kMessageDetails));
+    StatusBar1->setPanelText(kCarrierDetailsPanel, text(texts::kCarrierDetails));
+    StatusBar1->setPanelText(kProcessStatusPanel, text(texts::kProcessStatus));
+    StatusBar1->setPanelText(kMessageDetailsPanel, text(texts::kMessageDetails));
 
     connect(BitBtnCarrier, &QPushButton::clicked, this, [this] { guarded([this] { BitBtnCarrierClick(); }); });
     connect(BitBtnMessage, &QPushButton::clicked, this, [this] { guarded([this] { BitBtnMessageClick(); }); });
@@ -253,6 +254,13 @@ void TFormMain::FormActivate() {
     PreviewBoxHeight = Image1->height();
     PreviewBoxWidth = Image1->width();
     BitBtnCarrier->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TFormMain::closeEvent(QCloseEvent* event) {
+    // The window system's close request still arrives while the progress
+    // handler keeps the window painted; the run ends first.
+    if (m_running) return event->ignore();
+    QMainWindow::closeEvent(event);
 }
 
 void TFormMain::Carrier1Click() { BitBtnCarrierClick(); }

@@ -1,5 +1,8 @@
 // The main window: three commands (Carrier, Message, Run), the previews of
 // the carrier and of the result, and the status bar that reports on them.
+// main_form.cpp builds the window and handles its keys, activation and
+// closing; main_form_commands.cpp holds the commands and the codec
+// operations they call.
 #pragma once
 
 #include <QMainWindow>
@@ -27,6 +30,16 @@ class UrlOpener;
 class TFormMain : public QMainWindow {
     Q_OBJECT
 public:
+    // What Run does, by RunMode: set by the Carrier command from the last
+    // carrier, clean or cryptic.
+    static constexpr std::int32_t kEncryptMode = 0;  // hide the message in the carrier
+    static constexpr std::int32_t kDecryptMode = 1;  // recover the carrier's hidden file
+
+    // The panels of StatusBar1, by index.
+    static constexpr int kCarrierDetailsPanel = 0;  // the carrier's size, state and dimensions
+    static constexpr int kProcessStatusPanel = 1;   // how hiding or recovering goes
+    static constexpr int kMessageDetailsPanel = 2;  // the size of the hidden or chosen message
+
     // applicationTitle captions the message and error boxes.
     TFormMain(velmic::Dialogs& dialogs, velmic::FileSystem& files, velmic::UrlOpener& opener,
               const QString& applicationTitle, QWidget* parent = nullptr);
@@ -84,8 +97,6 @@ private:
     // Runs a codec operation with "running..." shown once its files are
     // open; a failure is reported before the outcome is returned.
     velmic::Outcome runOperation(const std::function<velmic::Outcome(const velmic::ProgressCallback&)>& operation);
-    QString codecText(const std::string& text) const;
-    std::string fileArgument(const QString& name) const;
 
     velmic::Dialogs& m_dialogs;
     velmic::FileSystem& m_files;
@@ -99,7 +110,7 @@ private:
     bool m_running = false;
 
     // Working state of the run.
-    std::int32_t RunMode = 0;
+    std::int32_t RunMode = kEncryptMode;
     int PreviewBoxHeight = 0;
     int PreviewBoxWidth = 0;
     QString CarrierFileName;

@@ -1,6 +1,11 @@
-// The Carrier, Message and Run commands of the main window.
+// The Carrier, Message and Run commands of the main window, and the two
+// codec operations Run calls: the codec does the work, the window reports it
+// in the status bar, the previews and message boxes.
+#include <QCoreApplication>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
+#include "app/codec_bridge.h"
 #include "app/gui_error.h"
 #include "app/main_form.h"
 #include "app/picture_loader.h"
@@ -13,6 +18,7 @@
 #include "velmic/outcome.h"
 
 namespace texts = velmic::texts;
+using velmic::fileArgument;
 
 namespace {
 
@@ -24,7 +30,7 @@ QString messageSizeText(std::int64_t size) { return QString::fromUtf8(texts::kMe
 void TFormMain::BitBtnCarrierClick() {
     CarrierFileName = OpenPictureDialog1.run(m_dialogs).value_or(QString());
     if (CarrierFileName.isEmpty()) {
-        setStatus(0, {});
+        setStatus(kCarrierDetailsPanel, {});
         setCarrierCommands(false, false);
         return;
     }
@@ -40,7 +46,8 @@ void TFormMain::BitBtnCarrierClick() {
     const velmic::CarrierProbe& probe = probed.probe;
 
     const bool cryptic = probe.HiddenLength != 0;
-    setStatus(2, cryptic ? messageSizeText(probe.HiddenLength) : QString::fromUtf8(texts::kNoMessage));
+    setStatus(kMessageDetailsPanel,
+              cryptic ? messageSizeText(probe.HiddenLength) : QString::fromUtf8(texts::kNoMessage));
     velmic::PreviewImage* shown = cryptic ? Image3 : Image1;
     (cryptic ? Image1 : Image3)->hide();
     Image2->hide();
@@ -49,19 +56,20 @@ void TFormMain::BitBtnCarrierClick() {
     // are already switched, the shown one keeps its previous picture.
     shown->setPicture(velmic::loadPicture(CarrierFileName));
     setCarrierCommands(!cryptic, true);
-    RunMode = cryptic ? 1 : 0;
+    RunMode = cryptic ? kDecryptMode : kEncryptMode;
 
     applyPreviewSize(probe.Width, probe.Height);
     const std::int64_t size = m_files.measure(name);
-    setStatus(0, QString::fromUtf8(texts::kCarrierSummary)
-                     .arg(QString::number(size), QString::fromStdString(velmic::carrierStateName(probe.HiddenLength)),
-                          QString::number(probe.Width), QString::number(probe.Height)));
+    setStatus(kCarrierDetailsPanel,
+              QString::fromUtf8(texts::kCarrierSummary)
+                  .arg(QString::number(size), QString::fromStdString(velmic::carrierStateName(probe.HiddenLength)),
+                       QString::number(probe.Width), QString::number(probe.Height)));
 }
 
 void TFormMain::refuseCarrier(const velmic::Outcome& outcome) {
-    setStatus(0, {});
+    setStatus(kCarrierDetailsPanel, {});
     setCarrierCommands(false, false);
-    showMessage(codecText(velmic::outcomeText(outcome)));
+    showMessage(velmic::outcomeMessage(outcome));
 }
 
 void TFormMain::applyPreviewSize(std::int32_t bitmapWidth, std::int32_t bitmapHeight) {
@@ -77,20 +85,69 @@ void TFormMain::applyPreviewSize(std::int32_t bitmapWidth, std::int32_t bitmapHe
 void TFormMain::BitBtnMessageClick() {
     MessageFileName = OpenDialog1.run(m_dialogs).value_or(QString());
     if (MessageFileName.isEmpty()) return;
-    setStatus(2, messageSizeText(m_files.measure(fileArgument(MessageFileName))));
+    setStatus(kMessageDetailsPanel, messageSizeText(m_files.measure(fileArgument(MessageFileName))));
 }
 
 void TFormMain::BitBtnRunClick() {
     // The output name is asked for first, whatever the checks below find.
-    velmic::FileDialog& saveDialog = RunMode == 0 ? SavePictureDialog1 : SaveDialog1;
+    velmic::FileDialog& saveDialog = RunMode == kEncryptMode ? SavePictureDialog1 : SaveDialog1;
     SaveFileName = saveDialog.run(m_dialogs).value_or(QString());
 
     if (CarrierFileName.isEmpty()) return showMessage(QString::fromUtf8(texts::kCarrierNotReady));
-    if (RunMode == 1) {
+    if (RunMode == kDecryptMode) {
         if (SaveFileName.isEmpty()) return showMessage(QString::fromUtf8(texts::kMessageSaveNotReady));
         return DecryptFile(CarrierFileName, SaveFileName);
     }
     if (MessageFileName.isEmpty()) return showMessage(QString::fromUtf8(texts::kMessageNotReady));
     if (SaveFileName.isEmpty()) return showMessage(QString::fromUtf8(texts::kCarrierSaveNotReady));
     EncryptFile(CarrierFileName, MessageFileName, SaveFileName);
+}
+
+void TFormMain::EncryptFile(const QString& carrierName, const QString& messageName, const QString& saveName) {
+    const velmic::HideRequest request{fileArgument(carrierName), fileArgument(messageName), fileArgument(saveName)};
+    const velmic::Outcome outcome = runOperation(
+        [&](const velmic::ProgressCallback& progress) { return velmic::hideFile(m_files, request, progress); });
+    if (!outcome.succeeded()) return;
+    setStatus(kProcessStatusPanel, QString::fromUtf8(texts::kOk));
+    // The result is complete and in place even if it cannot be shown.
+    Image2->show();
+    Image2->setPicture(velmic::loadPicture(saveName));
+    showMessage(QString::fromUtf8(texts::kEncryptDone).arg(saveName));
+}
+
+void TFormMain::DecryptFile(const QString& carrierName, const QString& saveName) {
+    const velmic::RecoverRequest request{fileArgument(carrierName), fileArgument(saveName)};
+    const velmic::Outcome outcome = runOperation(
+        [&](const velmic::ProgressCallback& progress) { return velmic::recoverFile(m_files, request, progress); });
+    // Nothing hidden: the empty output is all there is to it, without a word.
+    if (outcome.kind != velmic::OutcomeKind::Done) return;
+    setStatus(kProcessStatusPanel, QString::fromUtf8(texts::kOk));
+    showMessage(QString::fromUtf8(texts::kDecryptDone).arg(saveName));
+}
+
+velmic::Outcome TFormMain::runOperation(
+    const std::function<velmic::Outcome(const velmic::ProgressCallback&)>& operation) {
+    bool started = false;
+    const velmic::ProgressCallback progress = [this, &started](std::int64_t, std::int64_t) {
+        if (!started) {
+            started = true;
+            setStatus(kProcessStatusPanel, QString::fromUtf8(texts::kRunning));
+            // Seen before the work starts, not when it is over.
+            StatusBar1->repaint();
+        } else {
+            // Keep the window painted during a long run; input waits.
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        }
+        return true;
+    };
+    velmic::Outcome outcome;
+    {
+        const QScopedValueRollback<bool> busy(m_running, true);
+        outcome = operation(progress);
+    }
+    if (!outcome.succeeded()) {
+        if (started) setStatus(kProcessStatusPanel, QString::fromUtf8(texts::kFailed));
+        showMessage(velmic::outcomeMessage(outcome));
+    }
+    return outcome;
 }
