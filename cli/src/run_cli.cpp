@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "velmic/cli/cli_texts.h"
 #include "velmic/cli/probe_command.h"
 #include "velmic/cli/standard_output.h"
 #include "velmic/cli/transfer_commands.h"
@@ -26,8 +27,8 @@ struct Arguments {
 
 void addTransferOptions(CLI::App& command, Arguments& arguments, const std::string& outputHelp) {
     command.add_option("-o,--output", arguments.output, outputHelp)->required()->type_name("OUTPUT");
-    command.add_flag("-f,--force", arguments.force, "Replace OUTPUT if it exists");
-    command.add_flag("-q,--quiet", arguments.quiet, "Draw no progress bar");
+    command.add_flag("-f,--force", arguments.force, texts::kForceHelp);
+    command.add_flag("-q,--quiet", arguments.quiet, texts::kQuietHelp);
 }
 
 // Help and version are answers (0); any other complaint of the parser is a usage error.
@@ -39,23 +40,23 @@ int parserExitCode(const CLI::App& app, const CLI::ParseError& error, const CliC
 }  // namespace
 
 int runCli(int argc, const char* const* argv, const CliContext& context) {
-    CLI::App app{"Hides any file inside a BMP picture and recovers it byte for byte.", "velmic-cli"};
-    app.set_version_flag("--version", std::string("velmic-cli ") + VELMIC_VERSION);
+    CLI::App app{texts::kToolSummary, "velmic-cli"};
+    app.set_version_flag("--version", fillIn(texts::kVersion, {VELMIC_VERSION}));
     app.require_subcommand(1);
 
     Arguments arguments;
-    CLI::App* probe = app.add_subcommand("probe", "Tell whether files are carriers, clean or cryptic");
-    probe->add_flag("--json", arguments.json, "One JSON object per file and line");
-    probe->add_option("FILE", arguments.probeFiles, "Files to examine")->required()->type_name("");
+    CLI::App* probe = app.add_subcommand("probe", texts::kProbeSummary);
+    probe->add_flag("--json", arguments.json, texts::kJsonHelp);
+    probe->add_option("FILE", arguments.probeFiles, texts::kProbeFilesHelp)->required()->type_name("");
 
-    CLI::App* hide = app.add_subcommand("hide", "Hide MESSAGE in a copy of CARRIER saved as OUTPUT");
-    hide->add_option("CARRIER", arguments.carrier, "A BMP picture")->required()->type_name("");
-    hide->add_option("MESSAGE", arguments.message, "Any file")->required()->type_name("");
-    addTransferOptions(*hide, arguments, "The picture to write, - for standard output");
+    CLI::App* hide = app.add_subcommand("hide", texts::kHideSummary);
+    hide->add_option("CARRIER", arguments.carrier, texts::kHideCarrierHelp)->required()->type_name("");
+    hide->add_option("MESSAGE", arguments.message, texts::kMessageHelp)->required()->type_name("");
+    addTransferOptions(*hide, arguments, texts::kHideOutputHelp);
 
-    CLI::App* reveal = app.add_subcommand("reveal", "Recover the file hidden in CARRIER as OUTPUT");
-    reveal->add_option("CARRIER", arguments.carrier, "A BMP picture holding a message")->required()->type_name("");
-    addTransferOptions(*reveal, arguments, "The file to write, - for standard output");
+    CLI::App* reveal = app.add_subcommand("reveal", texts::kRevealSummary);
+    reveal->add_option("CARRIER", arguments.carrier, texts::kRevealCarrierHelp)->required()->type_name("");
+    addTransferOptions(*reveal, arguments, texts::kRevealOutputHelp);
 
     try {
         app.parse(argc, argv);

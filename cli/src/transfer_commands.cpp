@@ -30,30 +30,38 @@ using Operation = std::function<Outcome(const ProgressCallback&)>;
 // foresee as an outcome; memory or threads running out reach here as an
 // exception, and by then the codec has removed its unfinished output.
 std::optional<std::string> attempt(const Operation& operation, const ProgressCallback& progress,
-                                   const std::string& label) {
+                                   const char* stoppedWords) {
     try {
         const Outcome outcome = operation(progress);
         if (outcome.succeeded()) return std::nullopt;
         return outcomeText(outcome);
     } catch (const std::exception& error) {
-        return stoppedText(label, error);
+        return stoppedText(stoppedWords, error);
     }
 }
 
-int runTransfer(const std::string& outputName, const std::string& label, const TransferSettings& settings,
+// The words an operation is shown with: its progress bar's label and why it stopped.
+struct OperationWords {
+    const char* label;
+    const char* stopped;
+};
+constexpr OperationWords kHidingWords{texts::kHidingLabel, texts::kHidingStopped};
+constexpr OperationWords kRevealingWords{texts::kRevealingLabel, texts::kRevealingStopped};
+
+int runTransfer(const std::string& outputName, const OperationWords& words, const TransferSettings& settings,
                 std::ostream& err, const Operation& operation) {
     if (!settings.force && outputNameTaken(outputName)) {
         err << outputExistsText(outputName) << '\n';
         return kExitFailure;
     }
-    ProgressBar bar(err, label, settings.showProgress);
+    ProgressBar bar(err, words.label, settings.showProgress);
     const auto failure = attempt(
         operation,
         [&](std::int64_t done, std::int64_t total) {
             bar.update(done, total);
             return !(settings.cancelRequested && settings.cancelRequested());
         },
-        label);
+        words.stopped);
     bar.finish();
     if (!failure) return kExitSuccess;
     err << *failure << '\n';
@@ -64,14 +72,14 @@ int runTransfer(const std::string& outputName, const std::string& label, const T
 
 int runHide(FileSystem& files, HideRequest request, const TransferSettings& settings, std::ostream& err) {
     request.requireBitmap = true;
-    return runTransfer(request.saveName, "Hiding", settings, err,
+    return runTransfer(request.saveName, kHidingWords, settings, err,
                        [&](const ProgressCallback& progress) { return hideFile(files, request, progress); });
 }
 
 int runReveal(FileSystem& files, RecoverRequest request, const TransferSettings& settings, std::ostream& err) {
     request.requireBitmap = true;
     request.requireMessage = true;
-    return runTransfer(request.saveName, "Revealing", settings, err,
+    return runTransfer(request.saveName, kRevealingWords, settings, err,
                        [&](const ProgressCallback& progress) { return recoverFile(files, request, progress); });
 }
 
