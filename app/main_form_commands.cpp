@@ -40,10 +40,10 @@ void TFormMain::BitBtnCarrierClick() {
     // is loaded from it. A header that cannot be read says nothing about
     // the carrier, and is refused as such.
     velmic::CarrierFileProbe probed = velmic::probeCarrierFile(m_files, name);
-    if (probed.outcome.succeeded() && !probed.probe.IsBitmap)
+    if (probed.outcome.succeeded() && !probed.report.probe.IsBitmap)
         probed.outcome = velmic::Outcome::of(velmic::OutcomeKind::NotBitmap, name);
     if (!probed.outcome.succeeded()) return refuseCarrier(probed.outcome);
-    const velmic::CarrierProbe& probe = probed.probe;
+    const velmic::CarrierProbe& probe = probed.report.probe;
 
     const bool cryptic = probe.HiddenLength != 0;
     setStatus(kMessageDetailsPanel,

@@ -1,5 +1,6 @@
 // The probe over any bytes: it classifies exactly as the header says, however
 // the reads come in pieces, and reports a read error exactly when one struck.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -15,24 +16,39 @@ namespace {
 
 const std::string kCarrier = "carrier.bmp";
 
-void checkProbe(const Bytes& file, MemoryFileSystem::InputFault fault) {
+void checkProbe(const Bytes& file, MemoryFileSystem::InputFault fault, std::size_t messageStartBytes = 0) {
     MemoryFileSystem files;
     files.put(kCarrier, file);
     files.setInputFault(kCarrier, fault);
-    const CarrierFileProbe probed = probeCarrierFile(files, kCarrier);
+    const CarrierFileProbe probed = probeCarrierFile(files, kCarrier, messageStartBytes);
 
     if (files.faultStruck()) {
         require(probed.outcome.kind == OutcomeKind::CantRead && probed.outcome.file == kCarrier,
                 "a read error while probing is reported as one");
         return;
     }
-    require(probed.outcome.kind == OutcomeKind::Done, "a readable file probes");
-    require(probed.size == static_cast<std::int64_t>(file.size()), "the probe gives the file's exact size");
-    require(probed.probe.IsBitmap == hasBitmapSignature(file), "only 'BM' at the start makes a bitmap");
-    if (!probed.probe.IsBitmap) return;
-    require(probed.probe.HiddenLength == fieldAt(file, 6), "hidden length read from offsets 6..9");
-    require(probed.probe.Width == fieldAt(file, 18), "width read from offsets 18..21");
-    require(probed.probe.Height == fieldAt(file, 22), "height read from offsets 22..25");
+    if (!hasBitmapSignature(file)) {
+        require(probed.outcome.kind == OutcomeKind::NotBitmap && probed.outcome.file == kCarrier,
+                "only 'BM' at the start makes a bitmap");
+        return;
+    }
+    require(probed.outcome.kind == OutcomeKind::Done, "a readable bitmap probes");
+    const CarrierReport& report = probed.report;
+    require(report.size == static_cast<std::int64_t>(file.size()), "the probe gives the file's exact size");
+    require(report.probe.IsBitmap, "a bitmap's report says so");
+    require(report.probe.HiddenLength == fieldAt(file, 6), "hidden length read from offsets 6..9");
+    require(report.probe.Width == fieldAt(file, 18), "width read from offsets 18..21");
+    require(report.probe.Height == fieldAt(file, 22), "height read from offsets 22..25");
+    require(report.capacity == capacityOf(report.size), "capacity from the file's size");
+    const std::int32_t hidden = report.probe.HiddenLength;
+    require(report.plausible == (hidden >= 0 && hidden <= report.capacity), "plausible when the carrier can hold it");
+    if (messageStartBytes == 0 || hidden == 0 || !report.plausible) {
+        require(report.messageStart.empty(), "message bytes only when asked for and plausibly there");
+        return;
+    }
+    const auto expectedSize = std::min(messageStartBytes, static_cast<std::size_t>(hidden));
+    require(report.messageStart == expectedRecovered(file, expectedSize),
+            "the message's first bytes are the parities behind offset 454");
 }
 
 }  // namespace
@@ -44,5 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkProbe(file, {-1, -1, 1 + size % 7});
     // A read error somewhere in the probed header, or just past a short file.
     checkProbe(file, {static_cast<std::int64_t>(size % 27), -1, 0});
+    // The message's first bytes, whole or cut short, read in pieces or ending early.
+    const std::size_t messageStart = 1 + size % 13;
+    checkProbe(file, {}, messageStart);
+    checkProbe(file, {-1, -1, 1 + size % 5}, 4096);
+    const std::size_t midPayload = 454 + (size > 454 ? (size - 454) / 2 : 0);
+    checkProbe(file, {-1, static_cast<std::int64_t>(midPayload), 0}, 4096);
     return 0;
 }

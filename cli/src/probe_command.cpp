@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "velmic/carrier_layout.h"
 #include "velmic/carrier_probe.h"
 #include "velmic/cli/cli_texts.h"
 #include "velmic/cli/exit_codes.h"
@@ -12,43 +11,36 @@
 namespace velmic::cli {
 namespace {
 
-// The reason a file is not reported as a bitmap, or empty when it is one.
-std::string failureText(const std::string& name, const CarrierFileProbe& result) {
-    if (!result.outcome.succeeded()) return outcomeText(result.outcome);
-    if (!result.probe.IsBitmap) return outcomeText(Outcome::of(OutcomeKind::NotBitmap, name));
-    return {};
-}
-
-BitmapSummary summarise(const std::string& name, const CarrierFileProbe& result) {
+BitmapSummary summarise(const std::string& name, const CarrierReport& report) {
     BitmapSummary summary;
     summary.file = name;
-    summary.hiddenLength = result.probe.HiddenLength;
-    summary.width = result.probe.Width;
-    summary.height = result.probe.Height;
-    summary.size = result.size;
-    summary.capacity = carrierCapacity(result.size);
-    summary.plausible = hiddenLengthPlausible(result.probe.HiddenLength, result.size);
+    summary.hiddenLength = report.probe.HiddenLength;
+    summary.width = report.probe.Width;
+    summary.height = report.probe.Height;
+    summary.size = report.size;
+    summary.capacity = report.capacity;
+    summary.plausible = report.plausible;
     return summary;
 }
 
 // Keys keep the documented order, which makes the lines easier to read.
-nlohmann::ordered_json jsonLine(const std::string& name, const CarrierFileProbe& result, const std::string& failure) {
+nlohmann::ordered_json jsonLine(const std::string& name, const CarrierFileProbe& probed) {
     nlohmann::ordered_json line;
     line["file"] = name;
-    if (!failure.empty()) {
+    if (!probed.outcome.succeeded()) {
         line["bitmap"] = false;
-        line["error"] = failure;
+        line["error"] = outcomeText(probed.outcome);
         return line;
     }
-    const BitmapSummary summary = summarise(name, result);
+    const CarrierReport& report = probed.report;
     line["bitmap"] = true;
-    line["state"] = carrierStateName(summary.hiddenLength);
-    line["hidden_length"] = summary.hiddenLength;
-    line["width"] = summary.width;
-    line["height"] = summary.height;
-    line["size"] = summary.size;
-    line["capacity"] = summary.capacity;
-    line["plausible"] = summary.plausible;
+    line["state"] = report.state();
+    line["hidden_length"] = report.probe.HiddenLength;
+    line["width"] = report.probe.Width;
+    line["height"] = report.probe.Height;
+    line["size"] = report.size;
+    line["capacity"] = report.capacity;
+    line["plausible"] = report.plausible;
     return line;
 }
 
@@ -58,17 +50,16 @@ int runProbe(FileSystem& files, const std::vector<std::string>& names, ProbeForm
              std::ostream& err) {
     bool allBitmaps = true;
     for (const std::string& name : names) {
-        const CarrierFileProbe result = probeCarrierFile(files, name);
-        const std::string failure = failureText(name, result);
-        allBitmaps = allBitmaps && failure.empty();
+        const CarrierFileProbe probed = probeCarrierFile(files, name);
+        allBitmaps = allBitmaps && probed.outcome.succeeded();
         if (format == ProbeFormat::JsonLines) {
             // File names need not be UTF-8; a stray byte must not abort the report.
-            const auto line = jsonLine(name, result, failure);
+            const auto line = jsonLine(name, probed);
             out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-        } else if (failure.empty()) {
-            out << bitmapSummaryText(summarise(name, result)) << '\n';
+        } else if (probed.outcome.succeeded()) {
+            out << bitmapSummaryText(summarise(name, probed.report)) << '\n';
         } else {
-            err << failure << '\n';
+            err << outcomeText(probed.outcome) << '\n';
         }
     }
     return allBitmaps ? kExitSuccess : kExitFailure;

@@ -5,11 +5,14 @@
 
 #include "header_bytes.h"
 #include "velmic/carrier_layout.h"
+#include "velmic/payload.h"
 
 namespace velmic {
 namespace {
 
 constexpr std::size_t kProbedBytes = 26;  // through the height field
+constexpr auto kPayloadStart = static_cast<std::size_t>(CarrierHeaderSize);
+constexpr auto kBytesPerMessageByte = static_cast<std::size_t>(kCarrierBytesPerMessageByte);
 constexpr std::size_t kWidthOffset = 18;
 constexpr std::size_t kHeightOffset = 22;
 
@@ -35,17 +38,41 @@ CarrierProbe ProbeCarrier(InputFile& input, bool* readFailed) {
     return probe;
 }
 
-CarrierFileProbe probeCarrierFile(FileSystem& files, const std::string& name) {
+CarrierFileProbe probeCarrierFile(FileSystem& files, const std::string& name, std::size_t messageStartBytes) {
     CarrierFileProbe result;
+    const Outcome cantRead = Outcome::of(OutcomeKind::CantRead, name);
     auto input = files.openForReading(name);
     if (!input) {
         result.outcome = Outcome::of(OutcomeKind::CantOpen, name);
         return result;
     }
+    CarrierReport& report = result.report;
     bool readFailed = false;
-    result.probe = ProbeCarrier(*input, &readFailed);
-    result.size = input->length();
-    if (readFailed || result.size < 0) result.outcome = Outcome::of(OutcomeKind::CantRead, name);
+    report.probe = ProbeCarrier(*input, &readFailed);
+    report.size = input->length();
+    if (readFailed || report.size < 0) {
+        result.outcome = cantRead;
+        return result;
+    }
+    if (!report.probe.IsBitmap) {
+        result.outcome = Outcome::of(OutcomeKind::NotBitmap, name);
+        return result;
+    }
+    report.capacity = carrierCapacity(report.size);
+    report.plausible = hiddenLengthPlausible(report.probe.HiddenLength, report.size);
+
+    if (messageStartBytes == 0 || !report.cryptic() || !report.plausible) return result;
+    const auto startSize =
+        std::min<std::size_t>(messageStartBytes, static_cast<std::size_t>(report.probe.HiddenLength));
+    // A plausible length lies wholly inside the carrier as measured: a
+    // carrier that ends early has changed since, which is a read error.
+    std::vector<std::uint8_t> carried(kPayloadStart - kProbedBytes + startSize * kBytesPerMessageByte);
+    if (readFully(*input, carried.data(), carried.size()) != static_cast<std::int64_t>(carried.size())) {
+        result.outcome = cantRead;
+        return result;
+    }
+    report.messageStart.resize(startSize);
+    extractMessage(carried.data() + (kPayloadStart - kProbedBytes), startSize, report.messageStart.data());
     return result;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "bmp_fixture.h"
+#include "faulty_file_system.h"
+#include "velmic/carrier_layout.h"
 #include "velmic/system_file_system.h"
 
 namespace velmic {
@@ -92,22 +94,98 @@ TEST(Probe, ReportsAReadError) {
     EXPECT_TRUE(failed);
 }
 
-TEST(ProbeFile, GivesSizeAndOutcome) {
+// A carrier of 454 + 8 x 40 + 5 bytes, whose payload area carries message
+// as far as it goes, with hiddenLength in its length field.
+Bytes carrierHolding(const Bytes& message, std::uint32_t hiddenLength) {
+    Bytes carrier = test::patternBytes(454 + 8 * 40 + 5, 3);
+    carrier[0] = 'B';
+    carrier[1] = 'M';
+    writeField(&carrier[6], hiddenLength);
+    for (std::size_t k = 0; k < message.size(); ++k) {
+        for (int i = 0; i < 8; ++i) {
+            auto& byte = carrier[454 + 8 * k + static_cast<std::size_t>(i)];
+            byte = byteCarrying(byte, GetBit(message[k], 7 - i));
+        }
+    }
+    return carrier;
+}
+
+const Bytes kMessage = test::patternBytes(40, 11);
+
+Bytes messageBytes(std::size_t count) { return Bytes(kMessage.begin(), kMessage.begin() + count); }
+
+struct ReportCase {
+    const char* name;
+    Bytes file;
+    std::size_t messageStartBytes;
+    OutcomeKind outcome;
+    bool plausible;
+    Bytes messageStart;
+};
+
+class ProbeFile : public testing::TestWithParam<ReportCase> {};
+
+TEST_P(ProbeFile, RefusesOrReportsInFull) {
+    const ReportCase& row = GetParam();
     test::ScratchDir dir;
-    const Bytes bmp = test::makeBmp({17, 5, 24});
-    test::writeFileBytes(dir.file("a.bmp"), bmp);
+    const std::string path = dir.file("carrier.bmp");
+    test::writeFileBytes(path, row.file);
     SystemFileSystem files;
 
-    const auto probed = probeCarrierFile(files, dir.file("a.bmp"));
-    EXPECT_EQ(probed.outcome.kind, OutcomeKind::Done);
-    EXPECT_TRUE(probed.probe.IsBitmap);
-    EXPECT_EQ(probed.probe.Width, 17);
-    EXPECT_EQ(probed.size, static_cast<std::int64_t>(bmp.size()));
+    const auto probed = probeCarrierFile(files, path, row.messageStartBytes);
+
+    EXPECT_EQ(probed.outcome.kind, row.outcome);
+    if (row.outcome != OutcomeKind::Done) {
+        EXPECT_EQ(probed.outcome.file, path);
+        return;
+    }
+    const CarrierReport& report = probed.report;
+    EXPECT_TRUE(report.probe.IsBitmap);
+    EXPECT_EQ(report.probe.HiddenLength, readField(&row.file[6]));
+    EXPECT_EQ(report.size, static_cast<std::int64_t>(row.file.size()));
+    EXPECT_EQ(report.capacity, (static_cast<std::int64_t>(row.file.size()) - 454) / 8);
+    EXPECT_EQ(report.state(), report.probe.HiddenLength == 0 ? "clean" : "cryptic");
+    EXPECT_EQ(report.plausible, row.plausible);
+    EXPECT_EQ(report.messageStart, row.messageStart);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, ProbeFile, testing::Values(
+    ReportCase{"clean", carrierHolding({}, 0), 16, OutcomeKind::Done, true, {}},
+    ReportCase{"crypticNotAsked", carrierHolding(kMessage, 40), 0, OutcomeKind::Done, true, {}},
+    ReportCase{"crypticFirstBytes", carrierHolding(kMessage, 40), 16, OutcomeKind::Done, true, messageBytes(16)},
+    ReportCase{"crypticShorterThanAsked", carrierHolding(messageBytes(3), 3), 4096, OutcomeKind::Done, true,
+               messageBytes(3)},
+    ReportCase{"crypticFull", carrierHolding(kMessage, 40), 40, OutcomeKind::Done, true, kMessage},
+    // One byte more than 40 does not fit: nothing is recovered from it.
+    ReportCase{"implausible", carrierHolding(kMessage, 41), 16, OutcomeKind::Done, false, {}},
+    ReportCase{"negative", carrierHolding(kMessage, 0x80000000u), 16, OutcomeKind::Done, false, {}},
+    ReportCase{"notBitmap", Bytes{'B', 'X', 0, 0}, 16, OutcomeKind::NotBitmap, true, {}},
+    ReportCase{"empty", Bytes{}, 16, OutcomeKind::NotBitmap, true, {}}
+), [](const testing::TestParamInfo<ReportCase>& row) { return std::string(row.param.name); });
+// clang-format on
+
+TEST(ProbeFileRefusal, CannotOpen) {
+    test::ScratchDir dir;
+    SystemFileSystem files;
 
     const auto missing = probeCarrierFile(files, dir.file("missing.bmp"));
     EXPECT_EQ(outcomeText(missing.outcome), "Can't open file " + dir.file("missing.bmp"));
     const auto folder = probeCarrierFile(files, dir.path());
     EXPECT_EQ(folder.outcome.kind, OutcomeKind::CantOpen);
+}
+
+// A carrier that ends inside the message it claims, after it was measured,
+// has changed under the probe: a read error, not a short message.
+TEST(ProbeFileRefusal, CarrierEndingInsideTheMessageStart) {
+    test::ScratchDir dir;
+    const std::string path = dir.file("carrier.bmp");
+    test::writeFileBytes(path, carrierHolding(kMessage, 40));
+    test::FaultyFileSystem files;
+    files.setInputFault(path, {-1, 454 + 8 * 10, {}});
+
+    EXPECT_EQ(probeCarrierFile(files, path, 9).outcome.kind, OutcomeKind::Done);
+    EXPECT_EQ(probeCarrierFile(files, path, 11).outcome.kind, OutcomeKind::CantRead);
 }
 
 }  // namespace

@@ -308,9 +308,10 @@ TEST_F(Engine, HandlesCarriersBeyondFourGigabytes) {
     writeFileBytes(path, head);
     ASSERT_EQ(::truncate(path.c_str(), size), 0);
 
-    const auto probed = probeCarrierFile(m_files, path);
-    EXPECT_EQ(probed.size, size);
-    EXPECT_EQ(carrierCapacity(probed.size), (size - 454) / 8);
+    const auto probed = probeCarrierFile(m_files, path, 100);
+    EXPECT_EQ(probed.report.size, size);
+    EXPECT_EQ(probed.report.capacity, (size - 454) / 8);
+    EXPECT_EQ(probed.report.messageStart, Bytes(message.begin(), message.begin() + 100));
     ASSERT_EQ(recover(path, m_dir.file("m")).kind, OutcomeKind::Done);
     EXPECT_EQ(readFileBytes(m_dir.file("m")), message);
 

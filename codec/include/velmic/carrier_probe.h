@@ -1,8 +1,10 @@
 // Classifying a file as a carrier: is it a bitmap, and does it hold a message.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "velmic/file_io.h"
 #include "velmic/outcome.h"
@@ -21,13 +23,32 @@ struct CarrierProbe {
 // an error. Does not close the input.
 CarrierProbe ProbeCarrier(InputFile& input, bool* readFailed = nullptr);
 
-// A named file probed: the outcome is Done, CantOpen or CantRead.
-struct CarrierFileProbe {
-    Outcome outcome;
-    CarrierProbe probe;
-    std::int64_t size = -1;  // length of the opened file
+// What a bitmap's header tells about it as a carrier.
+struct CarrierReport {
+    CarrierProbe probe;         // IsBitmap is always true here
+    std::int64_t size = 0;      // length of the opened file
+    std::int64_t capacity = 0;  // the largest message it takes
+    // Whether the hidden length can be real: a clean carrier's always is.
+    bool plausible = true;
+    // The first bytes of the hidden message, when they were asked for and
+    // the carrier is cryptic with a plausible length; empty otherwise.
+    std::vector<std::uint8_t> messageStart;
+
+    bool cryptic() const { return probe.HiddenLength != 0; }
+    // "clean" or "cryptic".
+    std::string state() const { return carrierStateName(probe.HiddenLength); }
 };
 
-CarrierFileProbe probeCarrierFile(FileSystem& files, const std::string& name);
+// A named file probed: either the refusal (CantOpen, CantRead, NotBitmap)
+// or, when the outcome succeeded, the complete report.
+struct CarrierFileProbe {
+    Outcome outcome;
+    CarrierReport report;
+};
+
+// Reads only the header, and with messageStartBytes > 0 also recovers up to
+// that many leading bytes of a plausible hidden message (8 carrier bytes
+// each, behind the 454 that carry none) into report.messageStart.
+CarrierFileProbe probeCarrierFile(FileSystem& files, const std::string& name, std::size_t messageStartBytes = 0);
 
 }  // namespace velmic
