@@ -39,9 +39,7 @@ void TFormMain::BitBtnCarrierClick() {
     // Opened, probed and closed again before any box is shown or anything
     // is loaded from it. A header that cannot be read says nothing about
     // the carrier, and is refused as such.
-    velmic::CarrierFileProbe probed = velmic::probeCarrierFile(m_files, name);
-    if (probed.outcome.succeeded() && !probed.report.probe.IsBitmap)
-        probed.outcome = velmic::Outcome::of(velmic::OutcomeKind::NotBitmap, name);
+    const velmic::CarrierFileProbe probed = velmic::probeCarrierFile(m_files, name);
     if (!probed.outcome.succeeded()) return refuseCarrier(probed.outcome);
     const velmic::CarrierProbe& probe = probed.report.probe;
 
