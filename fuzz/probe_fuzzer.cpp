@@ -37,8 +37,13 @@ void checkProbe(const Bytes& file, MemoryFileSystem::InputFault fault, std::size
     require(report.size == static_cast<std::int64_t>(file.size()), "the probe gives the file's exact size");
     require(report.probe.IsBitmap, "a bitmap's report says so");
     require(report.probe.HiddenLength == fieldAt(file, 6), "hidden length read from offsets 6..9");
-    require(report.probe.Width == fieldAt(file, 18), "width read from offsets 18..21");
-    require(report.probe.Height == fieldAt(file, 22), "height read from offsets 22..25");
+    if (fieldAt(file, 14) == 12) {
+        require(report.probe.Width == halfFieldAt(file, 18), "a core header's width read from offsets 18..19");
+        require(report.probe.Height == halfFieldAt(file, 20), "a core header's height read from offsets 20..21");
+    } else {
+        require(report.probe.Width == fieldAt(file, 18), "width read from offsets 18..21");
+        require(report.probe.Height == fieldAt(file, 22), "height read from offsets 22..25");
+    }
     require(report.capacity == capacityOf(report.size), "capacity from the file's size");
     const std::int32_t hidden = report.probe.HiddenLength;
     require(report.plausible == (hidden >= 0 && hidden <= report.capacity), "plausible when the carrier can hold it");

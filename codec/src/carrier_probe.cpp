@@ -4,17 +4,16 @@
 #include <array>
 
 #include "header_bytes.h"
+#include "velmic/bitmap_header.h"
 #include "velmic/carrier_layout.h"
 #include "velmic/payload.h"
 
 namespace velmic {
 namespace {
 
-constexpr std::size_t kProbedBytes = 26;  // through the height field
+constexpr std::size_t kProbedBytes = kDimensionBytes;  // through a 32-bit height field
 constexpr auto kPayloadStart = static_cast<std::size_t>(CarrierHeaderSize);
 constexpr auto kBytesPerMessageByte = static_cast<std::size_t>(kCarrierBytesPerMessageByte);
-constexpr std::size_t kWidthOffset = 18;
-constexpr std::size_t kHeightOffset = 22;
 
 }  // namespace
 
@@ -33,8 +32,10 @@ CarrierProbe ProbeCarrier(InputFile& input, bool* readFailed) {
     probe.IsBitmap = isBitmapSignature(header.data());
     if (!probe.IsBitmap) return probe;
     probe.HiddenLength = readField(&header[kHiddenLengthOffset]);
-    probe.Width = readField(&header[kWidthOffset]);
-    probe.Height = readField(&header[kHeightOffset]);
+    // Sizes as the picture describes them: 16 bits in a core header.
+    const BitmapDimensions dimensions = readBitmapDimensions(header.data());
+    probe.Width = dimensions.width;
+    probe.Height = dimensions.height;
     return probe;
 }
 

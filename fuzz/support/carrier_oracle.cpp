@@ -21,6 +21,10 @@ std::int32_t fieldAt(const std::vector<std::uint8_t>& file, std::size_t offset) 
     return static_cast<std::int32_t>(value);
 }
 
+std::int32_t halfFieldAt(const std::vector<std::uint8_t>& file, std::size_t offset) {
+    return byteAt(file, offset) | byteAt(file, offset + 1) << 8;
+}
+
 bool hasBitmapSignature(const std::vector<std::uint8_t>& file) {
     return byteAt(file, 0) == 'B' && byteAt(file, 1) == 'M';
 }

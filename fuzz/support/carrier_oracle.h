@@ -16,6 +16,10 @@ constexpr std::size_t kLengthOffset = 6;
 // beyond the end count as 0xFF.
 std::int32_t fieldAt(const std::vector<std::uint8_t>& file, std::size_t offset);
 
+// The two bytes at offset, least significant first, unsigned; bytes beyond
+// the end count as 0xFF.
+std::int32_t halfFieldAt(const std::vector<std::uint8_t>& file, std::size_t offset);
+
 bool hasBitmapSignature(const std::vector<std::uint8_t>& file);
 
 // The largest message a carrier of this many bytes can hold.

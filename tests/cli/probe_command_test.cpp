@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 
+#include "bitmap_builder.h"
 #include "bmp_fixture.h"
 #include "cli_runner.h"
 #include "faulty_file_system.h"
@@ -23,6 +24,19 @@ Bytes bitmapHiding(std::uint32_t hiddenLength) {
     BmpSetup setup;
     setup.reserved = hiddenLength;
     return makeBmp(setup);
+}
+
+// An OS/2 1.x bitmap of 127 x 64, 8 bits per pixel: 26 + 768 + 64 x 128 =
+// 8986 bytes. Its 16-bit sizes read as 32-bit fields would make 4194431 x 524289.
+Bytes os2Bitmap() {
+    BitmapLayout layout;
+    layout.headerSize = 12;
+    layout.width = 127;
+    layout.height = 64;
+    layout.bitsPerPixel = 8;
+    layout.palette = distinctPalette(256);
+    layout.pixels = patternBytes(128 * 64);
+    return buildBitmap(layout);
 }
 
 // "@" in a template stands for the file's path.
@@ -94,6 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         JsonCase{"claims_one_too_many", bitmapHiding(47), 0, bitmapJson("cryptic", 47, 16, 16, 822, 46, false)},
         JsonCase{"claims_negative", bitmapHiding(0x80000000u), 0,
                  bitmapJson("cryptic", -2147483648LL, 16, 16, 822, 46, false)},
+        JsonCase{"os2_core_header", os2Bitmap(), 0, bitmapJson("clean", 0, 127, 64, 8986, 1066, true)},
         JsonCase{"top_down_palette", makeBmp({20, 10, 8, true}), 0, bitmapJson("clean", 0, 20, -10, 1278, 103, true)},
         // Missing header bytes read as 0xFF: a bare signature claims -1 bytes.
         JsonCase{"short", Bytes{'B', 'M', 1, 2, 3, 4}, 0, bitmapJson("cryptic", -1, -1, -1, 6, 0, false)},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "bitmap_builder.h"
 #include "bmp_fixture.h"
 #include "faulty_file_system.h"
 #include "velmic/carrier_layout.h"
@@ -47,6 +48,19 @@ Bytes cut(Bytes bytes, std::size_t size) {
     return bytes;
 }
 
+// An OS/2 1.x bitmap of 127 x 64, 8 bits per pixel, with a 12-byte header.
+Bytes coreBitmap(std::uint32_t hidden) {
+    test::BitmapLayout layout;
+    layout.headerSize = 12;
+    layout.width = 127;
+    layout.height = 64;
+    layout.bitsPerPixel = 8;
+    layout.reserved = hidden;
+    layout.palette = test::distinctPalette(256);
+    layout.pixels = Bytes(128 * 64, 7);
+    return test::buildBitmap(layout);
+}
+
 struct ProbeCase {
     const char* name;
     Bytes bytes;
@@ -83,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(Table, Probe, testing::Values(
     ProbeCase{"signatureOnly", Bytes{'B', 'M'}, true, -1, -1, -1},
     ProbeCase{"endsInsideTheLength", cut(header(0x11223344, 5, 5), 8), true, static_cast<std::int32_t>(0xFFFF3344u), -1, -1},
     ProbeCase{"endsInsideTheHeight", cut(header(0, 5, 0x01020304), 24), true, 0, 5, static_cast<std::int32_t>(0xFFFF0304u)},
+    ProbeCase{"coreHeaderSizesAreSixteenBits", coreBitmap(9), true, 9, 127, 64},
+    ProbeCase{"coreHeaderEndsInsideTheHeight", cut(coreBitmap(0), 21), true, 0, 127, 0xFF40},
     ProbeCase{"realBitmap", test::makeBmp({640, 480, 8, false, 42, 1}), true, 42, 640, 480}
 ), [](const testing::TestParamInfo<ProbeCase>& row) { return std::string(row.param.name); });
 // clang-format on

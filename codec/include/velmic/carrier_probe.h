@@ -14,6 +14,8 @@ namespace velmic {
 struct CarrierProbe {
     bool IsBitmap = false;
     std::int32_t HiddenLength = 0;  // meaningful only when IsBitmap
+    // As the picture describes them: 16-bit in a core (OS/2 1.x) header,
+    // signed 32-bit in every other.
     std::int32_t Width = 0;
     std::int32_t Height = 0;
 };
