@@ -1,0 +1,136 @@
+// Recognising the type of a file hidden in a carrier from its first bytes,
+// recovered on the fly.
+#include "velmic/file_type.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <optional>
+
+#include "bmp_fixture.h"
+#include "velmic/carrier_probe.h"
+#include "velmic/engine.h"
+#include "velmic/system_file_system.h"
+
+namespace velmic {
+namespace {
+
+using test::Bytes;
+
+Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+Bytes pdfFile() {
+    return bytesOf("%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF\n");
+}
+
+// The signature and the header chunk of a 1 x 1 picture.
+Bytes pngFile() {
+    const char header[] =
+        "\x89PNG\r\n\x1A\n"
+        "\0\0\0\x0DIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1F\x15\xC4\x89";
+    return Bytes(header, header + sizeof header - 1);
+}
+
+// The ten-byte header, then what could be deflated data.
+Bytes gzipFile() {
+    Bytes bytes{0x1F, 0x8B, 0x08, 0, 0, 0, 0, 0, 0, 0x03};
+    const Bytes rest = test::patternBytes(200, 5);
+    bytes.insert(bytes.end(), rest.begin(), rest.end());
+    return bytes;
+}
+
+Bytes textFile() { return bytesOf("Dear diary,\nToday I hid a file in a picture of the beach.\n"); }
+
+// One file in a POSIX tar archive: its type shows only at offset 257, so a
+// sample shorter than that takes it for something else.
+Bytes tarFile() {
+    Bytes archive(512 * 4, 0);
+    const auto put = [&](std::size_t at, const std::string& text) {
+        std::memcpy(&archive[at], text.data(), text.size());
+    };
+    put(0, "notes.txt");
+    put(100, "0000644");
+    put(108, "0001750");
+    put(116, "0001750");
+    put(124, "00000000014");
+    put(136, "14600000000");
+    put(156, "0");
+    put(257, "ustar");
+    put(263, "00");
+    std::fill_n(&archive[148], 8, ' ');
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < 512; ++i) sum += archive[i];
+    char checksum[8];
+    std::snprintf(checksum, sizeof checksum, "%06o", sum);
+    std::memcpy(&archive[148], checksum, 7);
+    put(512, "Hello there\n");
+    return archive;
+}
+
+struct TypeCase {
+    const char* name;
+    Bytes file;
+    const char* mimeType;
+    std::optional<std::string> extension;
+    const char* typeName;
+};
+
+class HiddenFileTypeTest : public testing::TestWithParam<TypeCase> {};
+
+TEST_P(HiddenFileTypeTest, IsRecognisedFromTheCarrier) {
+    const TypeCase& row = GetParam();
+    test::ScratchDir dir;
+    const std::string carrier = dir.file("carrier.bmp");
+    const std::string message = dir.file("message");
+    const std::string hidden = dir.file("hidden.bmp");
+    test::writeFileBytes(carrier, test::makeBmp({128, 128, 24}));
+    test::writeFileBytes(message, row.file);
+    SystemFileSystem files;
+    ASSERT_EQ(hideFile(files, {carrier, message, hidden}).kind, OutcomeKind::Done);
+
+    const CarrierFileProbe probed = probeCarrierFile(files, hidden, kTypeSampleSize);
+    ASSERT_EQ(probed.outcome.kind, OutcomeKind::Done);
+    FileTypeRecognizer recognizer;
+    ASSERT_TRUE(recognizer.canRecognise());
+    const FileType type = recognizer.recognise(probed.report.messageStart.data(), probed.report.messageStart.size());
+
+    EXPECT_EQ(type.mimeType, row.mimeType);
+    EXPECT_EQ(type.extension, row.extension);
+    EXPECT_EQ(type.name(), row.typeName) << type.description;
+    EXPECT_EQ(type.known(), row.extension.has_value());
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, HiddenFileTypeTest, testing::Values(
+    TypeCase{"pdf", pdfFile(), "application/pdf", "pdf", "PDF document"},
+    TypeCase{"png", pngFile(), "image/png", "png", "PNG image data"},
+    TypeCase{"gzip", gzipFile(), "application/gzip", "gz", "gzip compressed data"},
+    TypeCase{"text", textFile(), "text/plain", "txt", "ASCII text"},
+    TypeCase{"tar", tarFile(), "application/x-tar", "tar", "POSIX tar archive"},
+    TypeCase{"unknown", test::patternBytes(600, 9), "application/octet-stream", std::nullopt, "data"}
+), [](const testing::TestParamInfo<TypeCase>& row) { return std::string(row.param.name); });
+// clang-format on
+
+TEST(FileTypeRecognizer, WithoutItsDatabaseEveryTypeIsUnknown) {
+    test::ScratchDir dir;
+    FileTypeRecognizer recognizer({dir.file("no-such-database"), kSystemMimeTable});
+    EXPECT_FALSE(recognizer.canRecognise());
+
+    const Bytes pdf = pdfFile();
+    const FileType type = recognizer.recognise(pdf.data(), pdf.size());
+    EXPECT_EQ(type.mimeType, "application/octet-stream");
+    EXPECT_EQ(type.description, "");
+    EXPECT_EQ(type.extension, std::nullopt);
+    EXPECT_FALSE(type.known());
+}
+
+TEST(FileTypeRecognizer, AsksForTheWholeDescription) {
+    FileTypeRecognizer recognizer;
+    const Bytes pdf = pdfFile();
+    const FileType type = recognizer.recognise(pdf.data(), pdf.size());
+    EXPECT_EQ(type.description, "PDF document, version 1.4");
+    EXPECT_EQ(type.name(), "PDF document");
+}
+
+}  // namespace
+}  // namespace velmic
