@@ -22,6 +22,7 @@
 #include "velmic/file_io.h"
 #include "windows/fonts.h"
 #include "windows/home_page.h"
+#include "windows/window_placement.h"
 
 namespace texts = velmic::texts;
 
@@ -88,7 +89,7 @@ TFormMain::TFormMain(velmic::Dialogs& dialogs, velmic::FileSystem& files, velmic
     // Fixed border: the window is exactly the client area plus its menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
-    if (const QScreen* screen = this->screen()) move(screen->availableGeometry().center() - rect().center());
+    velmic::centreOnEveryShow(*this);
 }
 
 TFormMain::~TFormMain() = default;

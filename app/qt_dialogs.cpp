@@ -4,6 +4,8 @@
 #include <QFileDialog>
 #include <QMessageBox>
 
+#include "windows/window_placement.h"
+
 namespace velmic {
 
 std::optional<QString> QtDialogs::runFileDialog(const FileDialogSetup& setup, const QString& initialName) {
@@ -17,6 +19,7 @@ std::optional<QString> QtDialogs::runFileDialog(const FileDialogSetup& setup, co
     if (!setup.filter.isEmpty()) dialog.setNameFilter(setup.filter);
     if (!setup.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(setup.defaultSuffix);
     if (!initialName.isEmpty()) dialog.selectFile(initialName);
+    centreOnEveryShow(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty()) return std::nullopt;
@@ -25,8 +28,8 @@ std::optional<QString> QtDialogs::runFileDialog(const FileDialogSetup& setup, co
 
 void QtDialogs::showBox(const MessageBoxSetup& box) {
     const auto icon = box.kind == MessageBoxSetup::Kind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
-    // No parent: the box is centred on the screen rather than on a window.
     QMessageBox message(icon, box.caption, box.text, QMessageBox::Ok);
+    centreOnEveryShow(message);
     message.exec();
 }
 

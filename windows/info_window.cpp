@@ -2,11 +2,10 @@
 
 #include "fonts.h"
 #include "info_window_texts.h"
+#include "window_placement.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QScreen>
-#include <QWindow>
 
 namespace velmic {
 
@@ -16,18 +15,7 @@ InfoWindow::InfoWindow(const QString& caption, QSize clientSize, QWidget* parent
     setWindowTitle(caption);
     setFont(formFont());
     setFixedSize(clientSize);
-}
-
-void InfoWindow::setVisible(bool visible) {
-    if (visible) {
-        // The frame is centred, so the platform window must exist to know it.
-        create();
-        const QScreen* target = parentWidget() ? parentWidget()->screen() : screen();
-        QRect frame = QRect(QPoint(), size()).marginsAdded(windowHandle()->frameMargins());
-        frame.moveCenter(target->geometry().center());
-        move(frame.topLeft());
-    }
-    QDialog::setVisible(visible);
+    centreOnEveryShow(*this);
 }
 
 QPushButton* InfoWindow::addOkButton(const QRect& rect) {

@@ -10,13 +10,10 @@ namespace velmic {
 // A fixed-size information window with one "Ok" button. It lives as long as
 // the program: closing it, by "Ok" or by the title-bar close box, only hides
 // it, and it is shown modally again as the same object. Esc is ignored, so the
-// window closes only through those two.
+// window closes only through those two. It is centred on the screen each
+// time it is shown.
 class InfoWindow : public QDialog {
     Q_OBJECT
-public:
-    // Centres the window on the screen each time it is shown.
-    void setVisible(bool visible) override;
-
 protected:
     InfoWindow(const QString& caption, QSize clientSize, QWidget* parent);
 

@@ -1,9 +1,13 @@
 // The layer between the window and Qt: application title, error-box text,
 // remembering file dialogs, the picture loader and preview sizing.
+#include <QApplication>
 #include <QBuffer>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QImageWriter>
+#include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <limits>
 
 #include "app/app_title.h"
@@ -12,6 +16,7 @@
 #include "app/message_boxes.h"
 #include "app/picture_loader.h"
 #include "app/preview_sizing.h"
+#include "app/qt_dialogs.h"
 #include "bmp_fixture.h"
 #include "resources/program_icon.h"
 #include "scripted_dialogs.h"
@@ -88,6 +93,10 @@ private slots:
     // clang-format on
     void fullStop();
     void boxesCarryKindAndCaption();
+    // clang-format off
+    void boxesAndDialogsAreCentredOnTheScreen_data();
+    // clang-format on
+    void boxesAndDialogsAreCentredOnTheScreen();
     void fileDialogRemembersLastChosenName();
     void dialogSetups();
     void programIcon();
@@ -193,6 +202,38 @@ void LayerTest::boxesCarryKindAndCaption() {
     QCOMPARE(error.kind, velmic::MessageBoxSetup::Kind::Error);
     QCOMPARE(error.caption, QString("Velmic"));
     QCOMPARE(error.text, QString("Bitmap image is not valid."));
+}
+
+void LayerTest::boxesAndDialogsAreCentredOnTheScreen_data() {
+    QTest::addColumn<QString>("what");
+    QTest::newRow("message box") << "message";
+    QTest::newRow("error box") << "error";
+    QTest::newRow("open dialog") << "open";
+    QTest::newRow("save dialog") << "save";
+}
+
+void LayerTest::boxesAndDialogsAreCentredOnTheScreen() {
+    QFETCH(QString, what);
+    QRect frame;
+    QRect screen;
+    // Measures the window the real layer shows, then closes it.
+    QTimer::singleShot(0, [&] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QDialog*>(window);
+            if (dialog == nullptr || !dialog->isVisible()) continue;
+            frame = dialog->frameGeometry();
+            screen = dialog->screen()->geometry();
+            dialog->reject();
+        }
+    });
+    velmic::QtDialogs dialogs;
+    if (what == "message") dialogs.showBox(velmic::plainMessageBox("velmic", "A message that is a line long."));
+    if (what == "error") dialogs.showBox(velmic::errorBox("velmic", "Bitmap image is not valid"));
+    if (what == "open") dialogs.runFileDialog(velmic::openPictureDialogSetup(), {});
+    if (what == "save") dialogs.runFileDialog(velmic::saveDialogSetup(), {});
+    QVERIFY(frame.isValid());
+    QVERIFY2((frame.center() - screen.center()).manhattanLength() <= 1,
+             qPrintable(QStringLiteral("frame centre %1,%2").arg(frame.center().x()).arg(frame.center().y())));
 }
 
 void LayerTest::fileDialogRemembersLastChosenName() {

@@ -3,6 +3,7 @@
 #include "windows/home_page.h"
 #include "windows/info_window_texts.h"
 #include "windows/window_parts.h"
+#include "windows/window_placement.h"
 
 #include "label_fit.h"
 #include "recording_opener.h"
@@ -80,6 +81,14 @@ class TestAboutHelp : public QObject {
 
 private slots:
     // clang-format off
+    void centredClientPosition_data();
+    // clang-format on
+    void centredClientPosition();
+    // clang-format off
+    void centredEachTimeShownAndLeftWhereMoved_data();
+    // clang-format on
+    void centredEachTimeShownAndLeftWhereMoved();
+    // clang-format off
     void windowFrame_data();
     // clang-format on
     void windowFrame();
@@ -105,6 +114,68 @@ private slots:
     // clang-format on
     void linkOpensTheHomePage();
 };
+
+void TestAboutHelp::centredClientPosition_data() {
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QSize>("clientSize");
+    QTest::addColumn<QMargins>("frameExtents");  // left, top, right, bottom
+    QTest::addColumn<QPoint>("clientPosition");
+
+    const QRect small(0, 0, 1024, 768);
+    const QRect large(0, 0, 1280, 1024);
+    // clang-format off
+    QTest::newRow("no frame")               << small << QSize(325, 177) << QMargins()               << QPoint(349, 295);
+    QTest::newRow("title bar and borders")  << small << QSize(325, 177) << QMargins(1, 20, 1, 1)    << QPoint(349, 305);
+    QTest::newRow("main window, large")     << large << QSize(547, 361) << QMargins(1, 20, 1, 1)    << QPoint(366, 341);
+    QTest::newRow("uneven frame")           << small << QSize(447, 241) << QMargins(4, 30, 10, 6)   << QPoint(285, 275);
+    QTest::newRow("second screen")          << QRect(1024, 0, 1280, 1024) << QSize(447, 241) << QMargins(4, 24, 4, 4)
+                                            << QPoint(1440, 401);
+    QTest::newRow("taller than the screen") << QRect(0, 0, 640, 300) << QSize(547, 361) << QMargins(1, 20, 1, 1)
+                                            << QPoint(46, 20);
+    // clang-format on
+}
+
+void TestAboutHelp::centredClientPosition() {
+    QFETCH(QRect, screen);
+    QFETCH(QSize, clientSize);
+    QFETCH(QMargins, frameExtents);
+    QFETCH(QPoint, clientPosition);
+    QCOMPARE(velmic::centredClientPosition(screen, clientSize, frameExtents), clientPosition);
+}
+
+void TestAboutHelp::centredEachTimeShownAndLeftWhereMoved_data() {
+    QTest::addColumn<QString>("window");
+    QTest::newRow("about") << "about";
+    QTest::newRow("help") << "help";
+}
+
+void TestAboutHelp::centredEachTimeShownAndLeftWhereMoved() {
+    QFETCH(QString, window);
+    RecordingOpener opener;
+    auto form = makeWindow(window, opener);
+    const QPoint dragged(-120, 45);
+    for (int showing = 1; showing <= 3; ++showing) {
+        QRect shown;
+        QRect moved;
+        QRect screen;
+        execWith(*form, [&] {
+            shown = form->frameGeometry();
+            screen = form->screen()->geometry();
+            // Where the user drags it, it stays while it is open.
+            form->move(form->pos() + dragged);
+            QCoreApplication::processEvents();
+            form->activateWindow();
+            QCoreApplication::processEvents();
+            moved = form->frameGeometry();
+        });
+        QVERIFY2((shown.center() - screen.center()).manhattanLength() <= 1,
+                 qPrintable(QStringLiteral("showing %1: frame at %2,%3")
+                                .arg(showing)
+                                .arg(shown.center().x())
+                                .arg(shown.center().y())));
+        QCOMPARE(moved, shown.translated(dragged));
+    }
+}
 
 void TestAboutHelp::windowFrame_data() {
     QTest::addColumn<QString>("window");
