@@ -11,9 +11,9 @@
 #include <QLayout>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QStyle>
 
+#include "app/default_button_frame.h"
 #include "app/gui_error.h"
 #include "app/preview_image.h"
 #include "app/status_panels.h"
@@ -208,6 +208,7 @@ void TFormMain::setUpKeyboard() {
     setTabOrder(BitBtnClose, BitBtnCarrier);
     setTabOrder(BitBtnCarrier, BitBtnMessage);
     for (QWidget* stop : arrowStops()) stop->installEventFilter(this);
+    new velmic::DefaultButtonFrame(*this, *BitBtnRun);
 }
 
 QList<QWidget*> TFormMain::arrowStops() const {

@@ -2,11 +2,13 @@
 // with scripted dialogs and real files.
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -65,6 +67,15 @@ bool heldOpen(const QString& name) {
     return false;
 }
 
+// The buttons drawn with the default-button frame (a disabled button draws
+// none), by name.
+QStringList framedButtons(const MainWindowHarness& h) {
+    QStringList framed;
+    for (const QPushButton* button : h.window.findChildren<QPushButton*>())
+        if (button->isDefault() && button->isEnabled()) framed.append(button->objectName());
+    return framed;
+}
+
 // The previews that are shown, by name.
 QStringList shownPreviews(const MainWindowHarness& h) {
     QStringList shown;
@@ -87,6 +98,7 @@ private slots:
     // clang-format on
     void startUpLayout();
     void startUpWindow();
+    void startUpWindowIsCentredOnTheScreen();
     // clang-format off
     void menu_data();
     // clang-format on
@@ -108,6 +120,8 @@ private slots:
     // clang-format on
     void enterAndSpacePressTheFocusedButton();
     void enterOnALinePanelPressesRun();
+    void defaultFrameIsOnTheButtonEnterPresses();
+    void defaultFrameStaysWhileAnotherWindowIsActive();
 
     // clang-format off
     void enabledStates_data();
@@ -251,6 +265,13 @@ void MainWindowTest::startUpWindow() {
     QCOMPARE(window.previewBoxHeight(), 257);
     QCOMPARE(QApplication::focusWidget(), h().button("BitBtnCarrier"));
     QCOMPARE(window.runMode(), 0);
+}
+
+void MainWindowTest::startUpWindowIsCentredOnTheScreen() {
+    const QRect frame = h().window.frameGeometry();
+    const QRect screen = h().window.screen()->geometry();
+    QVERIFY2((frame.center() - screen.center()).manhattanLength() <= 1,
+             qPrintable(QStringLiteral("frame centre %1,%2").arg(frame.center().x()).arg(frame.center().y())));
 }
 
 void MainWindowTest::menu_data() {
@@ -448,6 +469,55 @@ void MainWindowTest::enterOnALinePanelPressesRun() {
     QTest::keyClick(h().widget("StatusBar1"), Qt::Key_Enter);
     QCOMPARE(h().dialogs.fileDialogs().last().setup.title, QString("Please save the encrypted BMP file"));
     QCOMPARE(described(h().dialogs.boxes()), QStringList{plain("Message file is NOT Ready")});
+}
+
+// Enter presses the focused button, or Run from a line panel or the status
+// bar; the frame is drawn on that button and only on it.
+void MainWindowTest::defaultFrameIsOnTheButtonEnterPresses() {
+    const auto walkAround = [this](const QString& state) {
+        for (int step = 0; step < 7; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+            QWidget* focus = QApplication::focusWidget();
+            QStringList expected;
+            if (qobject_cast<QPushButton*>(focus) != nullptr) {
+                expected = {focus->objectName()};
+            } else if (h().button("BitBtnRun")->isEnabled()) {
+                expected = {"BitBtnRun"};
+            }
+            QVERIFY2(framedButtons(h()) == expected,
+                     qPrintable(QStringLiteral("%1, focus on %2: framed %3")
+                                    .arg(state, focus->objectName(), framedButtons(h()).join(u','))));
+        }
+    };
+    QCOMPARE(framedButtons(h()), QStringList{"BitBtnCarrier"});
+    walkAround("Run disabled");
+    h().chooseCarrier(writeBmp("clean.bmp", {}));
+    walkAround("Run enabled");
+    h().widget("StatusBar1")->setFocus();
+    QCOMPARE(framedButtons(h()), QStringList{"BitBtnRun"});
+    h().button("BitBtnClose")->setFocus();
+    QCOMPARE(framedButtons(h()), QStringList{"BitBtnClose"});
+}
+
+void MainWindowTest::defaultFrameStaysWhileAnotherWindowIsActive() {
+    h().chooseCarrier(writeBmp("clean.bmp", {}));
+    const std::pair<const char*, const char*> focusAndFramed[] = {{"Panel2", "BitBtnRun"},
+                                                                  {"BitBtnMessage", "BitBtnMessage"}};
+    for (const auto& [focus, framed] : focusAndFramed) {
+        h().window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&h().window));
+        h().widget(focus)->setFocus();
+        QCOMPARE(framedButtons(h()), QStringList{framed});
+        QStringList whileAway;
+        QDialog other(&h().window);
+        QTimer::singleShot(0, &other, [&] {
+            if (QTest::qWaitForWindowActive(&other)) whileAway = framedButtons(h());
+            other.reject();
+        });
+        other.exec();
+        QCOMPARE(whileAway, QStringList{framed});
+        QCOMPARE(framedButtons(h()), QStringList{framed});
+    }
 }
 
 // ---- the Carrier command ---------------------------------------------------

@@ -1,0 +1,32 @@
+#include "app/default_button_frame.h"
+
+#include <QApplication>
+#include <QPushButton>
+
+namespace velmic {
+
+DefaultButtonFrame::DefaultButtonFrame(QWidget& window, QPushButton& defaultButton)
+    : QObject(&window), m_window(window), m_defaultButton(defaultButton) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (inWindow(now)) {
+            follow(now);
+        } else if (inWindow(old)) {
+            // A button drops its frame when the focus leaves for another
+            // window; the focus comes back to it, and so does the frame.
+            follow(old);
+        }
+    });
+    follow(inWindow(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr);
+}
+
+bool DefaultButtonFrame::inWindow(const QWidget* widget) const {
+    return widget != nullptr && widget->window() == &m_window;
+}
+
+void DefaultButtonFrame::follow(QWidget* focus) {
+    auto* framed = qobject_cast<QPushButton*>(focus);
+    if (framed == nullptr) framed = &m_defaultButton;
+    for (QPushButton* button : m_window.findChildren<QPushButton*>()) button->setDefault(button == framed);
+}
+
+}  // namespace velmic
