@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace velmic::detail {
@@ -47,18 +49,29 @@ private:
     std::condition_variable m_changed;
 };
 
-// A thread that is stopped and joined on every way out of the scope that runs it.
+// A thread that is stopped and joined on every way out of the scope that
+// runs it. What its work throws (memory or threads running out) stops the
+// pipe, so the other side is not left waiting, and is thrown again by wait().
 class PipeWorker {
 public:
     template <typename Work>
-    PipeWorker(BlockPipe& pipe, Work work) : m_pipe(pipe), m_thread(std::move(work)) {}
+    PipeWorker(BlockPipe& pipe, Work work)
+        : m_pipe(pipe), m_thread([this, work = std::move(work)]() mutable {
+              try {
+                  work();
+              } catch (...) {
+                  m_failure = std::current_exception();
+                  m_pipe.stop();
+              }
+          }) {}
     ~PipeWorker() { stopAndJoin(); }
     PipeWorker(const PipeWorker&) = delete;
     PipeWorker& operator=(const PipeWorker&) = delete;
 
-    // Waits for the worker to end of its own accord.
+    // Waits for the worker to end of its own accord; throws what it threw.
     void wait() {
         if (m_thread.joinable()) m_thread.join();
+        if (m_failure) std::rethrow_exception(std::exchange(m_failure, nullptr));
     }
 
 private:
@@ -69,6 +82,7 @@ private:
     }
 
     BlockPipe& m_pipe;
+    std::exception_ptr m_failure;
     std::thread m_thread;
 };
 

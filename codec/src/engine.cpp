@@ -157,6 +157,56 @@ Outcome layCarrierAndMessage(InputFile& carrier, InputFile& message, std::int64_
     return Outcome::done();
 }
 
+// Runs consume on this thread while a second one reads the input's next
+// total bytes into the pipe's blocks, in order: copying the carrier out of
+// the page cache is the largest part of recovery, and this way it overlaps
+// with the bit work and the writes. When the input fails or ends early the
+// blocks stop coming, and that is the outcome unless consume failed first.
+Outcome consumeWhileReading(InputFile& input, std::int64_t total, const std::string& inputName,
+                            const std::function<Outcome(detail::BlockPipe&)>& consume) {
+    detail::BlockPipe pipe(kCarrierBlockSize, kBlocksInFlight);
+    bool readFailed = false;
+    Outcome consumed;
+    {
+        detail::PipeWorker reader(pipe, [&] {
+            for (std::int64_t remaining = total; remaining > 0;) {
+                detail::Block* block = pipe.acquire();
+                if (!block) return;
+                const auto size = static_cast<std::size_t>(std::min<std::int64_t>(remaining, kCarrierBlockSize));
+                if (!readExactly(input, block->bytes.data(), size)) {
+                    readFailed = true;
+                    break;
+                }
+                block->size = size;
+                pipe.push(block);
+                remaining -= static_cast<std::int64_t>(size);
+            }
+            pipe.finish();
+        });
+        consumed = consume(pipe);
+        if (consumed.succeeded()) reader.wait();
+    }
+    if (consumed.succeeded() && readFailed) return Outcome::of(OutcomeKind::CantRead, inputName);
+    return consumed;
+}
+
+// Gathers the message bits from each block of the payload area as the reader
+// hands it over, and writes the message bytes.
+Outcome gatherMessage(OutputFile& output, const RecoverRequest& request, detail::BlockPipe& pipe, Progress& progress) {
+    std::vector<std::uint8_t> messageBlock(kMessageBlockSize);
+    while (detail::Block* block = pipe.take()) {
+        const std::size_t carrierChunk = block->size;
+        const std::size_t chunk = carrierChunk / kCarrierBytesPerMessageByte;
+        extractMessage(block->bytes.data(), chunk, messageBlock.data());
+        pipe.release(block);
+        if (!output.write(messageBlock.data(), chunk)) return Outcome::of(OutcomeKind::CantWrite, request.saveName);
+        if (!progress.advance(static_cast<std::int64_t>(carrierChunk))) {
+            return Outcome::of(OutcomeKind::Cancelled, request.saveName);
+        }
+    }
+    return Outcome::done();
+}
+
 }  // namespace
 
 Outcome hideFile(FileSystem& files, const HideRequest& request, const ProgressCallback& onProgress) {
@@ -193,7 +243,6 @@ Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const Prog
     auto output = files.createOutput(request.saveName);
     if (!output) return Outcome::of(OutcomeKind::CantCreate, request.saveName);
     const Outcome cantRead = Outcome::of(OutcomeKind::CantRead, request.carrierName);
-    const Outcome cantWrite = Outcome::of(OutcomeKind::CantWrite, request.saveName);
     const Outcome cancelled = Outcome::of(OutcomeKind::Cancelled, request.saveName);
 
     // Bytes past the end of a short carrier read as 0xFF.
@@ -220,20 +269,10 @@ Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const Prog
     if (!readExactly(*carrier, header.data() + kHiddenLengthEnd, header.size() - kHiddenLengthEnd)) return cantRead;
     if (!progress.advance(CarrierHeaderSize)) return cancelled;
 
-    // One thread: each block is read, its bits gathered while it is still in
-    // the cache, and the message bytes written. Recovery writes an eighth of
-    // what it reads, too little to be worth a second thread.
-    std::vector<std::uint8_t> block(kCarrierBlockSize);
-    std::vector<std::uint8_t> messageBlock(kMessageBlockSize);
-    for (std::int64_t remaining = messageSize; remaining > 0;) {
-        const std::size_t chunk = messageChunk(remaining);
-        const std::size_t carrierChunk = chunk * kCarrierBytesPerMessageByte;
-        if (!readExactly(*carrier, block.data(), carrierChunk)) return cantRead;
-        extractMessage(block.data(), chunk, messageBlock.data());
-        if (!output->write(messageBlock.data(), chunk)) return cantWrite;
-        remaining -= static_cast<std::int64_t>(chunk);
-        if (!progress.advance(static_cast<std::int64_t>(carrierChunk))) return cancelled;
-    }
+    const Outcome gathered =
+        consumeWhileReading(*carrier, kCarrierBytesPerMessageByte * messageSize, request.carrierName,
+                            [&](detail::BlockPipe& pipe) { return gatherMessage(*output, request, pipe, progress); });
+    if (!gathered.succeeded()) return gathered;
     return commit(*output, request.saveName, OutcomeKind::Done);
 }
 
