@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <exception>
 #include <string>
-#include <vector>
+
+#include "velmic/text_template.h"
 
 namespace velmic::cli {
 
@@ -48,10 +49,6 @@ inline constexpr char kImplausibleSummary[] =
     "%1: %2 bitmap, %3 X %4, %5 bytes, capacity %6 bytes, hidden length %7 (implausible)";
 
 }  // namespace texts
-
-// text with %1 to %9 replaced by the values in order, in one pass: a value
-// that itself holds "%2" (a file name may) is left as it is.
-std::string fillIn(const std::string& text, const std::vector<std::string>& values);
 
 std::string outputExistsText(const std::string& outputName);
 

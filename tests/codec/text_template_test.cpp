@@ -1,10 +1,12 @@
-// Placeholders in the tool's sentences.
+// Placeholders in sentences.
+#include "velmic/text_template.h"
+
 #include <gtest/gtest.h>
 
-#include "cli_runner.h"
-#include "velmic/cli/cli_texts.h"
+#include <string>
+#include <vector>
 
-namespace velmic::test {
+namespace velmic {
 namespace {
 
 struct FillCase {
@@ -14,17 +16,17 @@ struct FillCase {
     const char* filled;
 };
 
-class FillInTest : public ::testing::TestWithParam<FillCase> {};
+class FillInTest : public testing::TestWithParam<FillCase> {};
 
 TEST_P(FillInTest, PutsEachValueInItsPlace) {
     const FillCase& row = GetParam();
-    EXPECT_EQ(cli::fillIn(row.text, row.values), row.filled);
+    EXPECT_EQ(fillIn(row.text, row.values), row.filled);
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, FillInTest,
-    ::testing::Values(
+    testing::Values(
         FillCase{"in_order", "%1 is %2 bytes", {"a.bmp", "12"}, "a.bmp is 12 bytes"},
         FillCase{"out_of_order_and_twice", "%2 %1 %2", {"x", "y"}, "y x y"},
         // A file name that looks like a placeholder is not filled in again.
@@ -33,8 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"percent_alone_or_last", "50% of %", {}, "50% of %"},
         FillCase{"percent_zero", "%0%1", {"v"}, "%0v"},
         FillCase{"ninth", "%9", {"1", "2", "3", "4", "5", "6", "7", "8", "nine"}, "nine"}),
-    RowName());
+    [](const testing::TestParamInfo<FillCase>& row) { return std::string(row.param.name); });
 // clang-format on
 
 }  // namespace
-}  // namespace velmic::test
+}  // namespace velmic
