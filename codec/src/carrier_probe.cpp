@@ -12,8 +12,10 @@ namespace velmic {
 namespace {
 
 constexpr std::size_t kProbedBytes = kDimensionBytes;  // through a 32-bit height field
+constexpr std::size_t kHeadersRead = kMaxBitmapHeaderBytes;
 constexpr auto kPayloadStart = static_cast<std::size_t>(CarrierHeaderSize);
 constexpr auto kBytesPerMessageByte = static_cast<std::size_t>(kCarrierBytesPerMessageByte);
+static_assert(kHeadersRead >= kProbedBytes && kHeadersRead <= kPayloadStart, "headers lie before the payload");
 
 }  // namespace
 
@@ -23,20 +25,28 @@ bool detail::readHeaderBytes(InputFile& input, std::uint8_t* buffer, std::size_t
     return readFully(input, buffer, count) >= 0;
 }
 
+namespace {
+
+// The probe's fields from a file's first kProbedBytes, missing ones as 0xFF.
+CarrierProbe probeFields(const std::uint8_t* header) {
+    CarrierProbe probe;
+    probe.IsBitmap = isBitmapSignature(header);
+    if (!probe.IsBitmap) return probe;
+    probe.HiddenLength = readField(&header[kHiddenLengthOffset]);
+    // Sizes as the picture describes them: 16 bits in a core header.
+    const BitmapDimensions dimensions = readBitmapDimensions(header);
+    probe.Width = dimensions.width;
+    probe.Height = dimensions.height;
+    return probe;
+}
+
+}  // namespace
+
 CarrierProbe ProbeCarrier(InputFile& input, bool* readFailed) {
     std::array<std::uint8_t, kProbedBytes> header;
     const bool read = detail::readHeaderBytes(input, header.data(), header.size());
     if (readFailed) *readFailed = !read;
-
-    CarrierProbe probe;
-    probe.IsBitmap = isBitmapSignature(header.data());
-    if (!probe.IsBitmap) return probe;
-    probe.HiddenLength = readField(&header[kHiddenLengthOffset]);
-    // Sizes as the picture describes them: 16 bits in a core header.
-    const BitmapDimensions dimensions = readBitmapDimensions(header.data());
-    probe.Width = dimensions.width;
-    probe.Height = dimensions.height;
-    return probe;
+    return probeFields(header.data());
 }
 
 CarrierFileProbe probeCarrierFile(FileSystem& files, const std::string& name, std::size_t messageStartBytes) {
@@ -48,32 +58,38 @@ CarrierFileProbe probeCarrierFile(FileSystem& files, const std::string& name, st
         return result;
     }
     CarrierReport& report = result.report;
-    bool readFailed = false;
-    report.probe = ProbeCarrier(*input, &readFailed);
+    // Every header the picture can have, read at once; the probe's own
+    // fields count missing bytes as 0xFF.
+    std::array<std::uint8_t, kHeadersRead> headers;
+    headers.fill(0xFF);
+    const std::int64_t headersRead = readFully(*input, headers.data(), headers.size());
     report.size = input->length();
-    if (readFailed || report.size < 0) {
+    if (headersRead < 0 || report.size < 0) {
         result.outcome = cantRead;
         return result;
     }
+    report.probe = probeFields(headers.data());
     if (!report.probe.IsBitmap) {
         result.outcome = Outcome::of(OutcomeKind::NotBitmap, name);
         return result;
     }
     report.capacity = carrierCapacity(report.size);
     report.plausible = hiddenLengthPlausible(report.probe.HiddenLength, report.size);
+    report.assessment =
+        assessCarrier(parseBitmapHeader(headers.data(), static_cast<std::size_t>(headersRead)), report.size);
 
     if (messageStartBytes == 0 || !report.cryptic() || !report.plausible) return result;
     const auto startSize =
         std::min<std::size_t>(messageStartBytes, static_cast<std::size_t>(report.probe.HiddenLength));
     // A plausible length lies wholly inside the carrier as measured: a
     // carrier that ends early has changed since, which is a read error.
-    std::vector<std::uint8_t> carried(kPayloadStart - kProbedBytes + startSize * kBytesPerMessageByte);
+    std::vector<std::uint8_t> carried(kPayloadStart - kHeadersRead + startSize * kBytesPerMessageByte);
     if (readFully(*input, carried.data(), carried.size()) != static_cast<std::int64_t>(carried.size())) {
         result.outcome = cantRead;
         return result;
     }
     report.messageStart.resize(startSize);
-    extractMessage(carried.data() + (kPayloadStart - kProbedBytes), startSize, report.messageStart.data());
+    extractMessage(carried.data() + (kPayloadStart - kHeadersRead), startSize, report.messageStart.data());
     return result;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "velmic/carrier_assessment.h"
 #include "velmic/file_io.h"
 #include "velmic/outcome.h"
 
@@ -32,6 +33,8 @@ struct CarrierReport {
     std::int64_t capacity = 0;  // the largest message it takes
     // Whether the hidden length can be real: a clean carrier's always is.
     bool plausible = true;
+    // What hiding will do to the picture.
+    CarrierAssessment assessment;
     // The first bytes of the hidden message, when they were asked for and
     // the carrier is cryptic with a plausible length; empty otherwise.
     std::vector<std::uint8_t> messageStart;
@@ -48,7 +51,7 @@ struct CarrierFileProbe {
     CarrierReport report;
 };
 
-// Reads only the header, and with messageStartBytes > 0 also recovers up to
+// Reads only the headers, and with messageStartBytes > 0 also recovers up to
 // that many leading bytes of a plausible hidden message (8 carrier bytes
 // each, behind the 454 that carry none) into report.messageStart.
 CarrierFileProbe probeCarrierFile(FileSystem& files, const std::string& name, std::size_t messageStartBytes = 0);
