@@ -7,6 +7,7 @@
 #include "app/main_form.h"
 #include "app/message_boxes.h"
 #include "app/qt_dialogs.h"
+#include "app/stop_signals.h"
 #include "velmic/system_file_system.h"
 #include "windows/about.h"
 #include "windows/fonts.h"
@@ -31,6 +32,12 @@ int main(int argc, char* argv[]) {
         TFormAbout FormAbout(opener, &FormMain);
         TFormHelp FormHelp(&FormMain);
         FormMain.attachWindows(FormAbout, FormHelp);
+        // Termination cancels a run, which leaves no output behind, and
+        // ends the program once the work has stopped, whatever dialog or
+        // box is up.
+        velmic::StopSignals stopSignals;
+        QObject::connect(&stopSignals, &velmic::StopSignals::stopRequested, &FormMain,
+                         [&FormMain] { FormMain.stopWorkThen([] { QCoreApplication::exit(0); }); });
         QApplication::exec();
     } catch (const std::exception& error) {
         dialogs.showBox(velmic::errorBox(title, QString::fromLocal8Bit(error.what())));

@@ -1,5 +1,5 @@
 // The main window itself: its layout, menu, keyboard handling, start-up
-// activation and closing.
+// activation, closing, and how it shows and stops the work under way.
 #include "app/main_form.h"
 
 #include <QAction>
@@ -85,6 +85,9 @@ TFormMain::TFormMain(velmic::Dialogs& dialogs, velmic::FileSystem& files, velmic
     createControls();
     createMenu();
     setUpKeyboard();
+    connect(&m_worker, &velmic::WindowWorker::started, this, &TFormMain::showRunStarted);
+    connect(&m_worker, &velmic::WindowWorker::progressed, this, &TFormMain::showRunProgress);
+    connect(&m_worker, &velmic::WindowWorker::idle, this, &TFormMain::workFinished);
 
     // Fixed border: the window is exactly the client area plus its menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -259,10 +262,33 @@ void TFormMain::FormActivate() {
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
-    // The window system's close request still arrives while the progress
-    // handler keeps the window painted; the run ends first.
-    if (m_running) return event->ignore();
+    // The work under way ends first, without a word: a run is cancelled,
+    // which leaves no output behind, and reading a carrier is let finish.
+    if (working()) {
+        event->ignore();
+        stopWorkThen([this] { close(); });
+        return;
+    }
     QMainWindow::closeEvent(event);
+}
+
+void TFormMain::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && working()) {
+        cancelRun();
+        return event->accept();
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+// Only a codec operation reads the flag; other work runs to its end.
+void TFormMain::cancelRun() {
+    if (working()) m_worker.cancel();
+}
+
+void TFormMain::stopWorkThen(std::function<void()> then) {
+    if (!working()) return then();
+    m_afterWork = std::move(then);
+    cancelRun();
 }
 
 void TFormMain::Carrier1Click() { BitBtnCarrierClick(); }

@@ -1,8 +1,14 @@
 // The main window: three commands (Carrier, Message, Run), the previews of
 // the carrier and of the result, and the status bar that reports on them.
-// main_form.cpp builds the window and handles its keys, activation and
-// closing; main_form_commands.cpp holds the commands and the codec
-// operations they call.
+// main_form.cpp builds the window and handles its keys, activation,
+// closing and the state of its work; main_form_commands.cpp holds the
+// commands and the codec operations they call.
+//
+// Reading a carrier, hiding and recovering run on the worker's thread. Until
+// the work a command started has ended, Carrier, Message and Run (buttons,
+// menu items and keys) do nothing, though they keep their enabled states;
+// Esc cancels a run, and closing the window cancels it and closes once the
+// work has stopped.
 #pragma once
 
 #include <QMainWindow>
@@ -11,16 +17,19 @@
 #include <functional>
 
 #include "app/dialogs.h"
+#include "app/window_worker.h"
 #include "velmic/engine.h"
 
 class QAction;
 class QCloseEvent;
 class QDialog;
 class QFrame;
+class QKeyEvent;
 class QMenu;
 class QPushButton;
 
 namespace velmic {
+struct CarrierReading;
 class FileSystem;
 class PreviewImage;
 class StatusPanels;
@@ -57,8 +66,24 @@ public:
     const QString& saveFileName() const { return SaveFileName; }
 
     // The codec operations the Run command calls; they report to the user.
+    // Each starts the work and returns; the reports follow when it ends.
     void EncryptFile(const QString& carrierName, const QString& messageName, const QString& saveName);
     void DecryptFile(const QString& carrierName, const QString& saveName);
+
+    // Whether work a command started is still under way.
+    bool working() const { return m_worker.busy(); }
+    // Cancels the run under way, as Esc does; nothing else is cancelled.
+    void cancelRun();
+    // Runs then once no work is under way: at once, or when the work under
+    // way has stopped, in place of the steps that would have followed it. A
+    // run under way is cancelled first. The close box and Exit close the
+    // window this way.
+    void stopWorkThen(std::function<void()> then);
+
+signals:
+    // The work a command started has ended, with every step after it, and
+    // the commands answer again.
+    void workFinished();
 
 public slots:
     void FormActivate();
@@ -77,6 +102,7 @@ protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void createControls();
@@ -92,11 +118,23 @@ private:
     void showMessage(const QString& text);
     void setStatus(int panel, const QString& text);
     void setCarrierCommands(bool message, bool run);
+    void showCarrier(const velmic::CarrierReading& reading);
     void refuseCarrier(const velmic::Outcome& outcome);
     void applyPreviewSize(std::int32_t bitmapWidth, std::int32_t bitmapHeight);
-    // Runs a codec operation with "running..." shown once its files are
-    // open; a failure is reported before the outcome is returned.
-    velmic::Outcome runOperation(const std::function<velmic::Outcome(const velmic::ProgressCallback&)>& operation);
+
+    // Runs work on the worker's thread; then, unless the window is being
+    // closed, takes the next steps with what it came to. A failure raised in
+    // either is shown in the error box.
+    template <typename Result>
+    void startWork(std::function<Result()> work, std::function<void(const Result&)> then);
+    // Runs a codec operation on the worker's thread with "running..." and
+    // its progress shown once its files are open. A failure or a cancel is
+    // reported before then is called with the outcome.
+    using Operation = std::function<velmic::Outcome(const velmic::ProgressCallback&)>;
+    void startOperation(Operation operation, std::function<void(const velmic::Outcome&)> then);
+    void showRunStarted();
+    void showRunProgress(int permille);
+    void showRunEnded(const velmic::Outcome& outcome);
 
     velmic::Dialogs& m_dialogs;
     velmic::FileSystem& m_files;
@@ -105,9 +143,11 @@ private:
     QDialog* m_about = nullptr;
     QDialog* m_help = nullptr;
     bool m_activated = false;
-    // A codec operation is under way: the window keeps painting, and is not
-    // closed under it.
-    bool m_running = false;
+    velmic::WindowWorker m_worker;
+    // The codec operation under way has opened its files and begun.
+    bool m_runStarted = false;
+    // Set by stopWorkThen while work is under way.
+    std::function<void()> m_afterWork;
 
     // Working state of the run.
     std::int32_t RunMode = kEncryptMode;

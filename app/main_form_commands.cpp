@@ -1,10 +1,11 @@
 // The Carrier, Message and Run commands of the main window, and the two
-// codec operations Run calls: the codec does the work, the window reports it
-// in the status bar, the previews and message boxes.
-#include <QCoreApplication>
+// codec operations Run calls. Every file is read and written on the worker's
+// thread; the window takes each command's steps in their order as the
+// results come back, and reports in the status bar, the previews and
+// message boxes.
 #include <QPushButton>
-#include <QScopedValueRollback>
 
+#include "app/carrier_reading.h"
 #include "app/codec_bridge.h"
 #include "app/gui_error.h"
 #include "app/main_form.h"
@@ -28,20 +29,21 @@ QString messageSizeText(std::int64_t size) { return QString::fromUtf8(texts::kMe
 }  // namespace
 
 void TFormMain::BitBtnCarrierClick() {
+    if (working()) return;
     CarrierFileName = OpenPictureDialog1.run(m_dialogs).value_or(QString());
     if (CarrierFileName.isEmpty()) {
         setStatus(kCarrierDetailsPanel, {});
         setCarrierCommands(false, false);
         return;
     }
+    startWork<velmic::CarrierReading>(
+        [&files = m_files, name = CarrierFileName] { return velmic::readCarrier(files, name); },
+        [this](const velmic::CarrierReading& reading) { showCarrier(reading); });
+}
 
-    const std::string name = fileArgument(CarrierFileName);
-    // Opened, probed and closed again before any box is shown or anything
-    // is loaded from it. A header that cannot be read says nothing about
-    // the carrier, and is refused as such.
-    const velmic::CarrierFileProbe probed = velmic::probeCarrierFile(m_files, name);
-    if (!probed.outcome.succeeded()) return refuseCarrier(probed.outcome);
-    const velmic::CarrierProbe& probe = probed.report.probe;
+void TFormMain::showCarrier(const velmic::CarrierReading& reading) {
+    if (!reading.refusal.succeeded()) return refuseCarrier(reading.refusal);
+    const velmic::CarrierProbe& probe = reading.probe;
 
     const bool cryptic = probe.HiddenLength != 0;
     setStatus(kMessageDetailsPanel,
@@ -52,16 +54,15 @@ void TFormMain::BitBtnCarrierClick() {
     shown->show();
     // A picture that cannot be loaded stops the command here: the previews
     // are already switched, the shown one keeps its previous picture.
-    shown->setPicture(velmic::loadPicture(CarrierFileName));
+    shown->setPicture(reading.picture.get());
     setCarrierCommands(!cryptic, true);
     RunMode = cryptic ? kDecryptMode : kEncryptMode;
 
     applyPreviewSize(probe.Width, probe.Height);
-    const std::int64_t size = m_files.measure(name);
-    setStatus(kCarrierDetailsPanel,
-              QString::fromUtf8(texts::kCarrierSummary)
-                  .arg(QString::number(size), QString::fromStdString(velmic::carrierStateName(probe.HiddenLength)),
-                       QString::number(probe.Width), QString::number(probe.Height)));
+    setStatus(kCarrierDetailsPanel, QString::fromUtf8(texts::kCarrierSummary)
+                                        .arg(QString::number(reading.size),
+                                             QString::fromStdString(velmic::carrierStateName(probe.HiddenLength)),
+                                             QString::number(probe.Width), QString::number(probe.Height)));
 }
 
 void TFormMain::refuseCarrier(const velmic::Outcome& outcome) {
@@ -81,12 +82,15 @@ void TFormMain::applyPreviewSize(std::int32_t bitmapWidth, std::int32_t bitmapHe
 }
 
 void TFormMain::BitBtnMessageClick() {
+    if (working()) return;
     MessageFileName = OpenDialog1.run(m_dialogs).value_or(QString());
     if (MessageFileName.isEmpty()) return;
-    setStatus(kMessageDetailsPanel, messageSizeText(m_files.measure(fileArgument(MessageFileName))));
+    startWork<std::int64_t>([&files = m_files, name = fileArgument(MessageFileName)] { return files.measure(name); },
+                            [this](std::int64_t size) { setStatus(kMessageDetailsPanel, messageSizeText(size)); });
 }
 
 void TFormMain::BitBtnRunClick() {
+    if (working()) return;
     // The output name is asked for first, whatever the checks below find.
     velmic::FileDialog& saveDialog = RunMode == kEncryptMode ? SavePictureDialog1 : SaveDialog1;
     SaveFileName = saveDialog.run(m_dialogs).value_or(QString());
@@ -103,49 +107,73 @@ void TFormMain::BitBtnRunClick() {
 
 void TFormMain::EncryptFile(const QString& carrierName, const QString& messageName, const QString& saveName) {
     const velmic::HideRequest request{fileArgument(carrierName), fileArgument(messageName), fileArgument(saveName)};
-    const velmic::Outcome outcome = runOperation(
-        [&](const velmic::ProgressCallback& progress) { return velmic::hideFile(m_files, request, progress); });
-    if (!outcome.succeeded()) return;
-    setStatus(kProcessStatusPanel, QString::fromUtf8(texts::kOk));
-    // The result is complete and in place even if it cannot be shown.
-    Image2->show();
-    Image2->setPicture(velmic::loadPicture(saveName));
-    showMessage(QString::fromUtf8(texts::kEncryptDone).arg(saveName));
+    startOperation([&files = m_files, request](
+                       const velmic::ProgressCallback& progress) { return velmic::hideFile(files, request, progress); },
+                   [this, saveName](const velmic::Outcome& outcome) {
+                       if (!outcome.succeeded()) return;
+                       setStatus(kProcessStatusPanel, QString::fromUtf8(texts::kOk));
+                       // The result is complete and in place even if it cannot be shown.
+                       Image2->show();
+                       startWork<QImage>([saveName] { return velmic::loadPicture(saveName); },
+                                         [this, saveName](const QImage& picture) {
+                                             Image2->setPicture(picture);
+                                             showMessage(QString::fromUtf8(texts::kEncryptDone).arg(saveName));
+                                         });
+                   });
 }
 
 void TFormMain::DecryptFile(const QString& carrierName, const QString& saveName) {
     const velmic::RecoverRequest request{fileArgument(carrierName), fileArgument(saveName)};
-    const velmic::Outcome outcome = runOperation(
-        [&](const velmic::ProgressCallback& progress) { return velmic::recoverFile(m_files, request, progress); });
-    // Nothing hidden: the empty output is all there is to it, without a word.
-    if (outcome.kind != velmic::OutcomeKind::Done) return;
-    setStatus(kProcessStatusPanel, QString::fromUtf8(texts::kOk));
-    showMessage(QString::fromUtf8(texts::kDecryptDone).arg(saveName));
+    startOperation(
+        [&files = m_files, request](const velmic::ProgressCallback& progress) {
+            return velmic::recoverFile(files, request, progress);
+        },
+        [this, saveName](const velmic::Outcome& outcome) {
+            // Nothing hidden: the empty output is all there is to it, without a word.
+            if (outcome.kind != velmic::OutcomeKind::Done) return;
+            setStatus(kProcessStatusPanel, QString::fromUtf8(texts::kOk));
+            showMessage(QString::fromUtf8(texts::kDecryptDone).arg(saveName));
+        });
 }
 
-velmic::Outcome TFormMain::runOperation(
-    const std::function<velmic::Outcome(const velmic::ProgressCallback&)>& operation) {
-    bool started = false;
-    const velmic::ProgressCallback progress = [this, &started](std::int64_t, std::int64_t) {
-        if (!started) {
-            started = true;
-            setStatus(kProcessStatusPanel, QString::fromUtf8(texts::kRunning));
-            // Seen before the work starts, not when it is over.
-            StatusBar1->repaint();
-        } else {
-            // Keep the window painted during a long run; input waits.
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        }
-        return true;
-    };
-    velmic::Outcome outcome;
-    {
-        const QScopedValueRollback<bool> busy(m_running, true);
-        outcome = operation(progress);
+template <typename Result>
+void TFormMain::startWork(std::function<Result()> work, std::function<void(const Result&)> then) {
+    m_worker.start<Result>(std::move(work), [this, then = std::move(then)](const velmic::Settled<Result>& settled) {
+        // The window is being closed: the steps that would have followed
+        // make way for that.
+        if (m_afterWork) return std::exchange(m_afterWork, nullptr)();
+        guarded([&] { then(settled.get()); });
+    });
+}
+
+void TFormMain::startOperation(Operation operation, std::function<void(const velmic::Outcome&)> then) {
+    m_runStarted = false;
+    startWork<velmic::Outcome>(
+        [operation = std::move(operation), progress = m_worker.progressReporter()] { return operation(progress); },
+        [this, then = std::move(then)](const velmic::Outcome& outcome) {
+            showRunEnded(outcome);
+            then(outcome);
+        });
+}
+
+void TFormMain::showRunStarted() {
+    m_runStarted = true;
+    setStatus(kProcessStatusPanel, QString::fromUtf8(texts::kRunning));
+    StatusBar1->setPanelProgress(kProcessStatusPanel, 0);
+}
+
+void TFormMain::showRunProgress(int permille) {
+    if (m_runStarted) StatusBar1->setPanelProgress(kProcessStatusPanel, permille);
+}
+
+// A failure before the files were open leaves panel 1 as it was.
+void TFormMain::showRunEnded(const velmic::Outcome& outcome) {
+    StatusBar1->clearPanelProgress(kProcessStatusPanel);
+    if (outcome.kind == velmic::OutcomeKind::Cancelled) {
+        setStatus(kProcessStatusPanel, QString::fromUtf8(texts::kCancelled));
+        return;
     }
-    if (!outcome.succeeded()) {
-        if (started) setStatus(kProcessStatusPanel, QString::fromUtf8(texts::kFailed));
-        showMessage(velmic::outcomeMessage(outcome));
-    }
-    return outcome;
+    if (outcome.succeeded()) return;
+    if (m_runStarted) setStatus(kProcessStatusPanel, QString::fromUtf8(texts::kFailed));
+    showMessage(velmic::outcomeMessage(outcome));
 }

@@ -19,6 +19,7 @@ inline constexpr char kNoMessage[] = "No Message";
 inline constexpr char kRunning[] = "running...";
 inline constexpr char kOk[] = "OK";
 inline constexpr char kFailed[] = "failed";
+inline constexpr char kCancelled[] = "cancelled";
 
 // The Run command's checks.
 inline constexpr char kCarrierNotReady[] = "Carrier file is NOT Ready";

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <chrono>
 #include <utility>
 
 #include "app/app_title.h"
@@ -12,28 +14,69 @@
 namespace velmic::test {
 namespace {
 
+// Longer than any work of a test takes, even under the sanitizers.
+constexpr std::chrono::seconds kHoldLimit{30};
+constexpr int kWorkLimitMilliseconds = 60'000;
+
 class WatchedOutput final : public OutputFile {
 public:
-    WatchedOutput(std::unique_ptr<OutputFile> inner, std::function<void()> atFirstWrite)
-        : m_inner(std::move(inner)), m_atFirstWrite(std::move(atFirstWrite)) {}
+    WatchedOutput(std::unique_ptr<OutputFile> inner, std::function<void(std::int64_t)> atWrite)
+        : m_inner(std::move(inner)), m_atWrite(std::move(atWrite)) {}
 
     bool write(const std::uint8_t* data, std::size_t size) override {
-        if (m_atFirstWrite) std::exchange(m_atFirstWrite, nullptr)();
+        if (m_atWrite) m_atWrite(m_written);
+        m_written += static_cast<std::int64_t>(size);
         return m_inner->write(data, size);
     }
     bool commit() override { return m_inner->commit(); }
 
 private:
     std::unique_ptr<OutputFile> m_inner;
-    std::function<void()> m_atFirstWrite;
+    std::function<void(std::int64_t)> m_atWrite;
+    std::int64_t m_written = 0;
 };
 
 }  // namespace
 
+void Gate::pass() {
+    m_reached = true;
+    std::unique_lock lock(m_mutex);
+    if (m_opened.wait_for(lock, kHoldLimit, [this] { return m_open; })) return;
+    // Held once too long is enough to fail: the rest of the work goes on.
+    m_timedOut = true;
+    m_open = true;
+}
+
+void Gate::open() {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_open = true;
+    }
+    m_opened.notify_all();
+}
+
+std::unique_ptr<InputFile> WatchedFileSystem::openForReading(const std::string& name) {
+    if (atOpening) atOpening(name);
+    return m_inner.openForReading(name);
+}
+
 std::unique_ptr<OutputFile> WatchedFileSystem::createOutput(const std::string& name) {
     auto output = m_inner.createOutput(name);
     if (!output) return output;
-    return std::make_unique<WatchedOutput>(std::move(output), std::exchange(atFirstWrite, nullptr));
+    return std::make_unique<WatchedOutput>(std::move(output), std::exchange(atWrite, nullptr));
+}
+
+QString MainWindowHarness::plainBox(const QString& text) { return "plain|" + title() + "|" + text; }
+
+QString MainWindowHarness::errorBox(const QString& text) { return "error|" + title() + "|" + text; }
+
+QStringList MainWindowHarness::boxes() const {
+    QStringList lines;
+    for (const auto& box : dialogs.boxes()) {
+        const QString kind = box.kind == MessageBoxSetup::Kind::Error ? "error" : "plain";
+        lines.append(kind + "|" + box.caption + "|" + box.text);
+    }
+    return lines;
 }
 
 QString MainWindowHarness::title() { return applicationTitle(QStringLiteral("C:\\Program Files\\VELMIC.EXE")); }
@@ -68,7 +111,24 @@ QString MainWindowHarness::panel(int index) const {
     return window.findChild<StatusPanels*>(QStringLiteral("StatusBar1"))->panelText(index);
 }
 
-void MainWindowHarness::click(const char* buttonName) { QTest::mouseClick(button(buttonName), Qt::LeftButton); }
+bool MainWindowHarness::waitForWork() {
+    QSignalSpy finished(&window, &TFormMain::workFinished);
+    while (window.working())
+        if (!finished.wait(kWorkLimitMilliseconds)) return false;
+    return true;
+}
+
+void MainWindowHarness::click(const char* buttonName) {
+    press(buttonName);
+    QVERIFY(waitForWork());
+}
+
+void MainWindowHarness::press(const char* buttonName) { QTest::mouseClick(button(buttonName), Qt::LeftButton); }
+
+void MainWindowHarness::trigger(const char* itemName) {
+    item(itemName)->trigger();
+    QVERIFY(waitForWork());
+}
 
 void MainWindowHarness::chooseCarrier(const QString& name) {
     dialogs.choose(name);

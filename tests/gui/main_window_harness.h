@@ -3,7 +3,10 @@
 #pragma once
 
 #include <QDialog>
+#include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 #include "app/main_form.h"
 #include "recording_opener.h"
@@ -28,18 +31,44 @@ public:
     int shown = 0;
 };
 
-// Another file system with a look at the moment the first byte of an
-// output is written: by then the work has begun.
+// Holds the thread that comes to it until the test opens it, so that a test
+// can look at the window while its work is under way. A thread held longer
+// than the limit goes on by itself, so a window that waits for its own work
+// fails the test instead of hanging it.
+class Gate {
+public:
+    // Called from the work.
+    void pass();
+    // Called from the test.
+    bool reached() const { return m_reached; }
+    void open();
+    bool timedOut() const { return m_timedOut; }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_opened;
+    bool m_open = false;
+    std::atomic<bool> m_reached{false};
+    std::atomic<bool> m_timedOut{false};
+};
+
+// Another file system with a look at the moments work reaches it: a file
+// opened for reading, each write of an output. The looks are called on the
+// thread that does the work.
 class WatchedFileSystem final : public FileSystem {
 public:
     explicit WatchedFileSystem(FileSystem& inner) : m_inner(inner) {}
 
-    std::unique_ptr<InputFile> openForReading(const std::string& name) override { return m_inner.openForReading(name); }
+    std::unique_ptr<InputFile> openForReading(const std::string& name) override;
     std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
     std::int64_t measure(const std::string& name) override { return m_inner.measure(name); }
 
-    // Called once, at the first write of the next output created.
-    std::function<void()> atFirstWrite;
+    // Called before each write of the next output created, with the count
+    // of bytes written to it so far: 0 at the first, when the work has begun.
+    std::function<void(std::int64_t written)> atWrite;
+    // Called as each file is opened for reading, with its name. Set and
+    // cleared only while no work is under way.
+    std::function<void(const std::string&)> atOpening;
 
 private:
     FileSystem& m_inner;
@@ -49,6 +78,11 @@ class MainWindowHarness {
 public:
     // The application title the window's boxes are captioned with.
     static QString title();
+    // A box as kind|caption|text, so a failing comparison prints all three.
+    static QString plainBox(const QString& text);
+    static QString errorBox(const QString& text);
+    // Every box shown so far, described so.
+    QStringList boxes() const;
 
     explicit MainWindowHarness(FileSystem& files);
 
@@ -61,7 +95,16 @@ public:
     QString panel(int index) const;
     QWidget* widget(const char* name) const;
 
+    // Waits until the work a command started has ended; true at once when
+    // none is under way.
+    bool waitForWork();
+
+    // Clicks the button, then waits until the work it started has ended.
     void click(const char* buttonName);
+    // Clicks the button and returns with its work still under way.
+    void press(const char* buttonName);
+    // Chooses the menu item, then waits until the work it started has ended.
+    void trigger(const char* itemName);
     // Presses Carrier with the dialog answering name.
     void chooseCarrier(const QString& name);
     void chooseMessage(const QString& name);

@@ -10,8 +10,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
-#include <QWindow>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -40,18 +38,8 @@ namespace {
 const QString kEncryptDone = QString::fromUtf8("加密完成\n\n-> ");
 const QString kDecryptDone = QString::fromUtf8("解密完成\n\n-> ");
 
-QString plain(const QString& text) { return "plain|" + MainWindowHarness::title() + "|" + text; }
-QString error(const QString& text) { return "error|" + MainWindowHarness::title() + "|" + text; }
-
-// Each box as kind|caption|text, so a failing comparison prints all three.
-QStringList described(const QList<MessageBoxSetup>& boxes) {
-    QStringList lines;
-    for (const auto& box : boxes) {
-        const QString kind = box.kind == MessageBoxSetup::Kind::Error ? "error" : "plain";
-        lines.append(kind + "|" + box.caption + "|" + box.text);
-    }
-    return lines;
-}
+QString plain(const QString& text) { return MainWindowHarness::plainBox(text); }
+QString error(const QString& text) { return MainWindowHarness::errorBox(text); }
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
@@ -148,10 +136,6 @@ private slots:
     void operationReports_data();
     // clang-format on
     void operationReports();
-    // clang-format off
-    void closeRequestDuringARunIsIgnored_data();
-    // clang-format on
-    void closeRequestDuringARunIsIgnored();
 
 private:
     QString path(const QString& name) const { return qs(m_scratch->file(name.toStdString())); }
@@ -368,18 +352,18 @@ void MainWindowTest::menuItemsForwardToTheCommands() {
     QVERIFY(h().dialogs.fileDialogs().isEmpty());
 
     h().dialogs.choose(writeBmp("clean.bmp", {}));
-    h().item("Carrier1")->trigger();
+    h().trigger("Carrier1");
     h().dialogs.choose(writeFile("message.txt", velmic::test::patternBytes(10)));
-    h().item("Message1")->trigger();
+    h().trigger("Message1");
     h().dialogs.cancel();
-    h().item("Run1")->trigger();
+    h().trigger("Run1");
 
     QStringList titles;
     for (const auto& run : h().dialogs.fileDialogs()) titles.append(run.setup.title);
     QCOMPARE(titles, QStringList({"Please select a BMP file", "Please select a file which you want to encrypt",
                                   "Please save the encrypted BMP file"}));
     QCOMPARE(h().panel(2), QString("Message Size: 10"));
-    QCOMPARE(described(h().dialogs.boxes()), QStringList{plain("CarrierSave file is NOT Ready")});
+    QCOMPARE(h().boxes(), QStringList{plain("CarrierSave file is NOT Ready")});
 }
 
 void MainWindowTest::helpMenu() {
@@ -468,7 +452,7 @@ void MainWindowTest::enterOnALinePanelPressesRun() {
     h().dialogs.cancel();
     QTest::keyClick(h().widget("StatusBar1"), Qt::Key_Enter);
     QCOMPARE(h().dialogs.fileDialogs().last().setup.title, QString("Please save the encrypted BMP file"));
-    QCOMPARE(described(h().dialogs.boxes()), QStringList{plain("Message file is NOT Ready")});
+    QCOMPARE(h().boxes(), QStringList{plain("Message file is NOT Ready")});
 }
 
 // Enter presses the focused button, or Run from a line panel or the status
@@ -666,6 +650,11 @@ void MainWindowTest::carrierFailures_data() {
     QTest::newRow("width 0") << "flat.bmp" << bmp({0, 10, 24, false, 6}) << "error|Floating point division by zero."
                              << true << "Message Size: 6"
                              << "Image3" << true << 1 << false << true;
+    // Both failures apply: the loader's comes first, as its step does.
+    QTest::newRow("width 0, unknown picture extension")
+        << "flat.dat" << bmp({0, 10, 24, false, 6}) << "error|Unknown picture file extension (.dat)" << true
+        << "Message Size: 6"
+        << "Image3" << false << 0 << true << true;
     QTest::newRow("height 0, clean") << "thin.bmp" << bmp({10, 0, 24, false, 0})
                                      << "error|Floating point division by zero." << true << "No Message"
                                      << "Image1" << true << 0 << true << true;
@@ -698,7 +687,7 @@ void MainWindowTest::carrierFailures() {
         opened.close();
         QVERIFY(!heldOpen(name));
     }
-    if (file == "unreadable.bmp") m_faults->setInputFault(name.toStdString(), {0, -1});
+    if (file == "unreadable.bmp") m_faults->setInputFault(name.toStdString(), {0, -1, {}});
     // The carrier is closed before any box about it goes up.
     QStringList openWhileBoxShown;
     h().dialogs.onBox([&](const MessageBoxSetup& shownBox) {
@@ -718,7 +707,7 @@ void MainWindowTest::carrierFailures() {
         const QString text = box.section('|', 1).replace("%1", name);
         boxes.append(kind == "error" ? error(text) : plain(text));
     }
-    QCOMPARE(described(h().dialogs.boxes()), boxes);
+    QCOMPARE(h().boxes(), boxes);
     QCOMPARE(h().window.carrierFileName(), name);
     QCOMPARE(h().panel(0), panel0Kept ? panel0Before : QString());
     QCOMPARE(h().panel(1), QString("Process status"));
@@ -773,7 +762,7 @@ void MainWindowTest::messageCommand() {
     QVERIFY(h().button("BitBtnMessage")->isEnabled());
 
     h().run(path("out.bmp"));
-    QCOMPARE(described(h().dialogs.boxes()), QStringList{plain("Message file is NOT Ready")});
+    QCOMPARE(h().boxes(), QStringList{plain("Message file is NOT Ready")});
     QVERIFY(!QFileInfo::exists(path("out.bmp")));
 }
 
@@ -822,18 +811,19 @@ void MainWindowTest::runChecks() {
     }
     // Run is disabled without a carrier; the handler is called all the same.
     h().window.BitBtnRunClick();
+    QVERIFY(h().waitForWork());
 
     QCOMPARE(h().dialogs.fileDialogs().size(), 1);
     QCOMPARE(h().dialogs.fileDialogs().first().setup.title, dialog);
-    QCOMPARE(described(h().dialogs.boxes()), QStringList{plain(box)});
+    QCOMPARE(h().boxes(), QStringList{plain(box)});
     QCOMPARE(h().window.saveFileName(), saved ? output : QString());
     QVERIFY(!QFileInfo::exists(output));
     QCOMPARE(h().panel(1), QString("Process status"));
 }
 
-// Watches status panel 1: the texts it was painted with, in order with the
-// first write of an output. Outputs may be written on the codec's own
-// thread, so that moment is only stamped, never looked at from there.
+// Holds a run at the first write of its output, and watches status panel 1
+// meanwhile: the texts it was painted with while the work was held. The
+// write may come on the codec's own thread, which only passes the gate.
 class ProcessStatusWatch : public QObject {
 public:
     explicit ProcessStatusWatch(MainWindowHarness& harness)
@@ -841,26 +831,28 @@ public:
         m_label->installEventFilter(this);
     }
     void arm(velmic::test::WatchedFileSystem& files) {
-        m_firstWrite = -1;
+        m_gate = std::make_unique<velmic::test::Gate>();
         m_paints.clear();
-        files.atFirstWrite = [this] { m_firstWrite = m_clock.fetch_add(1); };
+        files.atWrite = [gate = m_gate.get()](std::int64_t written) {
+            if (written == 0) gate->pass();
+        };
     }
-    bool paintedBeforeFirstWrite(const QString& text) const {
-        const int firstWrite = m_firstWrite;
-        for (const auto& [when, painted] : m_paints)
-            if (painted == text && firstWrite >= 0 && when < firstWrite) return true;
-        return false;
+    // Waits, with the window's events going on, until the work is held and
+    // the panel has been painted with text; then lets the work go on.
+    bool paintedWhileHeld(const QString& text) {
+        const bool painted = QTest::qWaitFor([&] { return m_gate->reached() && m_paints.contains(text); });
+        m_gate->open();
+        return painted;
     }
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) m_paints.append({m_clock.fetch_add(1), m_label->text()});
+        if (event->type() == QEvent::Paint && m_gate && m_gate->reached()) m_paints.append(m_label->text());
         return false;
     }
 
 private:
     QLabel* m_label;
-    std::atomic<int> m_clock{0};
-    std::atomic<int> m_firstWrite{-1};
-    QList<QPair<int, QString>> m_paints;
+    std::unique_ptr<velmic::test::Gate> m_gate;
+    QStringList m_paints;
 };
 
 void MainWindowTest::roadOfHidingAndRecovery() {
@@ -877,11 +869,12 @@ void MainWindowTest::roadOfHidingAndRecovery() {
     harness.chooseMessage(message);
     QCOMPARE(harness.panel(2), QString("Message Size: 1000"));
     watch.arm(files);
-    harness.run(hidden);
-
-    QVERIFY2(watch.paintedBeforeFirstWrite("running..."), "running... was not painted before the work");
+    harness.dialogs.choose(hidden);
+    harness.press("BitBtnRun");
+    QVERIFY2(watch.paintedWhileHeld("running..."), "running... was not painted while the work went on");
+    QVERIFY(harness.waitForWork());
     QCOMPARE(harness.panel(1), QString("OK"));
-    QCOMPARE(described(harness.dialogs.boxes()), QStringList{plain(kEncryptDone + hidden)});
+    QCOMPARE(harness.boxes(), QStringList{plain(kEncryptDone + hidden)});
     QCOMPARE(harness.dialogs.fileDialogs().last().setup.defaultSuffix, QString("bmp"));
     QCOMPARE(shownPreviews(harness), QStringList({"Image1", "Image2"}));
     QCOMPARE(harness.image("Image2")->picture(), velmic::loadPicture(hidden));
@@ -919,11 +912,13 @@ void MainWindowTest::roadOfHidingAndRecovery() {
 
     const QString recovered = path("recovered.bin");
     watch.arm(files);
-    harness.run(recovered);
-    QVERIFY2(watch.paintedBeforeFirstWrite("running..."), "running... was not painted before the work");
+    harness.dialogs.choose(recovered);
+    harness.press("BitBtnRun");
+    QVERIFY2(watch.paintedWhileHeld("running..."), "running... was not painted while the work went on");
+    QVERIFY(harness.waitForWork());
     QCOMPARE(harness.dialogs.fileDialogs().last().setup.title, QString("Please save the decrypted file"));
     QCOMPARE(harness.panel(1), QString("OK"));
-    QCOMPARE(described(harness.dialogs.boxes()), QStringList{plain(kDecryptDone + recovered)});
+    QCOMPARE(harness.boxes(), QStringList{plain(kDecryptDone + recovered)});
     QCOMPARE(velmic::test::readFileBytes(recovered.toStdString()), messageBytes);
     QCOMPARE(shownPreviews(harness), QStringList{"Image3"});
     QCOMPARE(harness.dialogs.unanswered(), 0);
@@ -944,8 +939,7 @@ void MainWindowTest::newCarrierKeepsTheChosenMessage() {
     const QString recovered = path("recovered.bin");
     h().run(recovered);
     QCOMPARE(velmic::test::readFileBytes(recovered.toStdString()), messageBytes);
-    QCOMPARE(described(h().dialogs.boxes()),
-             QStringList({plain(kEncryptDone + hidden), plain(kDecryptDone + recovered)}));
+    QCOMPARE(h().boxes(), QStringList({plain(kEncryptDone + hidden), plain(kDecryptDone + recovered)}));
 }
 
 void MainWindowTest::operationReports_data() {
@@ -1019,7 +1013,7 @@ void MainWindowTest::operationReports() {
     const QString output = path(saveName);
     const QString message = writeFile("message.bin", velmic::test::patternBytes(std::size_t(messageSize)));
     if (fault == "write") m_faults->setOutputFault(output.toStdString(), {500, false, false});
-    if (fault == "read") m_faults->setInputFault(carrier.toStdString(), {460, -1});
+    if (fault == "read") m_faults->setInputFault(carrier.toStdString(), {460, -1, {}});
 
     h().chooseCarrier(carrier);
     if (reserved == 0) h().chooseMessage(message);
@@ -1032,7 +1026,7 @@ void MainWindowTest::operationReports() {
         text = qs(velmic::outcomeText(
             velmic::Outcome::damaged(carrier.toStdString(), std::int32_t(reserved), velmic::carrierCapacity(size))));
     }
-    QCOMPARE(described(h().dialogs.boxes()), QStringList{box.startsWith("error") ? error(text) : plain(text)});
+    QCOMPARE(h().boxes(), QStringList{box.startsWith("error") ? error(text) : plain(text)});
     QCOMPARE(h().panel(1), status);
     QCOMPARE(QFileInfo::exists(output), outputExists);
     // Nothing but the output's own name is ever left in the folder.
@@ -1041,44 +1035,6 @@ void MainWindowTest::operationReports() {
     left.removeAll("carrier.bmp");
     left.removeAll("message.bin");
     QCOMPARE(left, outputExists ? QStringList{saveName} : QStringList());
-}
-
-void MainWindowTest::closeRequestDuringARunIsIgnored_data() {
-    QTest::addColumn<uint>("reserved");  // of the carrier: 0 hides, otherwise recovers
-    QTest::newRow("while hiding") << 0u;
-    QTest::newRow("while recovering") << 600u;
-}
-
-void MainWindowTest::closeRequestDuringARunIsIgnored() {
-    QFETCH(uint, reserved);
-    h().chooseCarrier(writeBmp("carrier.bmp", {64, 64, 24, false, reserved, 4}));
-    if (reserved == 0) h().chooseMessage(writeFile("message.bin", velmic::test::patternBytes(600)));
-    h().dialogs.clearLog();
-
-    // The window system asks the window to close while the progress handler
-    // lets events through.
-    QString statusWhenAsked;
-    bool shownAfterRequest = false;
-    QTimer::singleShot(0, &h().window, [&] {
-        statusWhenAsked = h().panel(1);
-        h().window.windowHandle()->close();
-        shownAfterRequest = h().window.isVisible();
-    });
-    const QString output = path(reserved == 0 ? "out.bmp" : "out.bin");
-    h().run(output);
-
-    QCOMPARE(statusWhenAsked, QString("running..."));
-    QVERIFY(shownAfterRequest);
-    QVERIFY(h().window.isVisible());
-    QCOMPARE(h().panel(1), QString("OK"));
-    QCOMPARE(described(h().dialogs.boxes()),
-             QStringList{plain((reserved == 0 ? kEncryptDone : kDecryptDone) + output)});
-    QCOMPARE(QFileInfo(output).size(),
-             reserved == 0 ? QFileInfo(h().window.carrierFileName()).size() : qint64(reserved));
-
-    // Once the run is over the same request closes the window.
-    h().window.windowHandle()->close();
-    QVERIFY(!h().window.isVisible());
 }
 
 QTEST_MAIN(MainWindowTest)

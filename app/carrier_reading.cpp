@@ -1,0 +1,25 @@
+#include "app/carrier_reading.h"
+
+#include "app/codec_bridge.h"
+#include "app/picture_loader.h"
+#include "velmic/file_io.h"
+
+namespace velmic {
+
+CarrierReading readCarrier(FileSystem& files, const QString& name) {
+    const std::string fileName = fileArgument(name);
+    CarrierReading reading;
+    // Opened, probed and closed again before anything is loaded from it. A
+    // header that cannot be read says nothing about the carrier, and is
+    // refused as such.
+    const CarrierFileProbe probed = probeCarrierFile(files, fileName);
+    reading.refusal = probed.outcome;
+    if (!reading.refusal.succeeded()) return reading;
+    reading.probe = probed.report.probe;
+
+    reading.picture = Settled<QImage>::of([&] { return loadPicture(name); });
+    reading.size = files.measure(fileName);
+    return reading;
+}
+
+}  // namespace velmic
