@@ -36,7 +36,7 @@ extern "C" void requestStop(int signalNumber) {
 }  // namespace
 
 struct StopSignals::Previous {
-    struct sigaction actions[std::size(kStopSignals)] {};
+    struct sigaction actions[std::size(kStopSignals)]{};
 };
 
 StopSignals::StopSignals(QObject* parent) : QObject(parent), m_previous(std::make_unique<Previous>()) {

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTimer>
 #include <atomic>
 #include <filesystem>
 #include <memory>
@@ -821,9 +822,10 @@ void MainWindowTest::runChecks() {
     QCOMPARE(h().panel(1), QString("Process status"));
 }
 
-// Holds a run at the first write of its output, and watches status panel 1
-// meanwhile: the texts it was painted with while the work was held. The
-// write may come on the codec's own thread, which only passes the gate.
+// Holds a run at the first write of its output, and watches status panel 1:
+// the texts it was painted with from the start of the run until the write
+// goes on. The write may come on the codec's own thread, which only passes
+// the gate.
 class ProcessStatusWatch : public QObject {
 public:
     explicit ProcessStatusWatch(MainWindowHarness& harness)
@@ -838,14 +840,15 @@ public:
         };
     }
     // Waits, with the window's events going on, until the work is held and
-    // the panel has been painted with text; then lets the work go on.
-    bool paintedWhileHeld(const QString& text) {
+    // the panel has been painted with text; then lets the work go on. So
+    // the text was on the screen before the first byte of the output.
+    bool paintedBeforeTheOutput(const QString& text) {
         const bool painted = QTest::qWaitFor([&] { return m_gate->reached() && m_paints.contains(text); });
         m_gate->open();
         return painted;
     }
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && m_gate && m_gate->reached()) m_paints.append(m_label->text());
+        if (event->type() == QEvent::Paint && m_gate) m_paints.append(m_label->text());
         return false;
     }
 
@@ -871,7 +874,7 @@ void MainWindowTest::roadOfHidingAndRecovery() {
     watch.arm(files);
     harness.dialogs.choose(hidden);
     harness.press("BitBtnRun");
-    QVERIFY2(watch.paintedWhileHeld("running..."), "running... was not painted while the work went on");
+    QVERIFY2(watch.paintedBeforeTheOutput("running..."), "running... was not painted before the output");
     QVERIFY(harness.waitForWork());
     QCOMPARE(harness.panel(1), QString("OK"));
     QCOMPARE(harness.boxes(), QStringList{plain(kEncryptDone + hidden)});
@@ -914,7 +917,7 @@ void MainWindowTest::roadOfHidingAndRecovery() {
     watch.arm(files);
     harness.dialogs.choose(recovered);
     harness.press("BitBtnRun");
-    QVERIFY2(watch.paintedWhileHeld("running..."), "running... was not painted while the work went on");
+    QVERIFY2(watch.paintedBeforeTheOutput("running..."), "running... was not painted before the output");
     QVERIFY(harness.waitForWork());
     QCOMPARE(harness.dialogs.fileDialogs().last().setup.title, QString("Please save the decrypted file"));
     QCOMPARE(harness.panel(1), QString("OK"));

@@ -66,7 +66,8 @@ QList<bool> commandStates(const MainWindowHarness& h) {
 bool runsCatching(pid_t process, const char* program, std::initializer_list<int> signalNumbers) {
     const std::string folder = "/proc/" + std::to_string(process);
     std::error_code error;
-    if (std::filesystem::read_symlink(folder + "/exe", error) != std::filesystem::canonical(program, error)) return false;
+    if (std::filesystem::read_symlink(folder + "/exe", error) != std::filesystem::canonical(program, error))
+        return false;
     std::ifstream status(folder + "/status");
     for (std::string line; std::getline(status, line);) {
         if (line.rfind("SigCgt:", 0) != 0) continue;
@@ -176,8 +177,8 @@ QString WindowWorkTest::writeCrypticCarrier(const QString& name, const velmic::t
                                             const Bytes& message) {
     const QString clean = writeBmp("clean-" + name, setup);
     const QString hidden = writeFile("message-" + name, message);
-    const velmic::Outcome outcome = velmic::hideFile(
-        m_system, {clean.toStdString(), hidden.toStdString(), m_scratch->file(name.toStdString())});
+    const velmic::Outcome outcome =
+        velmic::hideFile(m_system, {clean.toStdString(), hidden.toStdString(), m_scratch->file(name.toStdString())});
     if (outcome.kind != velmic::OutcomeKind::Done) qFatal("cannot make a cryptic carrier");
     QFile::remove(clean);
     QFile::remove(hidden);
@@ -496,7 +497,11 @@ void WindowWorkTest::signalEndsTheProgram() {
     }
     // Sent only once its handlers are in place: before that, the signal would
     // end it without a word.
-    const bool ready = QTest::qWaitFor([&] { return runsCatching(program, VELMIC_PROGRAM, {SIGTERM, SIGINT, SIGHUP}); }, 20'000);
+    const bool ready = QTest::qWaitFor(
+        [&] {
+            return runsCatching(program, VELMIC_PROGRAM, {SIGTERM, SIGINT, SIGHUP});
+        },
+        20'000);
     if (ready) ::kill(program, signalNumber);
     int status = 0;
     const bool ended = QTest::qWaitFor([&] { return ::waitpid(program, &status, WNOHANG) == program; }, 20'000);
