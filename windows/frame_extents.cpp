@@ -106,7 +106,13 @@ std::optional<QMargins> askWindowManager(xcb_window_t window) {
 
 QMargins frameExtents(QWindow& window) {
     if (qGuiApp->nativeInterface<QNativeInterface::QX11Application>() != nullptr) {
-        if (const auto asked = askWindowManager(xcb_window_t(window.winId()))) return *asked;
+        if (const auto asked = askWindowManager(xcb_window_t(window.winId()))) {
+            // The window manager counts device pixels, the window's geometry
+            // does not when Qt scales the window.
+            const qreal ratio = window.devicePixelRatio();
+            return QMargins(qRound(asked->left() / ratio), qRound(asked->top() / ratio), qRound(asked->right() / ratio),
+                            qRound(asked->bottom() / ratio));
+        }
     }
     return window.frameMargins();
 }
