@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -67,6 +68,15 @@ public:
         struct stat status {};
         if (::fstat(m_fd.get(), &status) != 0) return -1;
         return status.st_size;
+    }
+
+    std::int64_t skip(std::int64_t count) override {
+        const off_t position = ::lseek(m_fd.get(), 0, SEEK_CUR);
+        const std::int64_t size = length();
+        if (position < 0 || size < 0) return -1;
+        const std::int64_t target = std::max<std::int64_t>(position, std::min<std::int64_t>(size, position + count));
+        if (::lseek(m_fd.get(), static_cast<off_t>(target), SEEK_SET) < 0) return -1;
+        return target - position;
     }
 
     std::optional<int> descriptor() const override { return m_fd.get(); }

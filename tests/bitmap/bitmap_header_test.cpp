@@ -177,6 +177,8 @@ std::vector<HeaderCase> headerCases() {
 }
 // clang-format on
 
+void PrintTo(const HeaderCase& c, std::ostream* out) { *out << c.name; }
+
 class HeaderKinds : public testing::TestWithParam<HeaderCase> {};
 
 TEST_P(HeaderKinds, TellWhatThePictureIs) {
@@ -260,6 +262,8 @@ std::vector<RefusedCase> refusedCases() {
     };
 }
 // clang-format on
+
+void PrintTo(const RefusedCase& c, std::ostream* out) { *out << c.name; }
 
 class RefusedHeaders : public testing::TestWithParam<RefusedCase> {};
 

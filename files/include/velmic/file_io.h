@@ -18,6 +18,10 @@ public:
     virtual std::int64_t read(std::uint8_t* buffer, std::size_t size) = 0;
     // The file's current length in bytes, or -1 when it cannot be told.
     virtual std::int64_t length() = 0;
+    // Moves the read position count bytes on, or to the end of the file if
+    // that comes first; returns how many bytes were passed over, or -1 on a
+    // read error. This reads and drops them; files that can seek override it.
+    virtual std::int64_t skip(std::int64_t count);
     // The operating system's descriptor behind the file, read from its
     // current position, where there is one: outputs may then copy from it
     // without passing the bytes through memory.

@@ -1,0 +1,62 @@
+// Inputs for the bitmap tests: bytes in memory, and a file of any length
+// whose bytes past its headers are made up on the fly, which counts what
+// is read from it.
+#pragma once
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+#include "bmp_fixture.h"
+#include "velmic/file_io.h"
+
+namespace velmic::test {
+
+class MemoryInput : public InputFile {
+public:
+    explicit MemoryInput(Bytes bytes) : m_bytes(std::move(bytes)) {}
+    std::int64_t read(std::uint8_t* buffer, std::size_t size) override {
+        const std::size_t count = std::min(size, m_bytes.size() - m_position);
+        std::copy_n(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_position), count, buffer);
+        m_position += count;
+        return static_cast<std::int64_t>(count);
+    }
+    std::int64_t length() override { return static_cast<std::int64_t>(m_bytes.size()); }
+
+private:
+    Bytes m_bytes;
+    std::size_t m_position = 0;
+};
+
+class VirtualInput final : public InputFile {
+public:
+    using Content = std::function<std::uint8_t(std::int64_t offset)>;
+    VirtualInput(Bytes head, std::int64_t length, Content content)
+        : m_head(std::move(head)), m_length(length), m_content(std::move(content)) {}
+
+    std::int64_t read(std::uint8_t* buffer, std::size_t size) override {
+        const auto count = static_cast<std::size_t>(std::min<std::int64_t>(size, m_length - m_position));
+        for (std::size_t i = 0; i < count; ++i, ++m_position) {
+            buffer[i] =
+                m_position < static_cast<std::int64_t>(m_head.size()) ? m_head[m_position] : m_content(m_position);
+        }
+        m_bytesRead += static_cast<std::int64_t>(count);
+        return static_cast<std::int64_t>(count);
+    }
+    std::int64_t skip(std::int64_t count) override {
+        const std::int64_t skipped = std::min(count, m_length - m_position);
+        m_position += skipped;
+        return skipped;
+    }
+    std::int64_t length() override { return m_length; }
+    std::int64_t bytesRead() const { return m_bytesRead; }
+
+private:
+    Bytes m_head;
+    std::int64_t m_length;
+    Content m_content;
+    std::int64_t m_position = 0;
+    std::int64_t m_bytesRead = 0;
+};
+
+}  // namespace velmic::test
