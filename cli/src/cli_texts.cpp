@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "velmic/carrier_assessment.h"
 #include "velmic/outcome.h"
 
 namespace velmic::cli {
@@ -16,12 +17,62 @@ std::string stoppedText(const char* stoppedText, const std::exception& error) {
     return fillIn(stoppedText, {reason});
 }
 
-std::string bitmapSummaryText(const BitmapSummary& summary) {
+namespace {
+
+const char* compressionWords(BitmapCompression compression) {
+    switch (compression) {
+    case BitmapCompression::None: return texts::kUncompressed;
+    case BitmapCompression::Rle4: return texts::kRle4;
+    case BitmapCompression::Rle8: return texts::kRle8;
+    case BitmapCompression::Bitfields:
+    case BitmapCompression::AlphaBitfields: return texts::kBitfields;
+    case BitmapCompression::Jpeg: return texts::kJpeg;
+    case BitmapCompression::Png: return texts::kPng;
+    case BitmapCompression::Other: break;
+    }
+    return texts::kOtherCompression;
+}
+
+std::string summaryLine(const std::string& file, const CarrierReport& report) {
     const char* text = texts::kCleanSummary;
-    if (summary.hiddenLength != 0) text = summary.plausible ? texts::kCrypticSummary : texts::kImplausibleSummary;
-    return fillIn(text, {summary.file, carrierStateName(summary.hiddenLength), std::to_string(summary.width),
-                         std::to_string(summary.height), std::to_string(summary.size), std::to_string(summary.capacity),
-                         std::to_string(summary.hiddenLength)});
+    if (report.cryptic()) text = report.plausible ? texts::kCrypticSummary : texts::kImplausibleSummary;
+    return fillIn(text, {file, report.state(), std::to_string(report.probe.Width), std::to_string(report.probe.Height),
+                         std::to_string(report.size), std::to_string(report.capacity),
+                         std::to_string(report.probe.HiddenLength)});
+}
+
+std::string visibleChangeLine(const CarrierAssessment& assessment) {
+    if (!assessment.visibleChange()) return texts::kNoVisibleChangeLine;
+    return fillIn(assessment.headersReadable ? texts::kVisibleChangeLine : texts::kMaybeVisibleChangeLine,
+                  {visibleChangeText(assessment)});
+}
+
+std::string hiddenTypeLine(const FileType& type) {
+    if (type.description.empty()) return texts::kHiddenTypeUnknownLine;
+    if (!type.extension) return fillIn(texts::kHiddenTypeWithoutExtensionLine, {type.description, type.mimeType});
+    return fillIn(texts::kHiddenTypeLine, {type.description, type.mimeType, *type.extension});
+}
+
+}  // namespace
+
+std::vector<std::string> bitmapReportLines(const std::string& file, const CarrierReport& report,
+                                           const FileType* hiddenType) {
+    std::vector<std::string> lines{summaryLine(file, report)};
+    const CarrierAssessment& assessment = report.assessment;
+    if (assessment.headersReadable) {
+        lines.push_back(fillIn(texts::kPictureLine,
+                               {std::to_string(assessment.bitsPerPixel), compressionWords(assessment.compression),
+                                std::to_string(assessment.pixelOffset)}));
+    }
+    lines.push_back(visibleChangeLine(assessment));
+    if (hiddenType) lines.push_back(hiddenTypeLine(*hiddenType));
+    return lines;
+}
+
+std::string visibleChangeWarning(const std::string& carrier, const CarrierAssessment& assessment) {
+    if (!assessment.visibleChange()) return {};
+    return fillIn(assessment.headersReadable ? texts::kVisibleChangeWarning : texts::kMaybeVisibleChangeWarning,
+                  {carrier, visibleChangeText(assessment)});
 }
 
 }  // namespace velmic::cli

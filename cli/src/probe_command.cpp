@@ -1,30 +1,50 @@
 #include "velmic/cli/probe_command.h"
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 
 #include "velmic/carrier_probe.h"
 #include "velmic/cli/cli_texts.h"
 #include "velmic/cli/exit_codes.h"
+#include "velmic/file_type.h"
 #include "velmic/outcome.h"
 
 namespace velmic::cli {
 namespace {
 
-BitmapSummary summarise(const std::string& name, const CarrierReport& report) {
-    BitmapSummary summary;
-    summary.file = name;
-    summary.hiddenLength = report.probe.HiddenLength;
-    summary.width = report.probe.Width;
-    summary.height = report.probe.Height;
-    summary.size = report.size;
-    summary.capacity = report.capacity;
-    summary.plausible = report.plausible;
-    return summary;
+// The words of the "compression" key.
+const char* compressionKey(BitmapCompression compression) {
+    switch (compression) {
+    case BitmapCompression::None: return "none";
+    case BitmapCompression::Rle4: return "rle4";
+    case BitmapCompression::Rle8: return "rle8";
+    case BitmapCompression::Bitfields:
+    case BitmapCompression::AlphaBitfields: return "bitfields";
+    case BitmapCompression::Jpeg: return "jpeg";
+    case BitmapCompression::Png: return "png";
+    case BitmapCompression::Other: break;
+    }
+    return "other";
+}
+
+void addAssessment(nlohmann::ordered_json& line, const CarrierAssessment& assessment) {
+    // Headers that cannot be read tell no depth, compression or offset.
+    line["bits_per_pixel"] = nullptr;
+    line["compression"] = nullptr;
+    line["pixel_offset"] = nullptr;
+    if (assessment.headersReadable) {
+        line["bits_per_pixel"] = assessment.bitsPerPixel;
+        line["compression"] = compressionKey(assessment.compression);
+        line["pixel_offset"] = assessment.pixelOffset;
+    }
+    line["visible_change"] = assessment.visibleChange();
+    line["visible_change_reason"] = nullptr;
+    if (assessment.visibleChange()) line["visible_change_reason"] = visibleChangeText(assessment);
 }
 
 // Keys keep the documented order, which makes the lines easier to read.
-nlohmann::ordered_json jsonLine(const std::string& name, const CarrierFileProbe& probed) {
+nlohmann::ordered_json jsonLine(const std::string& name, const CarrierFileProbe& probed, const FileType* hiddenType) {
     nlohmann::ordered_json line;
     line["file"] = name;
     if (!probed.outcome.succeeded()) {
@@ -41,6 +61,12 @@ nlohmann::ordered_json jsonLine(const std::string& name, const CarrierFileProbe&
     line["size"] = report.size;
     line["capacity"] = report.capacity;
     line["plausible"] = report.plausible;
+    addAssessment(line, report.assessment);
+    if (hiddenType) {
+        line["hidden_type"] = hiddenType->mimeType;
+        line["hidden_extension"] = nullptr;
+        if (hiddenType->extension) line["hidden_extension"] = *hiddenType->extension;
+    }
     return line;
 }
 
@@ -49,15 +75,25 @@ nlohmann::ordered_json jsonLine(const std::string& name, const CarrierFileProbe&
 int runProbe(FileSystem& files, const std::vector<std::string>& names, ProbeFormat format, std::ostream& out,
              std::ostream& err) {
     bool allBitmaps = true;
+    // Loaded at the first cryptic carrier: clean ones have no type to tell.
+    std::optional<FileTypeRecognizer> recognizer;
     for (const std::string& name : names) {
-        const CarrierFileProbe probed = probeCarrierFile(files, name);
+        const CarrierFileProbe probed = probeCarrierFile(files, name, kTypeSampleSize);
         allBitmaps = allBitmaps && probed.outcome.succeeded();
+        // Only a cryptic carrier with a plausible length has message bytes to look at.
+        std::optional<FileType> hiddenType;
+        if (probed.outcome.succeeded() && probed.report.cryptic() && probed.report.plausible) {
+            if (!recognizer) recognizer.emplace();
+            const auto& start = probed.report.messageStart;
+            hiddenType = recognizer->recognise(start.data(), start.size());
+        }
+        const FileType* type = hiddenType ? &*hiddenType : nullptr;
         if (format == ProbeFormat::JsonLines) {
             // File names need not be UTF-8; a stray byte must not abort the report.
-            const auto line = jsonLine(name, probed);
+            const auto line = jsonLine(name, probed, type);
             out << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
         } else if (probed.outcome.succeeded()) {
-            out << bitmapSummaryText(summarise(name, probed.report)) << '\n';
+            for (const std::string& line : bitmapReportLines(name, probed.report, type)) out << line << '\n';
         } else {
             err << outcomeText(probed.outcome) << '\n';
         }

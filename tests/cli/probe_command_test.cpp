@@ -13,6 +13,7 @@
 #include "cli_runner.h"
 #include "faulty_file_system.h"
 #include "velmic/cli/exit_codes.h"
+#include "velmic/text_template.h"
 
 namespace velmic::test {
 namespace {
@@ -38,6 +39,13 @@ Bytes os2Bitmap() {
     layout.pixels = patternBytes(128 * 64);
     return buildBitmap(layout);
 }
+
+Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
+
+const Bytes kPdf = bytesOf("%PDF-1.4\n%%EOF\n");
+
+// The 16 x 16 bitmap above holding a small PDF file.
+Bytes bitmapHidingPdf() { return withHiddenMessage(bitmapHiding(0), kPdf); }
 
 // "@" in a template stands for the file's path.
 std::string filled(std::string text, const std::string& path) {
@@ -74,6 +82,29 @@ json bitmapJson(const char* state, std::int64_t hidden, std::int64_t width, std:
             {"height", height}, {"size", size},   {"capacity", capacity},    {"plausible", plausible}};
 }
 
+// What hiding will do to the picture; no reason when nothing shows.
+json assessed(json line, json bitsPerPixel, json compression, json pixelOffset, json reason = nullptr) {
+    line["bits_per_pixel"] = bitsPerPixel;
+    line["compression"] = compression;
+    line["pixel_offset"] = pixelOffset;
+    line["visible_change"] = !reason.is_null();
+    line["visible_change_reason"] = reason;
+    return line;
+}
+
+// A 24-bit picture with the usual 54-byte headers shows no change.
+json rgb24(json line) { return assessed(std::move(line), 24, "none", 54); }
+
+json withHiddenType(json line, const char* type, json extension) {
+    line["hidden_type"] = type;
+    line["hidden_extension"] = extension;
+    return line;
+}
+
+constexpr char kPaletteReason[] =
+    "Its pixels are indexes into a palette, where the next index can be an unrelated colour. Its pixel data starts "
+    "at offset %1, so the first %2 message bits land in its palette.";
+
 json failureJson(const char* error) { return {{"bitmap", false}, {"error", error}}; }
 
 class ProbeJsonTest : public ::testing::TestWithParam<JsonCase> {};
@@ -102,18 +133,32 @@ TEST_P(ProbeJsonTest, DescribesTheFile) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ProbeJsonTest,
     ::testing::Values(
-        JsonCase{"clean", bitmapHiding(0), 0, bitmapJson("clean", 0, 16, 16, 822, 46, true)},
-        JsonCase{"cryptic", bitmapHiding(10), 0, bitmapJson("cryptic", 10, 16, 16, 822, 46, true)},
-        JsonCase{"cryptic_full", bitmapHiding(46), 0, bitmapJson("cryptic", 46, 16, 16, 822, 46, true)},
-        JsonCase{"claims_one_too_many", bitmapHiding(47), 0, bitmapJson("cryptic", 47, 16, 16, 822, 46, false)},
+        JsonCase{"clean", bitmapHiding(0), 0, rgb24(bitmapJson("clean", 0, 16, 16, 822, 46, true))},
+        JsonCase{"cryptic", bitmapHidingPdf(), 0,
+                 withHiddenType(rgb24(bitmapJson("cryptic", 15, 16, 16, 822, 46, true)), "application/pdf", "pdf")},
+        JsonCase{"cryptic_full", bitmapHiding(46), 0,
+                 withHiddenType(rgb24(bitmapJson("cryptic", 46, 16, 16, 822, 46, true)), "application/octet-stream",
+                                nullptr)},
+        // No type is told for a length the carrier cannot hold.
+        JsonCase{"claims_one_too_many", bitmapHiding(47), 0,
+                 rgb24(bitmapJson("cryptic", 47, 16, 16, 822, 46, false))},
         JsonCase{"claims_negative", bitmapHiding(0x80000000u), 0,
-                 bitmapJson("cryptic", -2147483648LL, 16, 16, 822, 46, false)},
-        JsonCase{"os2_core_header", os2Bitmap(), 0, bitmapJson("clean", 0, 127, 64, 8986, 1066, true)},
-        JsonCase{"top_down_palette", makeBmp({20, 10, 8, true}), 0, bitmapJson("clean", 0, 20, -10, 1278, 103, true)},
-        // Missing header bytes read as 0xFF: a bare signature claims -1 bytes.
-        JsonCase{"short", Bytes{'B', 'M', 1, 2, 3, 4}, 0, bitmapJson("cryptic", -1, -1, -1, 6, 0, false)},
-        JsonCase{"over_4_gib", bitmapHiding(1000), 5LL << 30,
-                 bitmapJson("cryptic", 1000, 16, 16, 5LL << 30, ((5LL << 30) - 454) / 8, true)},
+                 rgb24(bitmapJson("cryptic", -2147483648LL, 16, 16, 822, 46, false))},
+        // A palette of 256 entries of three bytes: the pixels start at 26 + 768 = 794.
+        JsonCase{"os2_core_header", os2Bitmap(), 0,
+                 assessed(bitmapJson("clean", 0, 127, 64, 8986, 1066, true), 8, "none", 794,
+                          fillIn(kPaletteReason, {"794", "340"}))},
+        JsonCase{"top_down_palette", makeBmp({20, 10, 8, true}), 0,
+                 assessed(bitmapJson("clean", 0, 20, -10, 1278, 103, true), 8, "none", 1078,
+                          fillIn(kPaletteReason, {"1078", "624"}))},
+        // Missing header bytes read as 0xFF: a bare signature claims -1 bytes,
+        // and its headers tell nothing of its picture.
+        JsonCase{"short", Bytes{'B', 'M', 1, 2, 3, 4}, 0,
+                 assessed(bitmapJson("cryptic", -1, -1, -1, 6, 0, false), nullptr, nullptr, nullptr,
+                          "Its bitmap headers cannot be read, so what hiding does to it cannot be told.")},
+        JsonCase{"over_4_gib", withHiddenMessage(bitmapHiding(0), kPdf), 5LL << 30,
+                 withHiddenType(rgb24(bitmapJson("cryptic", 15, 16, 16, 5LL << 30, ((5LL << 30) - 454) / 8, true)),
+                                "application/pdf", "pdf")},
         JsonCase{"empty", Bytes{}, 0, failureJson("File @ is not a BITMAP file!")},
         JsonCase{"wrong_second_byte", Bytes{'B', 'X', 0, 0, 0, 0, 0, 0, 0, 0}, 0,
                  failureJson("File @ is not a BITMAP file!")},
@@ -121,6 +166,87 @@ INSTANTIATE_TEST_SUITE_P(
                  failureJson("File @ is not a BITMAP file!")},
         JsonCase{"missing", std::nullopt, 0, failureJson("Can't open file @")},
         JsonCase{"pipe", std::nullopt, 0, failureJson("Can't open file @"), true}),
+    RowName());
+// clang-format on
+
+// Pictures of every kind of header, 64 x 64, with the keys that tell what
+// hiding will do to them.
+BitmapLayout picture(std::uint16_t bitsPerPixel, std::uint32_t compression = 0, std::uint32_t paletteEntries = 0) {
+    BitmapLayout layout;
+    layout.width = 64;
+    layout.height = 64;
+    layout.bitsPerPixel = bitsPerPixel;
+    layout.compression = compression;
+    layout.palette = distinctPalette(paletteEntries);
+    layout.pixels = patternBytes(64 * 64 * 4);
+    return layout;
+}
+
+BitmapLayout withHeader(BitmapLayout layout, std::uint32_t headerSize, std::vector<std::uint32_t> masks = {},
+                        std::uint32_t gap = 0) {
+    layout.headerSize = headerSize;
+    layout.masks = std::move(masks);
+    layout.gap = gap;
+    return layout;
+}
+
+struct AssessmentCase {
+    const char* name;
+    BitmapLayout layout;
+    json keys;  // the assessment's keys of the line
+};
+
+class ProbeAssessmentTest : public ::testing::TestWithParam<AssessmentCase> {};
+
+TEST_P(ProbeAssessmentTest, TellsWhatHidingWillDo) {
+    const AssessmentCase& row = GetParam();
+    CliFiles files;
+    const std::string path = files.write("carrier.bmp", buildBitmap(row.layout));
+
+    const CliResult result = runInProcess({"probe", "--json", path});
+
+    ASSERT_EQ(result.exitCode, cli::kExitSuccess) << result.err;
+    const auto lines = jsonLines(result.out);
+    ASSERT_EQ(lines.size(), 1u);
+    for (const auto& [key, value] : row.keys.items()) EXPECT_EQ(lines[0][key], value) << key;
+    EXPECT_FALSE(lines[0].contains("hidden_type"));
+}
+
+constexpr char kCompressedReason[] = "Its pixel data is compressed, so changed bytes can garble the picture.";
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProbeAssessmentTest,
+    ::testing::Values(
+        AssessmentCase{"rgb24", picture(24), assessed({}, 24, "none", 54)},
+        AssessmentCase{"rgb32_bitfields", withHeader(picture(32, 3), 108, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}),
+                       assessed({}, 32, "bitfields", 122)},
+        AssessmentCase{"palette4", picture(4, 0, 16),
+                       assessed({}, 4, "none", 118,
+                                "Its pixels are indexes into a palette, where the next index can be an unrelated "
+                                "colour.")},
+        AssessmentCase{"palette8", picture(8, 0, 256),
+                       assessed({}, 8, "none", 1078, fillIn(kPaletteReason, {"1078", "624"}))},
+        AssessmentCase{"rle8", picture(8, 1, 256),
+                       assessed({}, 8, "rle8", 1078,
+                                std::string(kCompressedReason) + " Its pixel data starts at offset 1078, so the first "
+                                "624 message bits land in its palette.")},
+        AssessmentCase{"rle4", picture(4, 2, 16), assessed({}, 4, "rle4", 118, kCompressedReason)},
+        AssessmentCase{"jpeg", withHeader(picture(0, 4), 124), assessed({}, 0, "jpeg", 138, kCompressedReason)},
+        AssessmentCase{"png", withHeader(picture(0, 5), 108), assessed({}, 0, "png", 122, kCompressedReason)},
+        AssessmentCase{"os2_huffman", withHeader(picture(1, 3, 2), 64), assessed({}, 1, "other", 86,
+                                kCompressedReason)},
+        AssessmentCase{"rgb16", picture(16),
+                       assessed({}, 16, "none", 54,
+                                "Its pixels have 16 bits, so a colour can move by up to 64 of 256 levels.")},
+        AssessmentCase{"rgb16_565", withHeader(picture(16, 3), 56, {0xF800, 0x07E0, 0x001F, 0}),
+                       assessed({}, 16, "bitfields", 70,
+                                "Its pixels have 16 bits, so a colour can move by up to 32 of 256 levels.")},
+        // A colour profile of 2000 bytes between a V5 header and the pixels.
+        AssessmentCase{"pixels_after_454", withHeader(picture(24), 124, {}, 2000),
+                       assessed({}, 24, "none", 2138,
+                                "Its pixel data starts at offset 2138, so the first 1684 message bits land in the "
+                                "bytes between its headers and its pixels.")}),
     RowName());
 // clang-format on
 
@@ -215,12 +341,34 @@ TEST_P(ProbeReadableTest, SaysCleanOrCrypticOrWhyNot) {
 INSTANTIATE_TEST_SUITE_P(
     Table, ProbeReadableTest,
     ::testing::Values(
-        ReadableCase{"clean", bitmapHiding(0), "@: clean bitmap, 16 X 16, 822 bytes, capacity 46 bytes\n", "", 0},
-        ReadableCase{"cryptic", bitmapHiding(12),
-                     "@: cryptic bitmap, 16 X 16, 822 bytes, capacity 46 bytes, hidden length 12\n", "", 0},
+        ReadableCase{"clean", bitmapHiding(0),
+                     "@: clean bitmap, 16 X 16, 822 bytes, capacity 46 bytes\n"
+                     "  24 bits per pixel, uncompressed, pixel data at offset 54\n"
+                     "  Hiding will not visibly change the picture.\n", "", 0},
+        ReadableCase{"cryptic", bitmapHidingPdf(),
+                     "@: cryptic bitmap, 16 X 16, 822 bytes, capacity 46 bytes, hidden length 15\n"
+                     "  24 bits per pixel, uncompressed, pixel data at offset 54\n"
+                     "  Hiding will not visibly change the picture.\n"
+                     "  Hidden file: PDF document, version 1.4 (application/pdf, .pdf)\n", "", 0},
+        ReadableCase{"cryptic_unknown_type", bitmapHiding(12),
+                     "@: cryptic bitmap, 16 X 16, 822 bytes, capacity 46 bytes, hidden length 12\n"
+                     "  24 bits per pixel, uncompressed, pixel data at offset 54\n"
+                     "  Hiding will not visibly change the picture.\n"
+                     "  Hidden file: data (application/octet-stream)\n", "", 0},
         ReadableCase{"implausible", bitmapHiding(47),
-                     "@: cryptic bitmap, 16 X 16, 822 bytes, capacity 46 bytes, hidden length 47 (implausible)\n",
-                     "", 0},
+                     "@: cryptic bitmap, 16 X 16, 822 bytes, capacity 46 bytes, hidden length 47 (implausible)\n"
+                     "  24 bits per pixel, uncompressed, pixel data at offset 54\n"
+                     "  Hiding will not visibly change the picture.\n", "", 0},
+        ReadableCase{"palette", makeBmp({20, 10, 8}),
+                     "@: clean bitmap, 20 X 10, 1278 bytes, capacity 103 bytes\n"
+                     "  8 bits per pixel, uncompressed, pixel data at offset 1078\n"
+                     "  Hiding will visibly change the picture. Its pixels are indexes into a palette, where the "
+                     "next index can be an unrelated colour. Its pixel data starts at offset 1078, so the first 624 "
+                     "message bits land in its palette.\n", "", 0},
+        ReadableCase{"unreadable_headers", Bytes{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0},
+                     "@: clean bitmap, -1 X -1, 10 bytes, capacity 0 bytes\n"
+                     "  Hiding may visibly change the picture. Its bitmap headers cannot be read, so what hiding "
+                     "does to it cannot be told.\n", "", 0},
         ReadableCase{"text", Bytes{'h', 'i'}, "", "File @ is not a BITMAP file!\n", 1},
         ReadableCase{"missing", std::nullopt, "", "Can't open file @\n", 1},
         ReadableCase{"pipe", std::nullopt, "", "Can't open file @\n", 1, true}),

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "velmic/carrier_layout.h"
+
 namespace velmic::test {
 namespace {
 
@@ -66,6 +68,19 @@ Bytes makeBmp(const BmpSetup& setup) {
     std::copy(noise.begin(), noise.end(), out.begin() + 54);
     for (std::uint32_t entry = 0; entry < paletteSize / 4; ++entry) out[54 + entry * 4 + 3] = 0;
     return out;
+}
+
+Bytes withHiddenMessage(Bytes carrier, const Bytes& message) {
+    if (!carrierCanHold(static_cast<std::int64_t>(carrier.size()), static_cast<std::int64_t>(message.size())))
+        throw std::invalid_argument("carrier too small");
+    writeField(&carrier[kHiddenLengthOffset], static_cast<std::uint32_t>(message.size()));
+    for (std::size_t k = 0; k < message.size(); ++k) {
+        for (int i = 0; i < 8; ++i) {
+            auto& byte = carrier[static_cast<std::size_t>(CarrierHeaderSize) + 8 * k + static_cast<std::size_t>(i)];
+            byte = byteCarrying(byte, GetBit(message[k], 7 - i));
+        }
+    }
+    return carrier;
 }
 
 Bytes readFileBytes(const std::string& path) {

@@ -21,6 +21,11 @@ struct BmpSetup {
 // A complete, valid uncompressed BMP file (palette for depths up to 8).
 Bytes makeBmp(const BmpSetup& setup);
 
+// carrier with message laid in as hiding lays it: the length in the
+// reserved words, one bit in the parity of each byte from offset 454 on.
+// The carrier must be large enough.
+Bytes withHiddenMessage(Bytes carrier, const Bytes& message);
+
 // Deterministic pseudo-random bytes.
 Bytes patternBytes(std::size_t size, std::uint32_t seed = 7);
 

@@ -3,10 +3,12 @@
 // always worded by velmic::outcomeText.
 #pragma once
 
-#include <cstdint>
 #include <exception>
 #include <string>
+#include <vector>
 
+#include "velmic/carrier_probe.h"
+#include "velmic/file_type.h"
 #include "velmic/text_template.h"
 
 namespace velmic::cli {
@@ -47,6 +49,28 @@ inline constexpr char kCleanSummary[] = "%1: %2 bitmap, %3 X %4, %5 bytes, capac
 inline constexpr char kCrypticSummary[] = "%1: %2 bitmap, %3 X %4, %5 bytes, capacity %6 bytes, hidden length %7";
 inline constexpr char kImplausibleSummary[] =
     "%1: %2 bitmap, %3 X %4, %5 bytes, capacity %6 bytes, hidden length %7 (implausible)";
+// Then, indented: the depth, the compression and where the pixels start.
+inline constexpr char kPictureLine[] = "  %1 bits per pixel, %2, pixel data at offset %3";
+inline constexpr char kUncompressed[] = "uncompressed";
+inline constexpr char kRle4[] = "RLE4 compressed";
+inline constexpr char kRle8[] = "RLE8 compressed";
+inline constexpr char kBitfields[] = "uncompressed with bit fields";
+inline constexpr char kJpeg[] = "a JPEG stream";
+inline constexpr char kPng[] = "a PNG stream";
+inline constexpr char kOtherCompression[] = "compressed in another way";
+// What hiding will do; %1 is the codec's reason.
+inline constexpr char kNoVisibleChangeLine[] = "  Hiding will not visibly change the picture.";
+inline constexpr char kVisibleChangeLine[] = "  Hiding will visibly change the picture. %1";
+inline constexpr char kMaybeVisibleChangeLine[] = "  Hiding may visibly change the picture. %1";
+// The hidden file of a cryptic carrier: libmagic's description, its MIME
+// type and the extension that goes with it.
+inline constexpr char kHiddenTypeLine[] = "  Hidden file: %1 (%2, .%3)";
+inline constexpr char kHiddenTypeWithoutExtensionLine[] = "  Hidden file: %1 (%2)";
+inline constexpr char kHiddenTypeUnknownLine[] = "  Hidden file: of a type that cannot be told";
+
+// The one line hide writes before it goes on; %1 is the carrier, %2 the codec's reason.
+inline constexpr char kVisibleChangeWarning[] = "Warning: hiding will visibly change %1. %2";
+inline constexpr char kMaybeVisibleChangeWarning[] = "Warning: hiding may visibly change %1. %2";
 
 }  // namespace texts
 
@@ -57,16 +81,14 @@ std::string outputExistsText(const std::string& outputName);
 // kHidingStopped or kRevealingStopped.
 std::string stoppedText(const char* stoppedText, const std::exception& error);
 
-// One line of the readable probe report of a bitmap.
-struct BitmapSummary {
-    std::string file;
-    std::int32_t hiddenLength = 0;
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    std::int64_t size = 0;
-    std::int64_t capacity = 0;
-    bool plausible = true;
-};
-std::string bitmapSummaryText(const BitmapSummary& summary);
+// The readable probe report of a bitmap, its lines without their ends:
+// the summary, the picture, what hiding will do and, when given, the
+// hidden file's type.
+std::vector<std::string> bitmapReportLines(const std::string& file, const CarrierReport& report,
+                                           const FileType* hiddenType);
+
+// The warning hide gives for a carrier that hiding will visibly change;
+// empty when it will not.
+std::string visibleChangeWarning(const std::string& carrier, const CarrierAssessment& assessment);
 
 }  // namespace velmic::cli
