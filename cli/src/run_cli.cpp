@@ -75,6 +75,7 @@ int runCli(int argc, const char* const* argv, const CliContext& context) {
         TransferSettings settings;
         settings.force = arguments.force;
         settings.showProgress = context.errIsTerminal && !arguments.quiet;
+        settings.warn = !arguments.quiet;
         settings.cancelRequested = context.cancelRequested;
         exitCode =
             hide->parsed()

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "velmic/carrier_probe.h"
 #include "velmic/cli/cli_texts.h"
 #include "velmic/cli/exit_codes.h"
 #include "velmic/cli/progress_bar.h"
@@ -48,16 +49,21 @@ struct OperationWords {
 constexpr OperationWords kHidingWords{texts::kHidingLabel, texts::kHidingStopped};
 constexpr OperationWords kRevealingWords{texts::kRevealingLabel, texts::kRevealingStopped};
 
+// warning, when there is one, goes out once the work begins, after every
+// check that could refuse it.
 int runTransfer(const std::string& outputName, const OperationWords& words, const TransferSettings& settings,
-                std::ostream& err, const Operation& operation) {
+                std::ostream& err, const Operation& operation, const std::string& warning = {}) {
     if (!settings.force && outputNameTaken(outputName)) {
         err << outputExistsText(outputName) << '\n';
         return kExitFailure;
     }
     ProgressBar bar(err, words.label, settings.showProgress);
+    bool warned = warning.empty();
     const auto failure = attempt(
         operation,
         [&](std::int64_t done, std::int64_t total) {
+            if (!warned) err << warning << '\n';
+            warned = true;
             bar.update(done, total);
             return !(settings.cancelRequested && settings.cancelRequested());
         },
@@ -72,8 +78,15 @@ int runTransfer(const std::string& outputName, const OperationWords& words, cons
 
 int runHide(FileSystem& files, HideRequest request, const TransferSettings& settings, std::ostream& err) {
     request.requireBitmap = true;
-    return runTransfer(request.saveName, kHidingWords, settings, err,
-                       [&](const ProgressCallback& progress) { return hideFile(files, request, progress); });
+    // A carrier that cannot be probed gets no warning: hiding says what is wrong with it.
+    std::string warning;
+    if (settings.warn) {
+        const CarrierFileProbe probed = probeCarrierFile(files, request.carrierName);
+        if (probed.outcome.succeeded()) warning = visibleChangeWarning(request.carrierName, probed.report.assessment);
+    }
+    return runTransfer(
+        request.saveName, kHidingWords, settings, err,
+        [&](const ProgressCallback& progress) { return hideFile(files, request, progress); }, warning);
 }
 
 int runReveal(FileSystem& files, RecoverRequest request, const TransferSettings& settings, std::ostream& err) {

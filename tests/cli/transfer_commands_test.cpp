@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
@@ -40,7 +41,15 @@ TEST_P(RoundTripTest, HideThenRevealGivesTheMessageBack) {
 
     const CliResult hidden = runInProcess({"hide", carrier, messagePath, "-o", files.path("hidden.bmp")});
     ASSERT_EQ(hidden.exitCode, cli::kExitSuccess) << hidden.err;
-    EXPECT_EQ(hidden.out + hidden.err, "");
+    EXPECT_EQ(hidden.out, "");
+    // A palette picture is warned about, on one line; the warning's words are tested on their own.
+    const std::string warning = "Warning: hiding will visibly change " + carrier + ". ";
+    if (row.carrier.bitsPerPixel <= 8) {
+        EXPECT_EQ(hidden.err.rfind(warning, 0), 0u) << hidden.err;
+        EXPECT_EQ(std::count(hidden.err.begin(), hidden.err.end(), '\n'), 1) << hidden.err;
+    } else {
+        EXPECT_EQ(hidden.err, "");
+    }
     EXPECT_EQ(readFileBytes(files.path("hidden.bmp")), readFileBytes(files.path("by-codec.bmp")));
 
     const CliResult revealed = runInProcess({"reveal", files.path("hidden.bmp"), "-o", files.path("revealed.bin")});

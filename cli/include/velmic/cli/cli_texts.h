@@ -29,7 +29,7 @@ inline constexpr char kRevealSummary[] = "Recover the file hidden in CARRIER as 
 inline constexpr char kRevealCarrierHelp[] = "A BMP picture holding a message";
 inline constexpr char kRevealOutputHelp[] = "The file to write, - for standard output";
 inline constexpr char kForceHelp[] = "Replace OUTPUT if it exists";
-inline constexpr char kQuietHelp[] = "Draw no progress bar";
+inline constexpr char kQuietHelp[] = "Draw no progress bar and give no warning";
 
 // The progress bar's label while each operation runs.
 inline constexpr char kHidingLabel[] = "Hiding";

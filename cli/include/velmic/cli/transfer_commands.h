@@ -13,6 +13,9 @@ namespace velmic::cli {
 struct TransferSettings {
     bool force = false;         // an existing output may be replaced
     bool showProgress = false;  // draw a progress bar on the error stream
+    // Warn on the error stream, before hiding begins, when hiding will
+    // visibly change the carrier's picture.
+    bool warn = true;
     std::function<bool()> cancelRequested;
 };
 
