@@ -35,7 +35,7 @@ public:
     // thread that asks.
     const Result& get() const {
         if (m_failure) std::rethrow_exception(m_failure);
-        return *m_result;
+        return m_result.value();
     }
 
 private:
