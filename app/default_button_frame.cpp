@@ -26,7 +26,10 @@ bool DefaultButtonFrame::inWindow(const QWidget* widget) const {
 void DefaultButtonFrame::follow(QWidget* focus) {
     auto* framed = qobject_cast<QPushButton*>(focus);
     if (framed == nullptr) framed = &m_defaultButton;
-    for (QPushButton* button : m_window.findChildren<QPushButton*>()) button->setDefault(button == framed);
+    for (QPushButton* button : m_window.findChildren<QPushButton*>()) {
+        // Dialogs owned by the window keep their own default buttons.
+        if (button->window() == &m_window) button->setDefault(button == framed);
+    }
 }
 
 }  // namespace velmic

@@ -61,7 +61,8 @@ bool heldOpen(const QString& name) {
 QStringList framedButtons(const MainWindowHarness& h) {
     QStringList framed;
     for (const QPushButton* button : h.window.findChildren<QPushButton*>())
-        if (button->isDefault() && button->isEnabled()) framed.append(button->objectName());
+        if (button->window() == &h.window && button->isDefault() && button->isEnabled())
+            framed.append(button->objectName());
     return framed;
 }
 
@@ -494,13 +495,23 @@ void MainWindowTest::defaultFrameStaysWhileAnotherWindowIsActive() {
         h().widget(focus)->setFocus();
         QCOMPARE(framedButtons(h()), QStringList{framed});
         QStringList whileAway;
+        bool othersStayed = false;
+        // A window the main window owns, with a default button of its own.
         QDialog other(&h().window);
+        auto* ok = new QPushButton(QStringLiteral("Ok"), &other);
+        ok->setDefault(true);
         QTimer::singleShot(0, &other, [&] {
-            if (QTest::qWaitForWindowActive(&other)) whileAway = framedButtons(h());
+            other.activateWindow();
+            if (QTest::qWaitFor([&] { return QApplication::activeWindow() == &other; })) {
+                ok->setFocus();
+                whileAway = framedButtons(h());
+            }
+            othersStayed = QApplication::focusWidget() == ok && ok->isDefault();
             other.reject();
         });
         other.exec();
         QCOMPARE(whileAway, QStringList{framed});
+        QVERIFY(othersStayed);
         QCOMPARE(framedButtons(h()), QStringList{framed});
     }
 }
