@@ -143,7 +143,6 @@ private:
     QDialog* m_about = nullptr;
     QDialog* m_help = nullptr;
     bool m_activated = false;
-    velmic::WindowWorker m_worker;
     // The codec operation under way has opened its files and begun.
     bool m_runStarted = false;
     // Set by stopWorkThen while work is under way.
@@ -176,4 +175,7 @@ private:
     QAction* Carrier1 = nullptr;
     QAction* Message1 = nullptr;
     QAction* Run1 = nullptr;
+
+    // Declared last, so destroyed first: no work outlives the window.
+    velmic::WindowWorker m_worker;
 };
