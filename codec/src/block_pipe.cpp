@@ -2,11 +2,10 @@
 
 namespace velmic::detail {
 
-BlockPipe::BlockPipe(std::size_t blockSize, std::size_t blockCount) : m_blocks(blockCount) {
-    for (auto& block : m_blocks) {
-        block.bytes.resize(blockSize);
-        m_free.push_back(&block);
-    }
+BlockPipe::BlockPipe(std::size_t blockSize, std::size_t blockCount) {
+    m_blocks.reserve(blockCount);
+    for (std::size_t i = 0; i < blockCount; ++i) m_blocks.push_back({BlockBytes(blockSize), 0});
+    for (auto& block : m_blocks) m_free.push_back(&block);
 }
 
 Block* BlockPipe::acquire() {

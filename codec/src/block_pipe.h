@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -15,8 +16,21 @@
 
 namespace velmic::detail {
 
+// The memory of one block, not cleared when allocated: every block is
+// filled before it is read, and clearing it would only touch each page once
+// more for nothing.
+class BlockBytes {
+public:
+    explicit BlockBytes(std::size_t size) : m_bytes(new std::uint8_t[size]) {}
+    std::uint8_t* data() { return m_bytes.get(); }
+    std::uint8_t& operator[](std::size_t index) { return m_bytes[index]; }
+
+private:
+    std::unique_ptr<std::uint8_t[]> m_bytes;
+};
+
 struct Block {
-    std::vector<std::uint8_t> bytes;
+    BlockBytes bytes;
     std::size_t size = 0;  // how many of bytes are filled
 };
 
