@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "velmic/cli/cli_texts.h"
+#include "velmic/cli/output_by_type.h"
 #include "velmic/cli/probe_command.h"
 #include "velmic/cli/standard_output.h"
 #include "velmic/cli/transfer_commands.h"
@@ -21,12 +22,12 @@ struct Arguments {
     std::string carrier;
     std::string message;
     std::string output;
+    bool outputByType = false;
     bool force = false;
     bool quiet = false;
 };
 
-void addTransferOptions(CLI::App& command, Arguments& arguments, const std::string& outputHelp) {
-    command.add_option("-o,--output", arguments.output, outputHelp)->required()->type_name("OUTPUT");
+void addTransferOptions(CLI::App& command, Arguments& arguments) {
     command.add_flag("-f,--force", arguments.force, texts::kForceHelp);
     command.add_flag("-q,--quiet", arguments.quiet, texts::kQuietHelp);
 }
@@ -35,6 +36,20 @@ void addTransferOptions(CLI::App& command, Arguments& arguments, const std::stri
 int parserExitCode(const CLI::App& app, const CLI::ParseError& error, const CliContext& context) {
     const int code = app.exit(error, context.out, context.err);
     return code == static_cast<int>(CLI::ExitCodes::Success) ? kExitSuccess : kExitUsage;
+}
+
+// reveal -O: the name chosen goes to the output stream once the file is
+// written, for the user or a script to find it.
+int revealByType(FileSystem& files, const std::string& carrier, const TransferSettings& settings,
+                 const CliContext& context) {
+    const OutputByType output = outputNameByType(files, carrier);
+    if (!output.refusal.empty()) {
+        context.err << output.refusal << '\n';
+        return kExitFailure;
+    }
+    const int exitCode = runReveal(files, {carrier, output.name}, settings, context.err);
+    if (exitCode == kExitSuccess) context.out << output.name << '\n';
+    return exitCode;
 }
 
 }  // namespace
@@ -52,11 +67,17 @@ int runCli(int argc, const char* const* argv, const CliContext& context) {
     CLI::App* hide = app.add_subcommand("hide", texts::kHideSummary);
     hide->add_option("CARRIER", arguments.carrier, texts::kHideCarrierHelp)->required()->type_name("");
     hide->add_option("MESSAGE", arguments.message, texts::kMessageHelp)->required()->type_name("");
-    addTransferOptions(*hide, arguments, texts::kHideOutputHelp);
+    hide->add_option("-o,--output", arguments.output, texts::kHideOutputHelp)->required()->type_name("OUTPUT");
+    addTransferOptions(*hide, arguments);
 
     CLI::App* reveal = app.add_subcommand("reveal", texts::kRevealSummary);
     reveal->add_option("CARRIER", arguments.carrier, texts::kRevealCarrierHelp)->required()->type_name("");
-    addTransferOptions(*reveal, arguments, texts::kRevealOutputHelp);
+    // A name given, or one made from the carrier's name and the hidden file's type.
+    auto* revealOutput = reveal->add_option_group(texts::kRevealOutputGroup, texts::kRevealOutputGroupHelp);
+    revealOutput->add_option("-o,--output", arguments.output, texts::kRevealOutputHelp)->type_name("OUTPUT");
+    revealOutput->add_flag("-O,--output-by-type", arguments.outputByType, texts::kOutputByTypeHelp);
+    revealOutput->require_option(1);
+    addTransferOptions(*reveal, arguments);
 
     try {
         app.parse(argc, argv);
@@ -77,10 +98,14 @@ int runCli(int argc, const char* const* argv, const CliContext& context) {
         settings.showProgress = context.errIsTerminal && !arguments.quiet;
         settings.warn = !arguments.quiet;
         settings.cancelRequested = context.cancelRequested;
-        exitCode =
-            hide->parsed()
-                ? runHide(outputFiles, {arguments.carrier, arguments.message, arguments.output}, settings, context.err)
-                : runReveal(outputFiles, {arguments.carrier, arguments.output}, settings, context.err);
+        if (hide->parsed()) {
+            exitCode =
+                runHide(outputFiles, {arguments.carrier, arguments.message, arguments.output}, settings, context.err);
+        } else if (!arguments.outputByType) {
+            exitCode = runReveal(outputFiles, {arguments.carrier, arguments.output}, settings, context.err);
+        } else {
+            exitCode = revealByType(files, arguments.carrier, settings, context);
+        }
     }
     // A report that never reached its reader is a failure, not a success.
     if (!context.out.flush()) {

@@ -28,6 +28,10 @@ inline constexpr char kHideOutputHelp[] = "The picture to write, - for standard 
 inline constexpr char kRevealSummary[] = "Recover the file hidden in CARRIER as OUTPUT";
 inline constexpr char kRevealCarrierHelp[] = "A BMP picture holding a message";
 inline constexpr char kRevealOutputHelp[] = "The file to write, - for standard output";
+inline constexpr char kOutputByTypeHelp[] =
+    "Write to CARRIER's base name with the hidden file's extension, in the current folder";
+inline constexpr char kRevealOutputGroup[] = "Output";
+inline constexpr char kRevealOutputGroupHelp[] = "Where the recovered file goes";
 inline constexpr char kForceHelp[] = "Replace OUTPUT if it exists";
 inline constexpr char kQuietHelp[] = "Draw no progress bar and give no warning";
 
@@ -37,6 +41,7 @@ inline constexpr char kRevealingLabel[] = "Revealing";
 
 // Refusals and failures the codec cannot word.
 inline constexpr char kOutputExists[] = "%1 exists (use --force to replace it)";
+inline constexpr char kWouldReplaceCarrier[] = "%1 would replace its own carrier (name the output with -o)";
 // Memory or threads running out midway; %1 is the reason.
 inline constexpr char kHidingStopped[] = "Hiding stopped: %1";
 inline constexpr char kRevealingStopped[] = "Revealing stopped: %1";
