@@ -1,12 +1,13 @@
 #include "app/carrier_reading.h"
 
+#include "app/bitmap_picture.h"
 #include "app/codec_bridge.h"
 #include "app/picture_loader.h"
 #include "velmic/file_io.h"
 
 namespace velmic {
 
-CarrierReading readCarrier(FileSystem& files, const QString& name) {
+CarrierReading readCarrier(FileSystem& files, const QString& name, QSize previewBox) {
     const std::string fileName = fileArgument(name);
     CarrierReading reading;
     // Opened, probed and closed again before anything is loaded from it. A
@@ -17,7 +18,8 @@ CarrierReading readCarrier(FileSystem& files, const QString& name) {
     if (!reading.refusal.succeeded()) return reading;
     reading.probe = probed.report.probe;
 
-    reading.picture = Settled<QImage>::of([&] { return loadPicture(name); });
+    const QSize drawn = drawnPictureSize(reading.probe.Width, reading.probe.Height, previewBox);
+    reading.picture = Settled<QImage>::of([&] { return loadPicture(name, files, drawn); });
     reading.size = files.measure(fileName);
     return reading;
 }

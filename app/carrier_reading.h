@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 #include <cstdint>
 
@@ -24,6 +25,7 @@ struct CarrierReading {
     std::int64_t size = -1;  // measured as the summary shows it
 };
 
-CarrierReading readCarrier(FileSystem& files, const QString& name);
+// The preview is read at the size the window draws it in previewBox.
+CarrierReading readCarrier(FileSystem& files, const QString& name, QSize previewBox);
 
 }  // namespace velmic

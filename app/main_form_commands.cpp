@@ -37,7 +37,9 @@ void TFormMain::BitBtnCarrierClick() {
         return;
     }
     startWork<velmic::CarrierReading>(
-        [&files = m_files, name = CarrierFileName] { return velmic::readCarrier(files, name); },
+        [&files = m_files, name = CarrierFileName, box = QSize(PreviewBoxWidth, PreviewBoxHeight)] {
+            return velmic::readCarrier(files, name, box);
+        },
         [this](const velmic::CarrierReading& reading) { showCarrier(reading); });
 }
 
@@ -114,11 +116,15 @@ void TFormMain::EncryptFile(const QString& carrierName, const QString& messageNa
                        setStatus(kProcessStatusPanel, QString::fromUtf8(texts::kOk));
                        // The result is complete and in place even if it cannot be shown.
                        Image2->show();
-                       startWork<QImage>([saveName] { return velmic::loadPicture(saveName); },
-                                         [this, saveName](const QImage& picture) {
-                                             Image2->setPicture(picture);
-                                             showMessage(QString::fromUtf8(texts::kEncryptDone).arg(saveName));
-                                         });
+                       // Read at the size the result preview is drawn, like the carrier's.
+                       const QSize drawn =
+                           Image2->stretch() ? Image2->size() : QSize(PreviewBoxWidth, PreviewBoxHeight);
+                       startWork<QImage>(
+                           [&files = m_files, saveName, drawn] { return velmic::loadPicture(saveName, files, drawn); },
+                           [this, saveName](const QImage& picture) {
+                               Image2->setPicture(picture);
+                               showMessage(QString::fromUtf8(texts::kEncryptDone).arg(saveName));
+                           });
                    });
 }
 

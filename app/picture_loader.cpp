@@ -5,35 +5,17 @@
 #include <QImageReader>
 #include <QtEndian>
 
+#include "app/bitmap_picture.h"
 #include "app/gui_error.h"
 #include "app/window_texts.h"
-#include "velmic/carrier_layout.h"
 
 namespace velmic {
 namespace {
-
-// Large carriers are legitimate pictures: let the reader allocate for them.
-constexpr int kAllocationLimitMegabytes = 2048;
-
-// A bitmap whose header gives it no pixels at all is an empty picture
-// rather than a broken one, though no image reader will say so.
-bool isEmptyBitmap(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray head = file.read(26);
-    if (head.size() < 26 || !isBitmapSignature(reinterpret_cast<const std::uint8_t*>(head.constData()))) return false;
-    const char* info = head.constData() + 14;
-    if (qFromLittleEndian<quint32>(info) == 12) {  // the old core header: 16-bit sizes
-        return qFromLittleEndian<quint16>(info + 4) == 0 || qFromLittleEndian<quint16>(info + 6) == 0;
-    }
-    return qFromLittleEndian<qint32>(info + 4) == 0 || qFromLittleEndian<qint32>(info + 8) == 0;
-}
 
 QImage readWith(const QString& fileName, const char* format, const char* invalidText) {
     QImageReader reader(fileName, format);
     // The name decides the reader, not the content.
     reader.setAutoDetectImageFormat(false);
-    reader.setAllocationLimit(kAllocationLimitMegabytes);
     QImage image = reader.read();
     if (!image.isNull()) return image;
     if (reader.error() == QImageReader::FileNotFoundError || reader.error() == QImageReader::DeviceError) {
@@ -64,10 +46,10 @@ QImage readMetafile(const QString& fileName, bool enhanced) {
 
 }  // namespace
 
-QImage loadPicture(const QString& fileName) {
+QImage loadPicture(const QString& fileName, FileSystem& files, QSize drawnSize) {
     const QString extension = QFileInfo(fileName).suffix();
     const QString key = extension.toLower();
-    if (key == u"bmp") return isEmptyBitmap(fileName) ? QImage() : readWith(fileName, "bmp", texts::kInvalidBitmap);
+    if (key == u"bmp") return readBitmapPicture(files, fileName, drawnSize);
     if (key == u"ico") return readWith(fileName, "ico", texts::kInvalidIcon);
     if (key == u"emf") return readMetafile(fileName, true);
     if (key == u"wmf") return readMetafile(fileName, false);

@@ -15,6 +15,7 @@
 #include "app/gui_error.h"
 #include "app/picture_loader.h"
 #include "fuzz_check.h"
+#include "velmic/system_file_system.h"
 
 using namespace velmic;
 using namespace velmic::fuzz;
@@ -36,7 +37,8 @@ void checkLoading(const QString& fileName, const QByteArray& bytes) {
             "the picture file can be written");
     file.close();
     try {
-        const QImage picture = loadPicture(fileName);
+        SystemFileSystem files;
+        const QImage picture = loadPicture(fileName, files, QSize(257, 257));
         require(picture.isNull() || (picture.width() > 0 && picture.height() > 0),
                 "a loaded picture has pixels, or is the empty picture");
     } catch (const GuiError& error) {

@@ -17,9 +17,11 @@
 #include "app/picture_loader.h"
 #include "app/preview_sizing.h"
 #include "app/qt_dialogs.h"
+#include "bitmap_builder.h"
 #include "bmp_fixture.h"
 #include "resources/program_icon.h"
 #include "scripted_dialogs.h"
+#include "velmic/system_file_system.h"
 #include "windows/fonts.h"
 
 using velmic::PreviewSize;
@@ -48,7 +50,8 @@ QImage sampleImage() {
 // The message a GuiError carried, or an empty text when none was raised.
 QString loadError(const QString& name) {
     try {
-        velmic::loadPicture(name);
+        velmic::SystemFileSystem files;
+        velmic::loadPicture(name, files, QSize(257, 257));
     } catch (const velmic::GuiError& error) {
         return error.message();
     }
@@ -384,6 +387,20 @@ void LayerTest::loadPicture_data() {
     QTest::newRow("truncated bitmap") << "j.bmp" << bytes(bmp).left(30) << "Bitmap image is not valid";
     QTest::newRow("bitmap data named emf") << "k.emf" << bytes(bmp) << "Metafile is not valid";
     QTest::newRow("bitmap data named wmf") << "l.WMF" << bytes(bmp) << "Metafile is not valid";
+    // A bitmap may hold a whole PNG or JPEG picture, which their own readers read.
+    const auto embedding = [&image](std::uint32_t compression, const Bytes& picture) {
+        velmic::test::BitmapLayout layout;
+        layout.headerSize = 124;
+        layout.width = image.width();
+        layout.height = image.height();
+        layout.bitsPerPixel = 0;
+        layout.compression = compression;
+        layout.pixels = picture;
+        return velmic::test::buildBitmap(layout);
+    };
+    QTest::newRow("PNG inside a bitmap") << "m.bmp" << bytes(embedding(5, png)) << "";
+    QTest::newRow("broken JPEG inside a bitmap")
+        << "n.bmp" << bytes(embedding(4, Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 1})) << "Bitmap image is not valid";
 }
 
 void LayerTest::loadPicture() {
@@ -395,9 +412,10 @@ void LayerTest::loadPicture() {
 
     QCOMPARE(loadError(path), error);
     if (!error.isEmpty()) return;
-    const QImage picture = velmic::loadPicture(path);
+    velmic::SystemFileSystem files;
+    const QImage picture = velmic::loadPicture(path, files, QSize(257, 257));
     QCOMPARE(picture.isNull(), name.startsWith("empty"));
-    if (QStringList{"a.bmp", "b.BMP", "c.ico"}.contains(name))
+    if (QStringList{"a.bmp", "b.BMP", "c.ico", "m.bmp"}.contains(name))
         QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), sampleImage());
 }
 

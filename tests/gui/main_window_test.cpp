@@ -25,6 +25,7 @@
 #include "resources/program_icon.h"
 #include "velmic/carrier_layout.h"
 #include "velmic/outcome.h"
+#include "velmic/system_file_system.h"
 #include "windows/fonts.h"
 #include "windows/home_page.h"
 
@@ -596,7 +597,11 @@ void MainWindowTest::carrierClassificationAndPreview() {
 
     QVERIFY(h().dialogs.boxes().isEmpty());
     QCOMPARE(shownPreviews(h()), QStringList{shown});
-    QCOMPARE(h().image(qPrintable(shown))->picture(), velmic::loadPicture(carrier));
+    // The preview is read at the size it is drawn: the stretched control's, or its own.
+    velmic::SystemFileSystem files;
+    const QImage picture = h().image(qPrintable(shown))->picture();
+    QCOMPARE(picture.size(), stretch ? size : QSize(width, height));
+    QCOMPARE(picture, velmic::loadPicture(carrier, files, stretch ? size : QSize(257, 257)));
     const QPoint corners[] = {{9, 56}, {279, 56}, {144, 56}};
     int i = 0;
     for (const char* name : {"Image1", "Image2", "Image3"}) {
@@ -658,6 +663,16 @@ void MainWindowTest::carrierFailures_data() {
         << "Image3" << false << 0 << true << true;
     QTest::newRow("bitmap data the reader cannot read")
         << "broken.bmp" << brokenBitmap << "error|Bitmap image is not valid." << true << "Message Size: 77"
+        << "Image3" << false << 0 << true << true;
+    // A 256 x 256 picture whose pixel data stops after 1000 bytes: nothing of it is shown.
+    QTest::newRow("pixel data cut short") << "cut.bmp" << bmp({256, 256, 24, false, 77}).left(1000)
+                                          << "error|Bitmap image is not valid." << true << "Message Size: 77"
+                                          << "Image3" << false << 0 << true << true;
+    QByteArray flatAndImpossible = bmp({0, 10, 24, false, 6});
+    flatAndImpossible[28] = 7;  // bits per pixel
+    // Both failures apply: the loader's comes first, as its step does.
+    QTest::newRow("width 0, depth the reader cannot read")
+        << "flat7.bmp" << flatAndImpossible << "error|Bitmap image is not valid." << true << "Message Size: 6"
         << "Image3" << false << 0 << true << true;
     QTest::newRow("width 0") << "flat.bmp" << bmp({0, 10, 24, false, 6}) << "error|Floating point division by zero."
                              << true << "Message Size: 6"
@@ -891,7 +906,8 @@ void MainWindowTest::roadOfHidingAndRecovery() {
     QCOMPARE(harness.boxes(), QStringList{plain(kEncryptDone + hidden)});
     QCOMPARE(harness.dialogs.fileDialogs().last().setup.defaultSuffix, QString("bmp"));
     QCOMPARE(shownPreviews(harness), QStringList({"Image1", "Image2"}));
-    QCOMPARE(harness.image("Image2")->picture(), velmic::loadPicture(hidden));
+    velmic::SystemFileSystem systemFiles;
+    QCOMPARE(harness.image("Image2")->picture(), velmic::loadPicture(hidden, systemFiles, QSize(257, 257)));
 
     // The output differs from the carrier only in the length field and in
     // bit 0 of the payload bytes, whose parities spell the message.
@@ -1027,9 +1043,10 @@ void MainWindowTest::operationReports() {
     const QString output = path(saveName);
     const QString message = writeFile("message.bin", velmic::test::patternBytes(std::size_t(messageSize)));
     if (fault == "write") m_faults->setOutputFault(output.toStdString(), {500, false, false});
-    if (fault == "read") m_faults->setInputFault(carrier.toStdString(), {460, -1, {}});
 
     h().chooseCarrier(carrier);
+    // Set once the preview, which reads through the same files, is read.
+    if (fault == "read") m_faults->setInputFault(carrier.toStdString(), {460, -1, {}});
     if (reserved == 0) h().chooseMessage(message);
     h().dialogs.clearLog();
     h().run(output);
