@@ -34,6 +34,9 @@ public:
     PixelDecoder(const BitmapHeader& header, std::vector<std::uint32_t> palette);
 
     bool hasAlpha() const { return m_alpha.present(); }
+    // Opaque pixels stored as blue, green and red bytes (and one unused):
+    // their bytes are their colour.
+    bool storedAsColourBytes() const { return m_plainBytes; }
     std::uint32_t paletteColour(std::uint32_t index) const { return m_palette[index]; }
     // Decodes count pixels stored from the first bit of bytes on.
     void decode(const std::uint8_t* bytes, std::uint32_t count, std::uint32_t* colours) const;

@@ -62,6 +62,27 @@ void PreviewAccumulator::addPixels(std::uint32_t x, const std::uint32_t* colours
     }
 }
 
+void PreviewAccumulator::addStoredPixels(std::uint32_t x, const std::uint8_t* bytes, std::uint32_t count,
+                                         unsigned step) {
+    const std::uint32_t end = x + count;
+    for (std::uint32_t span = spanOf(x); x < end; ++span) {
+        const std::uint32_t spanEnd = std::min(m_spanStarts[span + 1], end);
+        Sums& sums = m_sums[span];
+        std::uint64_t red = 0;
+        std::uint64_t green = 0;
+        std::uint64_t blue = 0;
+        sums.count += spanEnd - x;
+        for (; x < spanEnd; ++x, bytes += step) {
+            blue += bytes[0];
+            green += bytes[1];
+            red += bytes[2];
+        }
+        sums.red += red;
+        sums.green += green;
+        sums.blue += blue;
+    }
+}
+
 void PreviewAccumulator::addRun(std::uint32_t x, std::uint32_t count, std::uint32_t colour) {
     const std::uint32_t end = x + count;
     for (std::uint32_t span = spanOf(x); x < end; ++span) {

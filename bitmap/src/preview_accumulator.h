@@ -17,6 +17,10 @@ public:
 
     // count pixels of a row from column x on.
     void addPixels(std::uint32_t x, const std::uint32_t* colours, std::uint32_t count);
+    // count opaque pixels from column x on, stored as blue, green and red
+    // bytes, step bytes apart: the common 24- and 32-bit pictures, summed
+    // without decoding them first.
+    void addStoredPixels(std::uint32_t x, const std::uint8_t* bytes, std::uint32_t count, unsigned step);
     // count pixels of one colour from column x on.
     void addRun(std::uint32_t x, std::uint32_t count, std::uint32_t colour);
     // Writes the averages to row (the preview's width of pixels) and starts a new row.

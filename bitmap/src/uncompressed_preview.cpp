@@ -1,5 +1,5 @@
 #include <algorithm>
-#include <array>
+#include <vector>
 
 #include "preview_accumulator.h"
 #include "preview_readers.h"
@@ -8,8 +8,9 @@
 namespace velmic::detail {
 namespace {
 
-// Pixels decoded at a time: a whole number of bytes at every depth.
-constexpr std::uint32_t kPixelsAtATime = 4096;
+// Pixels read and decoded at a time: a whole number of bytes at every
+// depth, and few reads for a row of a wide picture.
+constexpr std::uint32_t kPixelsAtATime = 65536;
 
 }  // namespace
 
@@ -20,7 +21,7 @@ PreviewError previewUncompressed(ForwardReader& reader, const BitmapHeader& head
     PreviewAccumulator accumulator(header.width, preview.width, decoder.hasAlpha());
     const std::uint64_t bits = header.bitsPerPixel;
     std::vector<std::uint8_t> bytes(kPixelsAtATime * bits / 8);
-    std::array<std::uint32_t, kPixelsAtATime> colours;
+    std::vector<std::uint32_t> colours(kPixelsAtATime);
 
     for (std::size_t entry = 0; entry < rows.size(); ++entry) {
         const std::int64_t rowStart = header.pixelOffset + std::int64_t{rows[entry].storedRow} * header.rowStride;
@@ -32,6 +33,10 @@ PreviewError previewUncompressed(ForwardReader& reader, const BitmapHeader& head
             if (got < 0) return PreviewError::ReadError;
             // The file shrank since its length was measured.
             if (static_cast<std::size_t>(got) < size) return PreviewError::TruncatedPixels;
+            if (decoder.storedAsColourBytes()) {
+                accumulator.addStoredPixels(x, bytes.data(), count, static_cast<unsigned>(bits / 8));
+                continue;
+            }
             decoder.decode(bytes.data(), count, colours.data());
             accumulator.addPixels(x, colours.data(), count);
         }
