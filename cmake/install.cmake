@@ -9,19 +9,28 @@ foreach(velmic_program velmic velmic-cli)
   endif()
 endforeach()
 
+# The icon's design is 32 x 32; docks and menus that show it larger get it
+# enlarged by whole factors, pixel for pixel, rather than stretched.
+set(VELMIC_ICON_SIZES 32 64 128 256)
+
 if(TARGET velmic AND TARGET velmic_icon_png)
   # Desktops read PNG in icon themes everywhere; the program's own icon is an
-  # XPM, so the PNG is made from it at build time.
+  # XPM, so the PNG files are made from it at build time.
   set(velmic_icon_source ${PROJECT_SOURCE_DIR}/resources/velmic_icon.xpm)
-  set(velmic_icon_png ${PROJECT_BINARY_DIR}/velmic.png)
-  add_custom_command(
-    OUTPUT ${velmic_icon_png}
-    COMMAND velmic_icon_png ${velmic_icon_source} ${velmic_icon_png}
-    DEPENDS velmic_icon_png ${velmic_icon_source}
-    COMMENT "Converting the program icon to PNG"
-    VERBATIM)
-  add_custom_target(velmic_desktop_icon ALL DEPENDS ${velmic_icon_png})
+  set(velmic_icon_pngs)
+  foreach(size IN LISTS VELMIC_ICON_SIZES)
+    set(velmic_icon_png ${PROJECT_BINARY_DIR}/icons/${size}x${size}/velmic.png)
+    add_custom_command(
+      OUTPUT ${velmic_icon_png}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/${size}x${size}
+      COMMAND velmic_icon_png ${velmic_icon_source} ${velmic_icon_png} ${size}
+      DEPENDS velmic_icon_png ${velmic_icon_source}
+      COMMENT "Converting the program icon to a ${size} x ${size} PNG"
+      VERBATIM)
+    list(APPEND velmic_icon_pngs ${velmic_icon_png})
+    install(FILES ${velmic_icon_png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+  add_custom_target(velmic_desktop_icon ALL DEPENDS ${velmic_icon_pngs})
 
   install(FILES resources/velmic.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${velmic_icon_png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
 endif()

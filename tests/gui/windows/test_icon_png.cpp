@@ -15,11 +15,36 @@ class TestIconPng : public QObject {
 private slots:
     void convertsTheProgramIcon();
     // clang-format off
+    void enlargesByWholeFactors_data();
+    // clang-format on
+    void enlargesByWholeFactors();
+    // clang-format off
+    void buildsEveryInstalledSize_data();
+    // clang-format on
+    void buildsEveryInstalledSize();
+    // clang-format off
     void refusesBadArguments_data();
     // clang-format on
     void refusesBadArguments();
 
 private:
+    static QImage design() { return velmic::programIconPixmap().toImage().convertToFormat(QImage::Format_ARGB32); }
+
+    // Every pixel is the design's pixel that it enlarges.
+    static void compareWithDesign(const QImage& written, int size) {
+        QCOMPARE(written.size(), QSize(size, size));
+        const QImage pixels = written.convertToFormat(QImage::Format_ARGB32);
+        const QImage original = design();
+        const int factor = size / original.width();
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                if (pixels.pixel(x, y) != original.pixel(x / factor, y / factor))
+                    QFAIL(qPrintable(
+                        QStringLiteral("pixel %1, %2 of %3 is not its design pixel").arg(x).arg(y).arg(size)));
+            }
+        }
+    }
+
     static int runTool(const QStringList& arguments) {
         QProcess tool;
         tool.start(QStringLiteral(VELMIC_ICON_PNG_TOOL), arguments);
@@ -42,6 +67,36 @@ void TestIconPng::convertsTheProgramIcon() {
              velmic::programIconPixmap().toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
+void TestIconPng::enlargesByWholeFactors_data() {
+    QTest::addColumn<int>("size");
+    for (const int size : {32, 64, 96, 128, 256}) QTest::newRow(qPrintable(QString::number(size))) << size;
+}
+
+void TestIconPng::enlargesByWholeFactors() {
+    QFETCH(int, size);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString png = folder.filePath(QStringLiteral("velmic.png"));
+
+    QCOMPARE(runTool({QStringLiteral(VELMIC_ICON_XPM), png, QString::number(size)}), 0);
+
+    compareWithDesign(QImage(png, "PNG"), size);
+}
+
+// The files the build made for installing, one for each size docks ask for.
+void TestIconPng::buildsEveryInstalledSize_data() {
+    QTest::addColumn<int>("size");
+    for (const int size : {32, 64, 128, 256}) QTest::newRow(qPrintable(QString::number(size))) << size;
+}
+
+void TestIconPng::buildsEveryInstalledSize() {
+    QFETCH(int, size);
+    const QString png = QStringLiteral(VELMIC_GENERATED_ICONS "/%1x%1/velmic.png").arg(size);
+    QVERIFY2(QFile::exists(png), qPrintable(png));
+
+    compareWithDesign(QImage(png, "PNG"), size);
+}
+
 void TestIconPng::refusesBadArguments_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
@@ -50,6 +105,11 @@ void TestIconPng::refusesBadArguments_data() {
     QTest::newRow("no output") << QStringList{VELMIC_ICON_XPM} << 2;
     QTest::newRow("missing icon") << QStringList{"no-such-icon.xpm", "out.png"} << 1;
     QTest::newRow("unwritable output") << QStringList{VELMIC_ICON_XPM, "/no-such-folder/velmic.png"} << 1;
+    QTest::newRow("size not a whole multiple") << QStringList{VELMIC_ICON_XPM, "out.png", "48"} << 2;
+    QTest::newRow("size smaller than the design") << QStringList{VELMIC_ICON_XPM, "out.png", "16"} << 2;
+    QTest::newRow("size zero") << QStringList{VELMIC_ICON_XPM, "out.png", "0"} << 2;
+    QTest::newRow("size not a number") << QStringList{VELMIC_ICON_XPM, "out.png", "64px"} << 2;
+    QTest::newRow("too many arguments") << QStringList{VELMIC_ICON_XPM, "out.png", "64", "128"} << 2;
 }
 
 void TestIconPng::refusesBadArguments() {
