@@ -48,26 +48,29 @@ struct CapacityCase {
     std::int64_t carrierSize;
     std::int64_t messageSize;
     bool fits;
+    std::int64_t excess;  // bytes the message has beyond the capacity
 };
 
 class Capacity : public testing::TestWithParam<CapacityCase> {};
 
 TEST_P(Capacity, FollowsEightBytesPerByteBehindTheHeader) {
     EXPECT_EQ(carrierCanHold(GetParam().carrierSize, GetParam().messageSize), GetParam().fits);
+    EXPECT_EQ(messageExcess(GetParam().carrierSize, GetParam().messageSize), GetParam().excess);
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, Capacity, testing::Values(
-    CapacityCase{196662, 24526, true},                 // 256 x 256, 24 bits: exactly full
-    CapacityCase{196662, 24527, false},
-    CapacityCase{8 * 100 + 454, 100, true},            // equality is enough
-    CapacityCase{8 * 100 + 453, 100, false},
-    CapacityCase{454, 0, true},
-    CapacityCase{453, 0, false},
-    CapacityCase{446, -1, true},                       // an unmeasurable message passes, then fails to open
-    CapacityCase{-1, 0, false},                        // an unmeasurable carrier never fits
-    CapacityCase{INT64_C(1) << 40, 0x7FFFFFFF, true},  // no 32-bit overflow
-    CapacityCase{INT64_C(1) << 40, INT64_C(1) << 31, false}  // the length field cannot say it
+    CapacityCase{196662, 24526, true, 0},                       // 256 x 256, 24 bits: exactly full
+    CapacityCase{196662, 24527, false, 1},
+    CapacityCase{8 * 100 + 454, 100, true, 0},                  // equality is enough
+    CapacityCase{8 * 100 + 453, 100, false, 1},
+    CapacityCase{1000, 5000, false, 5000 - 68},
+    CapacityCase{454, 0, true, 0},
+    CapacityCase{453, 0, false, 0},                             // no room at all, yet no byte too many
+    CapacityCase{446, -1, true, 0},                             // an unmeasurable message passes, then fails to open
+    CapacityCase{-1, 0, false, 0},                              // an unmeasurable carrier never fits
+    CapacityCase{INT64_C(1) << 40, 0x7FFFFFFF, true, 0},        // no 32-bit overflow
+    CapacityCase{INT64_C(1) << 40, INT64_C(1) << 31, false, 1}  // the length field cannot say it
 ));
 // clang-format on
 

@@ -64,6 +64,15 @@ constexpr std::int64_t carrierCapacity(std::int64_t carrierSize) {
     return capacity < kMaxMessageSize ? capacity : kMaxMessageSize;
 }
 
+// How many bytes a message of messageSize is beyond what a carrier of
+// carrierSize can hold; 0 when it is not. Only carrierCanHold says whether
+// it fits: a carrier shorter than CarrierHeaderSize takes no message at all,
+// not even an empty one, which is then 0 bytes too large.
+constexpr std::int64_t messageExcess(std::int64_t carrierSize, std::int64_t messageSize) {
+    const std::int64_t capacity = carrierCapacity(carrierSize);
+    return messageSize > capacity ? messageSize - capacity : 0;
+}
+
 // Whether a hidden length read from a carrier of carrierSize bytes can be real.
 constexpr bool hiddenLengthPlausible(std::int32_t hiddenLength, std::int64_t carrierSize) {
     return hiddenLength >= 0 && hiddenLength <= carrierCapacity(carrierSize);
