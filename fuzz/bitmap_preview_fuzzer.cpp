@@ -8,12 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "faulty_file_system.h"
 #include "fuzz_check.h"
 #include "memory_file_system.h"
 #include "qt_bitmap_oracle.h"
 #include "velmic/bitmap_preview.h"
 
 using namespace velmic;
+using namespace velmic::fakes;
 using namespace velmic::fuzz;
 
 namespace {
@@ -23,8 +25,9 @@ const std::string kPicture = "picture.bmp";
 
 // The preview at the window's box, read in pieces of readPiece bytes.
 PreviewResult previewInBox(const Bytes& file, std::size_t readPiece) {
-    MemoryFileSystem files;
-    files.put(kPicture, file);
+    MemoryFileSystem memory;
+    memory.put(kPicture, file);
+    FaultyFileSystem files(memory);
     files.setInputFault(kPicture, {-1, -1, readPiece});
     auto input = files.openForReading(kPicture);
     return readBitmapPreview(*input, kBox, kBox);

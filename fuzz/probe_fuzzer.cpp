@@ -5,20 +5,23 @@
 #include <cstdint>
 
 #include "carrier_oracle.h"
+#include "faulty_file_system.h"
 #include "fuzz_check.h"
 #include "memory_file_system.h"
 #include "velmic/carrier_probe.h"
 
 using namespace velmic;
+using namespace velmic::fakes;
 using namespace velmic::fuzz;
 
 namespace {
 
 const std::string kCarrier = "carrier.bmp";
 
-void checkProbe(const Bytes& file, MemoryFileSystem::InputFault fault, std::size_t messageStartBytes = 0) {
-    MemoryFileSystem files;
-    files.put(kCarrier, file);
+void checkProbe(const Bytes& file, FaultyFileSystem::InputFault fault, std::size_t messageStartBytes = 0) {
+    MemoryFileSystem memory;
+    memory.put(kCarrier, file);
+    FaultyFileSystem files(memory);
     files.setInputFault(kCarrier, fault);
     const CarrierFileProbe probed = probeCarrierFile(files, kCarrier, messageStartBytes);
 

@@ -6,11 +6,13 @@
 #include <cstdint>
 
 #include "carrier_oracle.h"
+#include "faulty_file_system.h"
 #include "fuzz_check.h"
 #include "memory_file_system.h"
 #include "velmic/engine.h"
 
 using namespace velmic;
+using namespace velmic::fakes;
 using namespace velmic::fuzz;
 
 namespace {
@@ -22,7 +24,7 @@ const Bytes kPreviousSave{'o', 'l', 'd'};
 struct Run {
     bool requireBitmap;
     bool requireMessage;
-    MemoryFileSystem::InputFault fault;
+    FaultyFileSystem::InputFault fault;
 };
 
 // The outcome recovery owes for this carrier when nothing goes wrong.
@@ -38,9 +40,10 @@ Outcome expectedOutcome(const Bytes& carrier, const Run& run) {
 }
 
 void checkRecovery(const Bytes& carrier, const Run& run) {
-    MemoryFileSystem files;
-    files.put(kCarrier, carrier);
-    files.put(kSave, kPreviousSave);
+    MemoryFileSystem memory;
+    memory.put(kCarrier, carrier);
+    memory.put(kSave, kPreviousSave);
+    FaultyFileSystem files(memory);
     files.setInputFault(kCarrier, run.fault);
     const Outcome outcome = recoverFile(files, {kCarrier, kSave, run.requireBitmap, run.requireMessage});
 
@@ -51,10 +54,10 @@ void checkRecovery(const Bytes& carrier, const Run& run) {
     require(outcome.claimedLength == expected.claimedLength && outcome.capacity == expected.capacity,
             "a damaged carrier is told with its claim and its capacity");
     require(outcomeText(outcome).empty() == outcome.succeeded(), "every failure has words for the user");
-    require(*files.find(kCarrier) == carrier, "recovery never changes the carrier");
-    require(files.names().size() == 2, "recovery leaves no other file behind");
+    require(*memory.find(kCarrier) == carrier, "recovery never changes the carrier");
+    require(memory.names().size() == 2, "recovery leaves no other file behind");
 
-    const Bytes& saved = *files.find(kSave);
+    const Bytes& saved = *memory.find(kSave);
     if (!outcome.succeeded()) {
         require(saved == kPreviousSave, "a failed recovery leaves the output untouched");
         return;

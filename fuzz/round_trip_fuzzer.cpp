@@ -11,12 +11,14 @@
 #include <cstdint>
 
 #include "carrier_oracle.h"
+#include "faulty_file_system.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "memory_file_system.h"
 #include "velmic/engine.h"
 
 using namespace velmic;
+using namespace velmic::fakes;
 using namespace velmic::fuzz;
 
 namespace {
@@ -56,7 +58,7 @@ Bytes grownToFit(Bytes carrier, std::size_t messageSize) {
     return carrier;
 }
 
-void injectFault(MemoryFileSystem& files, Fault fault, std::int64_t offset, const std::string& save) {
+void injectFault(FaultyFileSystem& files, Fault fault, std::int64_t offset, const std::string& save) {
     switch (fault) {
     case Fault::None: break;
     case Fault::CarrierReadFails: files.setInputFault(kCarrier, {offset, -1, 0}); break;
@@ -70,7 +72,10 @@ void injectFault(MemoryFileSystem& files, Fault fault, std::int64_t offset, cons
 
 // The outcome hiding owes when the fault, if any, did not strike.
 Outcome expectedOutcome(const Bytes& carrier, const Bytes& message, const Options& options) {
-    if (carrier.size() < kPayloadStart + 8 * message.size()) return Outcome::tooLarge(kMessage, kCarrier);
+    if (carrier.size() < kPayloadStart + 8 * message.size()) {
+        return Outcome::tooLarge(kMessage, kCarrier, static_cast<std::int64_t>(message.size()),
+                                 capacityOf(static_cast<std::int64_t>(carrier.size())));
+    }
     if (options.requireBitmap && !hasBitmapSignature(carrier)) return Outcome::of(OutcomeKind::NotBitmap, kCarrier);
     return Outcome::done();
 }
@@ -108,11 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (options.growCarrierToFit) carrier = grownToFit(std::move(carrier), message.size());
 
     const std::string save = options.saveOverCarrier ? kCarrier : kSave;
-    MemoryFileSystem files;
-    files.put(kCarrier, carrier);
-    files.put(kMessage, message);
-    if (!options.saveOverCarrier) files.put(kSave, kPreviousSave);
-    const Bytes previous = *files.find(save);
+    MemoryFileSystem memory;
+    memory.put(kCarrier, carrier);
+    memory.put(kMessage, message);
+    if (!options.saveOverCarrier) memory.put(kSave, kPreviousSave);
+    const Bytes previous = *memory.find(save);
+    FaultyFileSystem files(memory);
     injectFault(files, options.fault, faultOffset, save);
 
     const Outcome outcome = hideFile(files, {kCarrier, kMessage, save, options.requireBitmap});
@@ -123,13 +129,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(outcome.file == expected.file && outcome.otherFile == expected.otherFile,
             "the outcome names the files it concerns");
     require(outcomeText(outcome).empty() == outcome.succeeded(), "every failure has words for the user");
-    require(*files.find(kMessage) == message, "hiding never changes the message");
-    require(files.names().size() == (options.saveOverCarrier ? 2u : 3u), "hiding leaves no other file behind");
+    require(*memory.find(kMessage) == message, "hiding never changes the message");
+    require(memory.names().size() == (options.saveOverCarrier ? 2u : 3u), "hiding leaves no other file behind");
     if (!outcome.succeeded()) {
-        require(*files.find(save) == previous, "a failed hide leaves the output's name untouched");
+        require(*memory.find(save) == previous, "a failed hide leaves the output's name untouched");
         return 0;
     }
-    const Bytes& hidden = *files.find(save);
+    const Bytes& hidden = *memory.find(save);
     require(hidden == expectedHidden(carrier, message),
             "the result is the carrier with only the length and the payload parities changed");
     checkRecoveredAgain(hidden, message);

@@ -9,6 +9,16 @@ namespace velmic::cli {
 
 std::string outputExistsText(const std::string& outputName) { return fillIn(texts::kOutputExists, {outputName}); }
 
+std::string failureText(const Outcome& outcome) {
+    switch (outcome.kind) {
+    case OutcomeKind::OutputExists: return outputExistsText(outcome.file);
+    case OutcomeKind::TooLarge:
+        return fillIn(texts::kMessageTooLarge, {outcome.file, std::to_string(outcome.claimedLength), outcome.otherFile,
+                                                std::to_string(outcome.capacity)});
+    default: return outcomeText(outcome);
+    }
+}
+
 std::string stoppedText(const char* stoppedText, const std::exception& error) {
     // The library's own words for these are type names, not reasons.
     std::string reason = error.what();

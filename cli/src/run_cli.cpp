@@ -24,11 +24,13 @@ struct Arguments {
     std::string output;
     bool outputByType = false;
     bool force = false;
+    bool sync = false;
     bool quiet = false;
 };
 
 void addTransferOptions(CLI::App& command, Arguments& arguments) {
     command.add_flag("-f,--force", arguments.force, texts::kForceHelp);
+    command.add_flag("--sync", arguments.sync, texts::kSyncHelp);
     command.add_flag("-q,--quiet", arguments.quiet, texts::kQuietHelp);
 }
 
@@ -95,6 +97,7 @@ int runCli(int argc, const char* const* argv, const CliContext& context) {
         StandardOutputFileSystem outputFiles(files, context.standardOutputFd);
         TransferSettings settings;
         settings.force = arguments.force;
+        settings.sync = arguments.sync;
         settings.showProgress = context.errIsTerminal && !arguments.quiet;
         settings.warn = !arguments.quiet;
         settings.cancelRequested = context.cancelRequested;

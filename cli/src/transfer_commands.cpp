@@ -1,7 +1,6 @@
 #include "velmic/cli/transfer_commands.h"
 
 #include <exception>
-#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -10,20 +9,10 @@
 #include "velmic/cli/cli_texts.h"
 #include "velmic/cli/exit_codes.h"
 #include "velmic/cli/progress_bar.h"
-#include "velmic/cli/standard_output.h"
 #include "velmic/outcome.h"
 
 namespace velmic::cli {
 namespace {
-
-// A dangling link or a folder counts as existing too: either way something
-// the user may care about already carries that name.
-bool outputNameTaken(const std::string& name) {
-    if (isStandardOutputName(name)) return false;
-    std::error_code error;
-    const auto status = std::filesystem::symlink_status(name, error);
-    return !error && status.type() != std::filesystem::file_type::not_found;
-}
 
 using Operation = std::function<Outcome(const ProgressCallback&)>;
 
@@ -35,7 +24,7 @@ std::optional<std::string> attempt(const Operation& operation, const ProgressCal
     try {
         const Outcome outcome = operation(progress);
         if (outcome.succeeded()) return std::nullopt;
-        return outcomeText(outcome);
+        return failureText(outcome);
     } catch (const std::exception& error) {
         return stoppedText(stoppedWords, error);
     }
@@ -51,12 +40,8 @@ constexpr OperationWords kRevealingWords{texts::kRevealingLabel, texts::kReveali
 
 // warning, when there is one, goes out once the work begins, after every
 // check that could refuse it.
-int runTransfer(const std::string& outputName, const OperationWords& words, const TransferSettings& settings,
-                std::ostream& err, const Operation& operation, const std::string& warning = {}) {
-    if (!settings.force && outputNameTaken(outputName)) {
-        err << outputExistsText(outputName) << '\n';
-        return kExitFailure;
-    }
+int runTransfer(const OperationWords& words, const TransferSettings& settings, std::ostream& err,
+                const Operation& operation, const std::string& warning = {}) {
     ProgressBar bar(err, words.label, settings.showProgress);
     bool warned = warning.empty();
     const auto failure = attempt(
@@ -74,10 +59,18 @@ int runTransfer(const std::string& outputName, const OperationWords& words, cons
     return kExitFailure;
 }
 
+// An existing output is replaced only when the user said so; whether it
+// was there at the start or appeared during the run, the file system decides.
+Replace replaceFor(const TransferSettings& settings) { return settings.force ? Replace::Allowed : Replace::Never; }
+Flush flushFor(const TransferSettings& settings) { return settings.sync ? Flush::Always : Flush::Never; }
+
 }  // namespace
 
 int runHide(FileSystem& files, HideRequest request, const TransferSettings& settings, std::ostream& err) {
     request.requireBitmap = true;
+    request.openInputsFirst = true;
+    request.replace = replaceFor(settings);
+    request.flush = flushFor(settings);
     // A carrier that cannot be probed gets no warning: hiding says what is wrong with it.
     std::string warning;
     if (settings.warn) {
@@ -85,14 +78,16 @@ int runHide(FileSystem& files, HideRequest request, const TransferSettings& sett
         if (probed.outcome.succeeded()) warning = visibleChangeWarning(request.carrierName, probed.report.assessment);
     }
     return runTransfer(
-        request.saveName, kHidingWords, settings, err,
+        kHidingWords, settings, err,
         [&](const ProgressCallback& progress) { return hideFile(files, request, progress); }, warning);
 }
 
 int runReveal(FileSystem& files, RecoverRequest request, const TransferSettings& settings, std::ostream& err) {
     request.requireBitmap = true;
     request.requireMessage = true;
-    return runTransfer(request.saveName, kRevealingWords, settings, err,
+    request.replace = replaceFor(settings);
+    request.flush = flushFor(settings);
+    return runTransfer(kRevealingWords, settings, err,
                        [&](const ProgressCallback& progress) { return recoverFile(files, request, progress); });
 }
 

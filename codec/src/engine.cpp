@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "block_pipe.h"
-#include "header_bytes.h"
 #include "velmic/carrier_layout.h"
 #include "velmic/carrier_probe.h"
 #include "velmic/payload.h"
@@ -46,53 +46,89 @@ bool readExactly(InputFile& input, std::uint8_t* buffer, std::size_t size) {
     return readFully(input, buffer, size) == static_cast<std::int64_t>(size);
 }
 
+// Whether an input has nothing left to read: one that holds more than it
+// measured has changed during the run, or its size is not what it holds.
+bool atEnd(InputFile& input) {
+    std::uint8_t extra = 0;
+    return input.read(&extra, 1) == 0;
+}
+
 std::size_t messageChunk(std::int64_t remaining) {
     return static_cast<std::size_t>(std::min<std::int64_t>(remaining, kMessageBlockSize));
 }
 
-// Copies the carrier from its current position to its end, which must not
-// come before the length it was measured at.
-Outcome copyRest(InputFile& carrier, OutputFile& output, std::int64_t expected, const HideRequest& request,
+// The outcomes a run can end with, each built here from the run's names.
+struct RunOutcomes {
+    std::string carrier;
+    std::string message;  // empty for a recovery
+    std::string save;
+
+    Outcome carrierUnreadable() const { return Outcome::of(OutcomeKind::CantRead, carrier); }
+    Outcome messageUnreadable() const { return Outcome::of(OutcomeKind::CantRead, message); }
+    Outcome outputUnwritable() const { return Outcome::of(OutcomeKind::CantWrite, save); }
+    Outcome cancelled() const { return Outcome::of(OutcomeKind::Cancelled, save); }
+    // An output that could not be created (failed: CantCreate) or put in
+    // place (CantWrite), or whose name was taken or changed meanwhile.
+    Outcome outputRefused(OutputStatus status, OutcomeKind failed) const {
+        if (status == OutputStatus::NameTaken) return Outcome::of(OutcomeKind::OutputExists, save);
+        if (status == OutputStatus::NameChanged) return Outcome::of(OutcomeKind::OutputChanged, save);
+        return Outcome::of(failed, save);
+    }
+};
+
+Outcome openInput(FileSystem& files, const std::string& name, std::unique_ptr<InputFile>& input) {
+    input = files.openForReading(name);
+    return input ? Outcome::done() : Outcome::of(OutcomeKind::CantOpen, name);
+}
+
+Outcome createOutput(FileSystem& files, const OutputPolicy& policy, const RunOutcomes& outcomes,
+                     std::unique_ptr<OutputFile>& output) {
+    CreatedOutput created = files.createOutput(outcomes.save, policy);
+    output = std::move(created.file);
+    return output ? Outcome::done() : outcomes.outputRefused(created.status, OutcomeKind::CantCreate);
+}
+
+Outcome commit(OutputFile& output, const RunOutcomes& outcomes, OutcomeKind success) {
+    const OutputStatus placed = output.commit();
+    if (placed != OutputStatus::Ready) return outcomes.outputRefused(placed, OutcomeKind::CantWrite);
+    return {success, {}, {}, 0, 0};
+}
+
+// Copies the carrier from its current position to the length it was
+// measured at, which must be its end.
+Outcome copyRest(InputFile& carrier, OutputFile& output, std::int64_t expected, const RunOutcomes& outcomes,
                  Progress& progress) {
-    const Outcome cantRead = Outcome::of(OutcomeKind::CantRead, request.carrierName);
-    const Outcome cantWrite = Outcome::of(OutcomeKind::CantWrite, request.saveName);
-    const Outcome cancelled = Outcome::of(OutcomeKind::Cancelled, request.saveName);
     std::int64_t copied = 0;
-    const auto atEnd = [&] { return copied < expected ? cantRead : Outcome::done(); };
     using Status = OutputFile::CopyResult::Status;
     // The kernel copies what the carrier was measured to hold, and no more:
     // asking it for bytes past a full output would fail even with none left.
     while (copied < expected) {
         const auto copy = output.copyFrom(carrier, std::min(kKernelCopyPiece, expected - copied));
         if (copy.status == Status::Unsupported) break;
-        if (copy.status == Status::ReadError) return cantRead;
-        if (copy.status == Status::WriteError) return cantWrite;
-        if (copy.bytes == 0) return atEnd();
+        if (copy.status == Status::ReadError || (copy.status == Status::Copied && copy.bytes == 0))
+            return outcomes.carrierUnreadable();
+        if (copy.status == Status::WriteError) return outcomes.outputUnwritable();
         copied += copy.bytes;
-        if (!progress.advance(copy.bytes)) return cancelled;
+        if (!progress.advance(copy.bytes)) return outcomes.cancelled();
     }
-    // Whatever is left, or has been added since, goes through memory.
+    // Whatever is left goes through memory.
     std::vector<std::uint8_t> buffer(kCarrierBlockSize);
-    for (;;) {
-        const std::int64_t got = carrier.read(buffer.data(), buffer.size());
-        if (got < 0) return cantRead;
-        if (got == 0) return atEnd();
-        if (!output.write(buffer.data(), static_cast<std::size_t>(got))) return cantWrite;
+    while (copied < expected) {
+        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(expected - copied, kCarrierBlockSize));
+        const std::int64_t got = carrier.read(buffer.data(), wanted);
+        if (got <= 0) return outcomes.carrierUnreadable();
+        if (!output.write(buffer.data(), static_cast<std::size_t>(got))) return outcomes.outputUnwritable();
         copied += got;
-        if (!progress.advance(got)) return cancelled;
+        if (!progress.advance(got)) return outcomes.cancelled();
     }
-}
-
-Outcome commit(OutputFile& output, const std::string& saveName, OutcomeKind success) {
-    if (!output.commit()) return Outcome::of(OutcomeKind::CantWrite, saveName);
-    return {success, {}, {}, 0, 0};
+    return atEnd(carrier) ? Outcome::done() : outcomes.carrierUnreadable();
 }
 
 // Runs produce on this thread while a second one writes, in order, the
 // blocks it hands through the pipe: writing is the slowest part, and this
 // way it overlaps with reading and the bit work. A pipe that refuses a block
 // means the writer failed.
-Outcome produceWhileWriting(OutputFile& output, std::size_t blockSize, const std::string& saveName,
+Outcome produceWhileWriting(OutputFile& output, std::size_t blockSize, const RunOutcomes& outcomes,
                             const std::function<Outcome(detail::BlockPipe&)>& produce) {
     detail::BlockPipe pipe(blockSize, kBlocksInFlight);
     bool writeFailed = false;
@@ -114,47 +150,95 @@ Outcome produceWhileWriting(OutputFile& output, std::size_t blockSize, const std
             writer.wait();
         }
     }
-    if (writeFailed) return Outcome::of(OutcomeKind::CantWrite, saveName);
+    if (writeFailed) return outcomes.outputUnwritable();
     return produced;
 }
 
-// Reads the header and the payload area, lays the message in, and hands the
-// blocks to the writer.
-Outcome layCarrierAndMessage(InputFile& carrier, InputFile& message, std::int64_t messageSize,
-                             const HideRequest& request, detail::BlockPipe& pipe, Progress& progress) {
-    const Outcome cantWrite = Outcome::of(OutcomeKind::CantWrite, request.saveName);
-    const Outcome cantReadCarrier = Outcome::of(OutcomeKind::CantRead, request.carrierName);
-    const Outcome cancelled = Outcome::of(OutcomeKind::Cancelled, request.saveName);
+// The inputs of a hiding, opened, with the sizes they measured and the
+// carrier's header.
+struct HideInputs {
+    std::unique_ptr<InputFile> carrier;
+    std::unique_ptr<InputFile> message;
+    std::int64_t carrierSize = -1;
+    std::int64_t messageSize = -1;
+    std::vector<std::uint8_t> header = std::vector<std::uint8_t>(static_cast<std::size_t>(CarrierHeaderSize));
+    std::int64_t headerRead = 0;  // how many header bytes the carrier held
+};
 
-    detail::Block* header = pipe.acquire();
-    if (!header) return cantWrite;
-    const auto headerSize = static_cast<std::size_t>(CarrierHeaderSize);
-    // The carrier was measured large enough: one that ends early has changed since.
-    if (!readExactly(carrier, header->bytes.data(), headerSize)) return cantReadCarrier;
-    if (request.requireBitmap && !isBitmapSignature(header->bytes.data())) {
-        return Outcome::of(OutcomeKind::NotBitmap, request.carrierName);
+Outcome testCapacity(const HideInputs& inputs, const RunOutcomes& outcomes) {
+    if (carrierCanHold(inputs.carrierSize, inputs.messageSize)) return Outcome::done();
+    return Outcome::tooLarge(outcomes.message, outcomes.carrier, inputs.messageSize,
+                             carrierCapacity(inputs.carrierSize));
+}
+
+// Bytes past the end of a short carrier read as 0xFF.
+Outcome readCarrierHeader(HideInputs& inputs, bool requireBitmap, const RunOutcomes& outcomes) {
+    std::fill(inputs.header.begin(), inputs.header.end(), std::uint8_t{0xFF});
+    inputs.headerRead = readFully(*inputs.carrier, inputs.header.data(), inputs.header.size());
+    if (inputs.headerRead < 0) return outcomes.carrierUnreadable();
+    if (requireBitmap && !isBitmapSignature(inputs.header.data())) {
+        return Outcome::of(OutcomeKind::NotBitmap, outcomes.carrier);
     }
-    writeField(&header->bytes[kHiddenLengthOffset], static_cast<std::uint32_t>(messageSize));
-    header->size = headerSize;
+    if (inputs.headerRead > inputs.carrierSize) return outcomes.carrierUnreadable();
+    return Outcome::done();
+}
+
+// The window's order: both sizes measured by name and the capacity tested
+// before anything is opened. What is opened must then be what was measured.
+Outcome measureThenOpen(FileSystem& files, HideInputs& inputs, const RunOutcomes& outcomes) {
+    inputs.carrierSize = files.measure(outcomes.carrier);
+    inputs.messageSize = files.measure(outcomes.message);
+    if (Outcome refused = testCapacity(inputs, outcomes); !refused.succeeded()) return refused;
+    if (Outcome refused = openInput(files, outcomes.carrier, inputs.carrier); !refused.succeeded()) return refused;
+    if (Outcome refused = openInput(files, outcomes.message, inputs.message); !refused.succeeded()) return refused;
+    // A message that could not be measured cannot be hidden, even if it opens now.
+    if (inputs.messageSize < 0) return Outcome::of(OutcomeKind::CantOpen, outcomes.message);
+    if (inputs.carrier->length() != inputs.carrierSize) return outcomes.carrierUnreadable();
+    if (inputs.message->length() != inputs.messageSize) return outcomes.messageUnreadable();
+    return Outcome::done();
+}
+
+// The first real problem: an input that cannot be opened, then a carrier
+// that is no bitmap, then the capacity.
+Outcome openThenMeasure(FileSystem& files, HideInputs& inputs, bool requireBitmap, const RunOutcomes& outcomes) {
+    if (Outcome refused = openInput(files, outcomes.carrier, inputs.carrier); !refused.succeeded()) return refused;
+    if (Outcome refused = openInput(files, outcomes.message, inputs.message); !refused.succeeded()) return refused;
+    inputs.carrierSize = inputs.carrier->length();
+    inputs.messageSize = inputs.message->length();
+    if (inputs.carrierSize < 0) return outcomes.carrierUnreadable();
+    if (inputs.messageSize < 0) return outcomes.messageUnreadable();
+    if (Outcome refused = readCarrierHeader(inputs, requireBitmap, outcomes); !refused.succeeded()) return refused;
+    return testCapacity(inputs, outcomes);
+}
+
+// Lays the message into the payload area behind the header and hands the
+// blocks to the writer.
+Outcome layCarrierAndMessage(HideInputs& inputs, detail::BlockPipe& pipe, const RunOutcomes& outcomes,
+                             Progress& progress) {
+    detail::Block* header = pipe.acquire();
+    if (!header) return outcomes.outputUnwritable();
+    std::copy(inputs.header.begin(), inputs.header.end(), header->bytes.data());
+    writeField(&header->bytes[kHiddenLengthOffset], static_cast<std::uint32_t>(inputs.messageSize));
+    header->size = inputs.header.size();
     pipe.push(header);
-    if (!progress.advance(CarrierHeaderSize)) return cancelled;
+    if (!progress.advance(CarrierHeaderSize)) return outcomes.cancelled();
 
     std::vector<std::uint8_t> messageBlock(kMessageBlockSize);
-    for (std::int64_t remaining = messageSize; remaining > 0;) {
+    for (std::int64_t remaining = inputs.messageSize; remaining > 0;) {
         const std::size_t chunk = messageChunk(remaining);
         const std::size_t carrierChunk = chunk * kCarrierBytesPerMessageByte;
         detail::Block* block = pipe.acquire();
-        if (!block) return cantWrite;
-        if (!readExactly(message, messageBlock.data(), chunk))
-            return Outcome::of(OutcomeKind::CantRead, request.messageName);
-        if (!readExactly(carrier, block->bytes.data(), carrierChunk)) return cantReadCarrier;
+        if (!block) return outcomes.outputUnwritable();
+        if (!readExactly(*inputs.message, messageBlock.data(), chunk)) return outcomes.messageUnreadable();
+        if (!readExactly(*inputs.carrier, block->bytes.data(), carrierChunk)) return outcomes.carrierUnreadable();
         embedMessage(messageBlock.data(), chunk, block->bytes.data());
         block->size = carrierChunk;
         pipe.push(block);
         remaining -= static_cast<std::int64_t>(chunk);
-        if (!progress.advance(static_cast<std::int64_t>(carrierChunk))) return cancelled;
+        if (!progress.advance(static_cast<std::int64_t>(carrierChunk))) return outcomes.cancelled();
     }
-    return Outcome::done();
+    // Never hidden only in part.
+    return atEnd(*inputs.message) ? Outcome::done() : outcomes.messageUnreadable();
 }
 
 // Runs consume on this thread while a second one reads the input's next
@@ -162,7 +246,7 @@ Outcome layCarrierAndMessage(InputFile& carrier, InputFile& message, std::int64_
 // the page cache is the largest part of recovery, and this way it overlaps
 // with the bit work and the writes. When the input fails or ends early the
 // blocks stop coming, and that is the outcome unless consume failed first.
-Outcome consumeWhileReading(InputFile& input, std::int64_t total, const std::string& inputName,
+Outcome consumeWhileReading(InputFile& input, std::int64_t total, const RunOutcomes& outcomes,
                             const std::function<Outcome(detail::BlockPipe&)>& consume) {
     detail::BlockPipe pipe(kCarrierBlockSize, kBlocksInFlight);
     bool readFailed = false;
@@ -186,23 +270,21 @@ Outcome consumeWhileReading(InputFile& input, std::int64_t total, const std::str
         consumed = consume(pipe);
         if (consumed.succeeded()) reader.wait();
     }
-    if (consumed.succeeded() && readFailed) return Outcome::of(OutcomeKind::CantRead, inputName);
+    if (consumed.succeeded() && readFailed) return outcomes.carrierUnreadable();
     return consumed;
 }
 
 // Gathers the message bits from each block of the payload area as the reader
 // hands it over, and writes the message bytes.
-Outcome gatherMessage(OutputFile& output, const RecoverRequest& request, detail::BlockPipe& pipe, Progress& progress) {
+Outcome gatherMessage(OutputFile& output, const RunOutcomes& outcomes, detail::BlockPipe& pipe, Progress& progress) {
     std::vector<std::uint8_t> messageBlock(kMessageBlockSize);
     while (detail::Block* block = pipe.take()) {
         const std::size_t carrierChunk = block->size;
         const std::size_t chunk = carrierChunk / kCarrierBytesPerMessageByte;
         extractMessage(block->bytes.data(), chunk, messageBlock.data());
         pipe.release(block);
-        if (!output.write(messageBlock.data(), chunk)) return Outcome::of(OutcomeKind::CantWrite, request.saveName);
-        if (!progress.advance(static_cast<std::int64_t>(carrierChunk))) {
-            return Outcome::of(OutcomeKind::Cancelled, request.saveName);
-        }
+        if (!output.write(messageBlock.data(), chunk)) return outcomes.outputUnwritable();
+        if (!progress.advance(static_cast<std::int64_t>(carrierChunk))) return outcomes.cancelled();
     }
     return Outcome::done();
 }
@@ -210,54 +292,62 @@ Outcome gatherMessage(OutputFile& output, const RecoverRequest& request, detail:
 }  // namespace
 
 Outcome hideFile(FileSystem& files, const HideRequest& request, const ProgressCallback& onProgress) {
-    const std::int64_t carrierSize = files.measure(request.carrierName);
-    const std::int64_t messageSize = files.measure(request.messageName);
-    if (!carrierCanHold(carrierSize, messageSize)) return Outcome::tooLarge(request.messageName, request.carrierName);
+    const RunOutcomes outcomes{request.carrierName, request.messageName, request.saveName};
+    HideInputs inputs;
+    std::unique_ptr<OutputFile> output;
+    const auto policy = [&] {
+        return OutputPolicy{request.replace, request.flush, {inputs.carrier.get(), inputs.message.get()}};
+    };
+    if (request.openInputsFirst) {
+        const Outcome opened = openThenMeasure(files, inputs, request.requireBitmap, outcomes);
+        if (!opened.succeeded()) return opened;
+        if (Outcome refused = createOutput(files, policy(), outcomes, output); !refused.succeeded()) return refused;
+    } else {
+        const Outcome opened = measureThenOpen(files, inputs, outcomes);
+        if (!opened.succeeded()) return opened;
+        if (Outcome refused = createOutput(files, policy(), outcomes, output); !refused.succeeded()) return refused;
+        const Outcome header = readCarrierHeader(inputs, request.requireBitmap, outcomes);
+        if (!header.succeeded()) return header;
+    }
+    // The carrier measured large enough: one that holds less has changed since.
+    if (inputs.headerRead != CarrierHeaderSize) return outcomes.carrierUnreadable();
 
-    auto carrier = files.openForReading(request.carrierName);
-    if (!carrier) return Outcome::of(OutcomeKind::CantOpen, request.carrierName);
-    auto message = files.openForReading(request.messageName);
-    // A message that could not be measured cannot be hidden, even if it opens now.
-    if (!message || messageSize < 0) return Outcome::of(OutcomeKind::CantOpen, request.messageName);
-    auto output = files.createOutput(request.saveName);
-    if (!output) return Outcome::of(OutcomeKind::CantCreate, request.saveName);
-
-    Progress progress(onProgress, carrierSize);
-    if (!progress.start()) return Outcome::of(OutcomeKind::Cancelled, request.saveName);
-
-    const Outcome laid =
-        produceWhileWriting(*output, kCarrierBlockSize, request.saveName, [&](detail::BlockPipe& pipe) {
-            return layCarrierAndMessage(*carrier, *message, messageSize, request, pipe, progress);
-        });
+    Progress progress(onProgress, inputs.carrierSize);
+    if (!progress.start()) return outcomes.cancelled();
+    const Outcome laid = produceWhileWriting(*output, kCarrierBlockSize, outcomes, [&](detail::BlockPipe& pipe) {
+        return layCarrierAndMessage(inputs, pipe, outcomes, progress);
+    });
     if (!laid.succeeded()) return laid;
 
-    const std::int64_t tailSize = carrierSize - CarrierHeaderSize - kCarrierBytesPerMessageByte * messageSize;
-    const Outcome tail = copyRest(*carrier, *output, tailSize, request, progress);
+    const std::int64_t tailSize =
+        inputs.carrierSize - CarrierHeaderSize - kCarrierBytesPerMessageByte * inputs.messageSize;
+    const Outcome tail = copyRest(*inputs.carrier, *output, tailSize, outcomes, progress);
     if (!tail.succeeded()) return tail;
-    return commit(*output, request.saveName, OutcomeKind::Done);
+    return commit(*output, outcomes, OutcomeKind::Done);
 }
 
 Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const ProgressCallback& onProgress) {
-    auto carrier = files.openForReading(request.carrierName);
-    if (!carrier) return Outcome::of(OutcomeKind::CantOpen, request.carrierName);
-    auto output = files.createOutput(request.saveName);
-    if (!output) return Outcome::of(OutcomeKind::CantCreate, request.saveName);
-    const Outcome cantRead = Outcome::of(OutcomeKind::CantRead, request.carrierName);
-    const Outcome cancelled = Outcome::of(OutcomeKind::Cancelled, request.saveName);
+    const RunOutcomes outcomes{request.carrierName, {}, request.saveName};
+    std::unique_ptr<InputFile> carrier;
+    if (Outcome refused = openInput(files, request.carrierName, carrier); !refused.succeeded()) return refused;
+    std::unique_ptr<OutputFile> output;
+    const OutputPolicy policy{request.replace, request.flush, {carrier.get()}};
+    if (Outcome refused = createOutput(files, policy, outcomes, output); !refused.succeeded()) return refused;
 
     // Bytes past the end of a short carrier read as 0xFF.
-    std::vector<std::uint8_t> header(static_cast<std::size_t>(CarrierHeaderSize));
-    if (!detail::readHeaderBytes(*carrier, header.data(), static_cast<std::size_t>(kHiddenLengthEnd))) return cantRead;
+    std::vector<std::uint8_t> header(static_cast<std::size_t>(CarrierHeaderSize), 0xFF);
+    const std::int64_t headerRead = readFully(*carrier, header.data(), static_cast<std::size_t>(kHiddenLengthEnd));
+    const std::int64_t carrierSize = carrier->length();
+    if (headerRead < 0 || carrierSize < 0) return outcomes.carrierUnreadable();
     if (request.requireBitmap && !isBitmapSignature(header.data())) {
         return Outcome::of(OutcomeKind::NotBitmap, request.carrierName);
     }
+    if (headerRead > carrierSize) return outcomes.carrierUnreadable();
     const std::int32_t hiddenLength = readField(&header[kHiddenLengthOffset]);
     if (hiddenLength == 0) {
         if (request.requireMessage) return Outcome::of(OutcomeKind::NoMessage, request.carrierName);
-        return commit(*output, request.saveName, OutcomeKind::NothingHidden);
+        return commit(*output, outcomes, OutcomeKind::NothingHidden);
     }
-    const std::int64_t carrierSize = carrier->length();
-    if (carrierSize < 0) return cantRead;
     // A foreign file can claim any length; only what the carrier can hold is real.
     if (!hiddenLengthPlausible(hiddenLength, carrierSize)) {
         return Outcome::damaged(request.carrierName, hiddenLength, carrierCapacity(carrierSize));
@@ -265,15 +355,16 @@ Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const Prog
 
     const std::int64_t messageSize = hiddenLength;
     Progress progress(onProgress, CarrierHeaderSize + kCarrierBytesPerMessageByte * messageSize);
-    if (!progress.start()) return cancelled;
-    if (!readExactly(*carrier, header.data() + kHiddenLengthEnd, header.size() - kHiddenLengthEnd)) return cantRead;
-    if (!progress.advance(CarrierHeaderSize)) return cancelled;
+    if (!progress.start()) return outcomes.cancelled();
+    if (!readExactly(*carrier, header.data() + kHiddenLengthEnd, header.size() - kHiddenLengthEnd))
+        return outcomes.carrierUnreadable();
+    if (!progress.advance(CarrierHeaderSize)) return outcomes.cancelled();
 
     const Outcome gathered =
-        consumeWhileReading(*carrier, kCarrierBytesPerMessageByte * messageSize, request.carrierName,
-                            [&](detail::BlockPipe& pipe) { return gatherMessage(*output, request, pipe, progress); });
+        consumeWhileReading(*carrier, kCarrierBytesPerMessageByte * messageSize, outcomes,
+                            [&](detail::BlockPipe& pipe) { return gatherMessage(*output, outcomes, pipe, progress); });
     if (!gathered.succeeded()) return gathered;
-    return commit(*output, request.saveName, OutcomeKind::Done);
+    return commit(*output, outcomes, OutcomeKind::Done);
 }
 
 }  // namespace velmic

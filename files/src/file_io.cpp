@@ -28,4 +28,11 @@ std::int64_t readFully(InputFile& input, std::uint8_t* buffer, std::size_t size)
     return static_cast<std::int64_t>(total);
 }
 
+unsigned narrowedPermissions(unsigned permissions, const std::vector<const InputFile*>& inputs) {
+    constexpr unsigned kReadBits = 0444;
+    unsigned readable = kReadBits;
+    for (const InputFile* input : inputs) readable &= input->readPermissions();
+    return permissions & ~(kReadBits & ~readable);
+}
+
 }  // namespace velmic

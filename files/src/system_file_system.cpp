@@ -1,40 +1,20 @@
-// Files of a POSIX system. Outputs are written to a temporary file beside
-// their target and renamed over it only once complete.
+// Files of a POSIX system.
+#include "velmic/system_file_system.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <random>
 
-#include "velmic/system_file_system.h"
+#include "file_descriptor.h"
+#include "temporary_output.h"
 
 namespace velmic {
 namespace {
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
-    ~FileDescriptor() { reset(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return m_fd; }
-    bool valid() const { return m_fd >= 0; }
-    // Closes now, reporting whether the close itself succeeded.
-    bool close() {
-        const int fd = m_fd;
-        m_fd = -1;
-        return fd < 0 || ::close(fd) == 0;
-    }
-    void reset() { close(); }
-
-private:
-    int m_fd;
-};
+using detail::FileDescriptor;
 
 // Opens name for reading. Only regular files are carriers or messages: a
 // folder has nothing to read, and a pipe or device has no length to measure
@@ -81,80 +61,53 @@ public:
 
     std::optional<int> descriptor() const override { return m_fd.get(); }
 
+    // Nobody, when the file cannot be looked at: the output is then narrowed to its owner's eyes.
+    unsigned readPermissions() const override {
+        struct stat status {};
+        if (::fstat(m_fd.get(), &status) != 0) return 0;
+        return status.st_mode & 0444;
+    }
+
 private:
     FileDescriptor m_fd;
 };
 
-bool isWriteFailure(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT; }
-
-class SystemOutputFile final : public OutputFile {
+class DescriptorOutput final : public OutputFile {
 public:
-    SystemOutputFile(int fd, std::string temporaryName, std::string targetName)
-        : m_fd(fd), m_temporaryName(std::move(temporaryName)), m_targetName(std::move(targetName)) {}
+    DescriptorOutput(int fd, Flush flush) : m_fd(fd), m_flush(flush == Flush::Always) {}
 
-    ~SystemOutputFile() override {
-        if (m_committed) return;
-        m_fd.close();
-        ::unlink(m_temporaryName.c_str());
-    }
+    bool write(const std::uint8_t* data, std::size_t size) override { return writeAll(m_fd, data, size); }
 
-    bool write(const std::uint8_t* data, std::size_t size) override { return writeAll(m_fd.get(), data, size); }
-
-    CopyResult copyFrom(InputFile& input, std::int64_t maxBytes) override {
-        const std::optional<int> source = input.descriptor();
-        if (!source || m_kernelCopyUnsupported) return {CopyResult::Status::Unsupported, 0};
-        for (;;) {
-            const ssize_t copied =
-                ::copy_file_range(*source, nullptr, m_fd.get(), nullptr, static_cast<std::size_t>(maxBytes), 0);
-            if (copied >= 0) return {CopyResult::Status::Copied, copied};
-            if (errno == EINTR) continue;
-            if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF) {
-                m_kernelCopyUnsupported = true;
-                return {CopyResult::Status::Unsupported, 0};
-            }
-            return {isWriteFailure(errno) ? CopyResult::Status::WriteError : CopyResult::Status::ReadError, 0};
-        }
-    }
-
-    bool commit() override {
-        if (!m_fd.close()) return false;
-        if (::rename(m_temporaryName.c_str(), m_targetName.c_str()) != 0) return false;
-        m_committed = true;
-        return true;
+    // A pipe or a terminal has nothing to flush.
+    OutputStatus commit() override {
+        if (m_flush && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS) return OutputStatus::Failed;
+        return OutputStatus::Ready;
     }
 
 private:
-    FileDescriptor m_fd;
-    std::string m_temporaryName;
-    std::string m_targetName;
-    bool m_committed = false;
-    bool m_kernelCopyUnsupported = false;
+    int m_fd;
+    bool m_flush;
 };
 
-std::string folderOf(const std::string& name) {
-    const auto slash = name.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return name.substr(0, slash);
-}
-
-std::string baseNameOf(const std::string& name) {
-    const auto slash = name.rfind('/');
-    return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
-// A link is followed, so that the file it names is replaced and the link stays.
-std::string resolvedTarget(const std::string& name) {
-    struct stat status {};
-    if (::lstat(name.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return name;
-    char* resolved = ::realpath(name.c_str(), nullptr);
-    if (!resolved) return name;
-    std::string target(resolved);
-    std::free(resolved);
-    return target;
+// The number at the end of prefix + digits, or -1.
+int numberAfter(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) return -1;
+    const std::string digits = name.substr(prefix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return -1;
+    return std::stoi(digits);
 }
 
 }  // namespace
+
+int PlacementCalls::flush(int fd) { return ::fsync(fd); }
+
+int PlacementCalls::rename(int fromFolder, const char* fromName, int toFolder, const char* toName, unsigned flags) {
+    return ::renameat2(fromFolder, fromName, toFolder, toName, flags);
+}
+
+int PlacementCalls::link(int fromFolder, const char* fromName, int toFolder, const char* toName, int flags) {
+    return ::linkat(fromFolder, fromName, toFolder, toName, flags);
+}
 
 std::unique_ptr<InputFile> SystemFileSystem::openForReading(const std::string& name) {
     const int fd = openRegularForReading(name);
@@ -169,32 +122,31 @@ std::int64_t SystemFileSystem::measure(const std::string& name) {
     return file.length();
 }
 
-std::unique_ptr<OutputFile> SystemFileSystem::createOutput(const std::string& name) {
-    if (name.empty()) return nullptr;
-    const std::string target = resolvedTarget(name);
-    struct stat existing {};
-    const bool exists = ::stat(target.c_str(), &existing) == 0;
-    // What could not be opened for writing in place is not replaced either.
-    if (exists && (!S_ISREG(existing.st_mode) || ::access(target.c_str(), W_OK) != 0)) return nullptr;
+// A name that stands for one of the process's descriptors is written through
+// that descriptor, never replaced: the file behind it may be a log that the
+// shell opened for appending.
+CreatedOutput SystemFileSystem::createOutput(const std::string& name, const OutputPolicy& policy) {
+    if (const std::optional<int> fd = descriptorNamed(name)) return descriptorOutput(*fd, policy.flush);
+    return detail::createTemporaryOutput(name, policy, m_calls);
+}
 
-    // Hidden and named after the target, so a leftover after a crash explains itself.
-    std::string base = baseNameOf(target);
-    if (base.size() > NAME_MAX - 40) base.clear();
-    const std::string prefix = folderOf(target) + "/." + base + ".velmic-";
-    std::random_device randomness;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::string temporaryName =
-            prefix + std::to_string(::getpid()) + "-" + std::to_string(randomness()) + ".tmp";
-        const int fd = ::open(temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return nullptr;
-        }
-        // Replacing a file keeps its permissions, as rewriting it in place would.
-        if (exists) ::fchmod(fd, existing.st_mode & 07777);
-        return std::make_unique<SystemOutputFile>(fd, temporaryName, target);
+std::optional<int> descriptorNamed(const std::string& name) {
+    if (name == "/dev/stdin") return 0;
+    if (name == "/dev/stdout") return 1;
+    if (name == "/dev/stderr") return 2;
+    for (const std::string& folder :
+         {std::string("/dev/fd/"), std::string("/proc/self/fd/"), std::string("/proc/thread-self/fd/"),
+          "/proc/" + std::to_string(::getpid()) + "/fd/"}) {
+        const int fd = numberAfter(name, folder);
+        if (fd >= 0) return fd;
     }
-    return nullptr;
+    return std::nullopt;
+}
+
+CreatedOutput descriptorOutput(int fd, Flush flush) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return {OutputStatus::Failed, nullptr};
+    return {OutputStatus::Ready, std::make_unique<DescriptorOutput>(fd, flush)};
 }
 
 bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {

@@ -13,6 +13,7 @@
 #include "cli_runner.h"
 #include "faulty_file_system.h"
 #include "velmic/cli/exit_codes.h"
+#include "velmic/system_file_system.h"
 #include "velmic/text_template.h"
 
 namespace velmic::test {
@@ -253,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProbeJsonFaultTest, ReadErrorIsReportedInTheLine) {
     CliFiles files;
     const std::string path = files.write("carrier.bmp", bitmapHiding(0));
-    FaultyFileSystem faulty;
+    SystemFileSystem system;
+    fakes::FaultyFileSystem faulty(system);
     faulty.setInputFault(path, {0, -1});
     InProcessOptions options;
     options.files = &faulty;

@@ -95,6 +95,7 @@ struct RefusalFiles {
     std::string tooLarge = files.write("too-large.bin", patternBytes(47));
     std::string empty = files.write("empty.bin", {});
     std::string text = files.write("notes.txt", Bytes(1000, 'x'));  // big enough to hold fits.bin
+    std::string large = files.write("large.bin", patternBytes(2000));
     std::string existing = files.write("existing.bin", patternBytes(9, 99));
     std::string missing = files.path("missing.bin");
     std::string output = files.path("output.bin");
@@ -160,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const Files& f) {
                         return std::vector<std::string>{"hide", f.clean, f.tooLarge, "-o", f.output};
                     },
-                    [](const Files& f) { return f.tooLarge + " too large\nor\n" + f.clean + " too small"; }},
+                    [](const Files& f) { return f.tooLarge + " is 47 bytes; " + f.clean + " can hold at most 46"; }},
         RefusalCase{"hide_into_text",
                     [](const Files& f) {
                         return std::vector<std::string>{"hide", f.text, f.fits, "-o", f.output};
@@ -169,12 +170,28 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"reveal_text",
                     [](const Files& f) { return std::vector<std::string>{"reveal", f.text, "-o", "-"}; },
                     [](const Files& f) { return "File " + f.text + " is not a BITMAP file!"; }},
-        // A carrier that cannot be measured fails the capacity test before anything is opened.
+        // The first real problem is named: an input that cannot be opened,
+        // then a carrier that is no bitmap, then the capacity.
         RefusalCase{"hide_missing_carrier",
                     [](const Files& f) {
                         return std::vector<std::string>{"hide", f.missing, f.fits, "-o", f.output};
                     },
-                    [](const Files& f) { return f.fits + " too large\nor\n" + f.missing + " too small"; }},
+                    [](const Files& f) { return "Can't open file " + f.missing; }},
+        RefusalCase{"hide_missing_carrier_and_message",
+                    [](const Files& f) {
+                        return std::vector<std::string>{"hide", f.missing, f.files.path("gone"), "-o", f.output};
+                    },
+                    [](const Files& f) { return "Can't open file " + f.missing; }},
+        RefusalCase{"hide_into_text_smaller_than_the_message",
+                    [](const Files& f) {
+                        return std::vector<std::string>{"hide", f.text, f.large, "-o", f.output};
+                    },
+                    [](const Files& f) { return "File " + f.text + " is not a BITMAP file!"; }},
+        RefusalCase{"hide_missing_message_into_text",
+                    [](const Files& f) {
+                        return std::vector<std::string>{"hide", f.text, f.missing, "-o", f.output};
+                    },
+                    [](const Files& f) { return "Can't open file " + f.missing; }},
         RefusalCase{"hide_missing_message",
                     [](const Files& f) {
                         return std::vector<std::string>{"hide", f.clean, f.missing, "-o", f.output};
@@ -274,7 +291,8 @@ TEST_P(FaultTest, ReportsInTheCodecsWordsAndLeavesNoOutput) {
     const FaultCase& row = GetParam();
     RefusalFiles fixture;
     const std::string carrier = row.hide ? fixture.clean : fixture.cryptic;
-    FaultyFileSystem faulty;
+    SystemFileSystem system;
+    fakes::FaultyFileSystem faulty(system);
     if (row.failRead) {
         faulty.setInputFault(carrier, {500, -1});
     } else {

@@ -9,7 +9,7 @@
 
 #include "bmp_fixture.h"
 #include "cli_runner.h"
-#include "throwing_file_system.h"
+#include "faulty_file_system.h"
 #include "velmic/cli/exit_codes.h"
 #include "velmic/engine.h"
 #include "velmic/system_file_system.h"
@@ -17,7 +17,13 @@
 namespace velmic::test {
 namespace {
 
-using Where = ThrowingFileSystem::Where;
+using fakes::FaultyFileSystem;
+
+enum class Where {
+    Open,    // opening the file for reading
+    Create,  // creating the output
+    Read,    // reading the file once readAfter bytes of it were read
+};
 
 std::exception_ptr outOfMemory() { return std::make_exception_ptr(std::bad_alloc()); }
 std::exception_ptr noThread() {
@@ -51,7 +57,13 @@ TEST_P(UnexpectedFailureTest, ReportsTheReasonAndLeavesNoOutput) {
     const std::string struck = std::string(row.file) == "carrier"   ? carrier
                                : std::string(row.file) == "message" ? message
                                                                     : output;
-    ThrowingFileSystem throwing({row.where, struck, row.readAfter, row.error()});
+    FaultyFileSystem throwing(system);
+    if (row.where == Where::Create) {
+        throwing.setOutputFault(struck, {-1, false, true, row.error()});
+    } else {
+        throwing.setInputFault(
+            struck, {row.where == Where::Read ? row.readAfter : -1, -1, 0, row.where == Where::Open, row.error()});
+    }
     InProcessOptions options;
     options.files = &throwing;
     options.errIsTerminal = row.terminal;

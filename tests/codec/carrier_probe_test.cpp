@@ -197,8 +197,9 @@ TEST(ProbeFileRefusal, CarrierEndingInsideTheMessageStart) {
     test::ScratchDir dir;
     const std::string path = dir.file("carrier.bmp");
     test::writeFileBytes(path, carrierHolding(kMessage, 40));
-    test::FaultyFileSystem files;
-    files.setInputFault(path, {-1, 454 + 8 * 10, {}});
+    SystemFileSystem system;
+    fakes::FaultyFileSystem files(system);
+    files.setInputFault(path, {-1, 454 + 8 * 10});
 
     EXPECT_EQ(probeCarrierFile(files, path, 9).outcome.kind, OutcomeKind::Done);
     EXPECT_EQ(probeCarrierFile(files, path, 11).outcome.kind, OutcomeKind::CantRead);

@@ -13,8 +13,8 @@
 namespace velmic {
 namespace {
 
+using fakes::FaultyFileSystem;
 using test::Bytes;
-using test::FaultyFileSystem;
 
 // 700 x 500 x 24 bits: 1,050,054 bytes, so the payload spans several blocks
 // and a tail follows it.
@@ -51,7 +51,8 @@ TEST_P(Faults, AreReportedAndLeaveNoOutput) {
     const Bytes previous{9, 8, 7};
     test::writeFileBytes(save, previous);
 
-    FaultyFileSystem files;
+    SystemFileSystem system;
+    FaultyFileSystem files(system);
     param.inject(files, carrier, message, save);
     const Outcome outcome = param.operation == Operation::Hide ? hideFile(files, {carrier, message, save})
                                                                : recoverFile(files, {carrier, save});
@@ -116,7 +117,8 @@ TEST(Faults, CarrierThatVanishesAfterMeasuringCannotBeOpened) {
     test::ScratchDir dir;
     const std::string message = dir.file("m");
     test::writeFileBytes(message, Bytes{1});
-    FaultyFileSystem files;
+    SystemFileSystem system;
+    FaultyFileSystem files(system);
     files.setMeasuredSize(dir.file("gone.bmp"), 10000);
     EXPECT_EQ(outcomeText(hideFile(files, {dir.file("gone.bmp"), message, dir.file("o")})),
               "Can't open file " + dir.file("gone.bmp"));

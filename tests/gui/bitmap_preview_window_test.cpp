@@ -13,6 +13,7 @@
 #include "bitmap_builder.h"
 #include "faulty_file_system.h"
 #include "main_window_harness.h"
+#include "velmic/system_file_system.h"
 
 using velmic::test::BitmapLayout;
 using velmic::test::Bytes;
@@ -62,13 +63,14 @@ private:
     MainWindowHarness& h() { return *m_harness; }
 
     std::unique_ptr<velmic::test::ScratchDir> m_scratch;
-    std::unique_ptr<velmic::test::FaultyFileSystem> m_faults;
+    velmic::SystemFileSystem m_system;
+    std::unique_ptr<velmic::fakes::FaultyFileSystem> m_faults;
     std::unique_ptr<MainWindowHarness> m_harness;
 };
 
 void BitmapPreviewWindowTest::init() {
     m_scratch = std::make_unique<velmic::test::ScratchDir>();
-    m_faults = std::make_unique<velmic::test::FaultyFileSystem>();
+    m_faults = std::make_unique<velmic::fakes::FaultyFileSystem>(m_system);
     m_harness = std::make_unique<MainWindowHarness>(*m_faults);
     QVERIFY(h().start());
 }
@@ -180,7 +182,7 @@ void BitmapPreviewWindowTest::previewReadsThroughTheWindowsFiles() {
     layout.height = 64;
     layout.pixels = Bytes(64 * 64 * 3, 0x40);
     const QString name = writeFile("carrier.bmp", velmic::test::buildBitmap(layout));
-    m_faults->setInputFault(name.toStdString(), {2000, -1, {}});
+    m_faults->setInputFault(name.toStdString(), {2000, -1});
 
     h().chooseCarrier(name);
 
@@ -203,7 +205,7 @@ void BitmapPreviewWindowTest::resultPreviewIsReadAtTheDrawnSize() {
     h().run(hidden);
 
     QCOMPARE(h().image("Image2")->picture().size(), QSize(257, 128));
-    velmic::test::FaultyFileSystem files;
+    velmic::SystemFileSystem files;
     QCOMPARE(h().image("Image2")->picture(), velmic::readBitmapPicture(files, hidden, QSize(257, 128)));
 }
 

@@ -18,20 +18,20 @@ namespace {
 constexpr std::chrono::seconds kHoldLimit{30};
 constexpr int kWorkLimitMilliseconds = 60'000;
 
-class WatchedOutput final : public OutputFile {
+class WatchedOutput final : public ForwardingOutputFile {
 public:
     WatchedOutput(std::unique_ptr<OutputFile> inner, std::function<void(std::int64_t)> atWrite)
-        : m_inner(std::move(inner)), m_atWrite(std::move(atWrite)) {}
+        : ForwardingOutputFile(std::move(inner)), m_atWrite(std::move(atWrite)) {}
 
     bool write(const std::uint8_t* data, std::size_t size) override {
         if (m_atWrite) m_atWrite(m_written);
         m_written += static_cast<std::int64_t>(size);
-        return m_inner->write(data, size);
+        return ForwardingOutputFile::write(data, size);
     }
-    bool commit() override { return m_inner->commit(); }
+    // Every byte passes write(), so that each is seen.
+    CopyResult copyFrom(InputFile&, std::int64_t) override { return {CopyResult::Status::Unsupported, 0}; }
 
 private:
-    std::unique_ptr<OutputFile> m_inner;
     std::function<void(std::int64_t)> m_atWrite;
     std::int64_t m_written = 0;
 };
@@ -57,13 +57,14 @@ void Gate::open() {
 
 std::unique_ptr<InputFile> WatchedFileSystem::openForReading(const std::string& name) {
     if (atOpening) atOpening(name);
-    return m_inner.openForReading(name);
+    return ForwardingFileSystem::openForReading(name);
 }
 
-std::unique_ptr<OutputFile> WatchedFileSystem::createOutput(const std::string& name) {
-    auto output = m_inner.createOutput(name);
-    if (!output) return output;
-    return std::make_unique<WatchedOutput>(std::move(output), std::exchange(atWrite, nullptr));
+CreatedOutput WatchedFileSystem::createOutput(const std::string& name, const OutputPolicy& policy) {
+    CreatedOutput created = ForwardingFileSystem::createOutput(name, policy);
+    if (created.file)
+        created.file = std::make_unique<WatchedOutput>(std::move(created.file), std::exchange(atWrite, nullptr));
+    return created;
 }
 
 QString MainWindowHarness::plainBox(const QString& text) { return "plain|" + title() + "|" + text; }

@@ -11,7 +11,7 @@
 #include "app/main_form.h"
 #include "recording_opener.h"
 #include "scripted_dialogs.h"
-#include "velmic/file_io.h"
+#include "velmic/forwarding_file_system.h"
 
 class QAction;
 class QPushButton;
@@ -55,13 +55,12 @@ private:
 // Another file system with a look at the moments work reaches it: a file
 // opened for reading, each write of an output. The looks are called on the
 // thread that does the work.
-class WatchedFileSystem final : public FileSystem {
+class WatchedFileSystem final : public ForwardingFileSystem {
 public:
-    explicit WatchedFileSystem(FileSystem& inner) : m_inner(inner) {}
+    explicit WatchedFileSystem(FileSystem& inner) : ForwardingFileSystem(inner) {}
 
     std::unique_ptr<InputFile> openForReading(const std::string& name) override;
-    std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
-    std::int64_t measure(const std::string& name) override { return m_inner.measure(name); }
+    CreatedOutput createOutput(const std::string& name, const OutputPolicy& policy) override;
 
     // Called before each write of the next output created, with the count
     // of bytes written to it so far: 0 at the first, when the work has begun.
@@ -69,9 +68,6 @@ public:
     // Called as each file is opened for reading, with its name. Set and
     // cleared only while no work is under way.
     std::function<void(const std::string&)> atOpening;
-
-private:
-    FileSystem& m_inner;
 };
 
 class MainWindowHarness {

@@ -30,9 +30,9 @@
 #include "windows/home_page.h"
 
 using velmic::MessageBoxSetup;
+using velmic::fakes::FaultyFileSystem;
 using velmic::test::BmpSetup;
 using velmic::test::Bytes;
-using velmic::test::FaultyFileSystem;
 using velmic::test::MainWindowHarness;
 
 namespace {
@@ -147,6 +147,7 @@ private:
     MainWindowHarness& h() { return *m_harness; }
 
     std::unique_ptr<velmic::test::ScratchDir> m_scratch;
+    std::unique_ptr<velmic::SystemFileSystem> m_system;
     std::unique_ptr<FaultyFileSystem> m_faults;
     std::unique_ptr<velmic::test::WatchedFileSystem> m_files;
     std::unique_ptr<MainWindowHarness> m_harness;
@@ -154,7 +155,8 @@ private:
 
 void MainWindowTest::init() {
     m_scratch = std::make_unique<velmic::test::ScratchDir>();
-    m_faults = std::make_unique<FaultyFileSystem>();
+    m_system = std::make_unique<velmic::SystemFileSystem>();
+    m_faults = std::make_unique<FaultyFileSystem>(*m_system);
     m_files = std::make_unique<velmic::test::WatchedFileSystem>(*m_faults);
     m_harness = std::make_unique<MainWindowHarness>(*m_files);
     QVERIFY(h().start());
@@ -169,6 +171,7 @@ void MainWindowTest::cleanup() {
     m_harness.reset();
     m_files.reset();
     m_faults.reset();
+    m_system.reset();
     m_scratch.reset();
 }
 
@@ -714,7 +717,7 @@ void MainWindowTest::carrierFailures() {
         opened.close();
         QVERIFY(!heldOpen(name));
     }
-    if (file == "unreadable.bmp") m_faults->setInputFault(name.toStdString(), {0, -1, {}});
+    if (file == "unreadable.bmp") m_faults->setInputFault(name.toStdString(), {0, -1});
     // The carrier is closed before any box about it goes up.
     QStringList openWhileBoxShown;
     h().dialogs.onBox([&](const MessageBoxSetup& shownBox) {
@@ -1046,7 +1049,7 @@ void MainWindowTest::operationReports() {
 
     h().chooseCarrier(carrier);
     // Set once the preview, which reads through the same files, is read.
-    if (fault == "read") m_faults->setInputFault(carrier.toStdString(), {460, -1, {}});
+    if (fault == "read") m_faults->setInputFault(carrier.toStdString(), {460, -1});
     if (reserved == 0) h().chooseMessage(message);
     h().dialogs.clearLog();
     h().run(output);

@@ -73,8 +73,7 @@ int main(int argc, char* argv[]) {
     QTextStream(&notes) << "Meet at the old mill at noon.\n";
     notes.close();
 
-    velmic::SystemFileSystem system;
-    velmic::test::WatchedFileSystem files(system);
+    velmic::SystemFileSystem files;
     velmic::test::MainWindowHarness h(files);
     if (!h.start()) return 1;
     QList<velmic::MessageBoxSetup> completion;

@@ -1,6 +1,7 @@
 // Hiding a file in a carrier and recovering it, streamed in blocks with
 // constant memory. Outputs appear only complete: on any failure or cancel no
 // file of the output name is created and an existing one is left untouched.
+// An input whose bytes do not match the size it measured is a read error.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +24,14 @@ struct HideRequest {
     std::string saveName;
     // Refuse a carrier without the BMP signature with NotBitmap.
     bool requireBitmap = false;
+    // Whether an existing file of the save name may be replaced (else
+    // OutputExists), and when the output is flushed to the disk.
+    Replace replace = Replace::Allowed;
+    Flush flush = Flush::Never;
+    // Name the first real problem: open both inputs, then check the
+    // carrier's signature, then the capacity. Otherwise the sizes are
+    // measured and the capacity tested before anything is opened.
+    bool openInputsFirst = false;
 };
 
 struct RecoverRequest {
@@ -32,6 +41,8 @@ struct RecoverRequest {
     bool requireBitmap = false;
     // Refuse a clean carrier with NoMessage instead of writing an empty output.
     bool requireMessage = false;
+    Replace replace = Replace::Allowed;
+    Flush flush = Flush::Never;
 };
 
 Outcome hideFile(FileSystem& files, const HideRequest& request, const ProgressCallback& progress = {});

@@ -13,12 +13,14 @@ enum class OutcomeKind {
     Cancelled,      // the progress callback asked to stop; no output
     CantOpen,       // file: an input that cannot be opened
     CantCreate,     // file: an output that cannot be created
-    CantRead,       // file: an input that failed or ended early while read
+    OutputExists,   // file: an output whose name was taken, at the start or by the end, and may not be replaced
+    OutputChanged,  // file: an output whose name led elsewhere by the end than at the start; left as it was
+    CantRead,       // file: an input that failed, or held other than its measured size, while read
     CantWrite,      // file: an output that failed while written or put in place
-    TooLarge,       // file: the message, otherFile: the carrier
-    Damaged,        // file: the carrier; claimedLength against capacity
-    NoMessage,      // file: a clean carrier asked to reveal
-    NotBitmap,      // file: no BMP signature
+    TooLarge,   // file: the message, otherFile: the carrier; claimedLength: the message's size, capacity: the carrier's
+    Damaged,    // file: the carrier; claimedLength against capacity
+    NoMessage,  // file: a clean carrier asked to reveal
+    NotBitmap,  // file: no BMP signature
 };
 
 struct Outcome {
@@ -32,8 +34,9 @@ struct Outcome {
 
     static Outcome done() { return {}; }
     static Outcome of(OutcomeKind kind, std::string file) { return {kind, std::move(file), {}, 0, 0}; }
-    static Outcome tooLarge(std::string messageName, std::string carrierName) {
-        return {OutcomeKind::TooLarge, std::move(messageName), std::move(carrierName), 0, 0};
+    static Outcome tooLarge(std::string messageName, std::string carrierName, std::int64_t messageSize = 0,
+                            std::int64_t carrierCapacity = 0) {
+        return {OutcomeKind::TooLarge, std::move(messageName), std::move(carrierName), messageSize, carrierCapacity};
     }
     static Outcome damaged(std::string carrierName, std::int64_t claimed, std::int64_t capacity) {
         return {OutcomeKind::Damaged, std::move(carrierName), {}, claimed, capacity};

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace velmic {
 
@@ -26,6 +27,18 @@ public:
     // current position, where there is one: outputs may then copy from it
     // without passing the bytes through memory.
     virtual std::optional<int> descriptor() const { return std::nullopt; }
+    // Who may read the file, as the read bits of its permissions (owner
+    // 0400, group 0040, others 0004); an output made from it is readable by
+    // no more.
+    virtual unsigned readPermissions() const { return 0444; }
+};
+
+// What became of creating an output, or of putting it in place.
+enum class OutputStatus {
+    Ready,        // created, or put in place
+    NameTaken,    // replacing was not allowed and something has the name, from the start or since
+    NameChanged,  // the name no longer leads to what it led to when the output was created
+    Failed,       // cannot be created, or cannot be put in place
 };
 
 // An output that only appears under its name once commit() succeeds.
@@ -44,8 +57,35 @@ public:
     virtual CopyResult copyFrom(InputFile& /*input*/, std::int64_t /*maxBytes*/) {
         return {CopyResult::Status::Unsupported, 0};
     }
-    // Puts the finished output in place of its target; false when that fails.
-    virtual bool commit() = 0;
+    // Puts the finished output in place of its target, as its policy says.
+    virtual OutputStatus commit() = 0;
+};
+
+// Whether an output may take the place of something that has its name.
+enum class Replace {
+    Never,    // put in place only where nothing has the name, at the start and at the end
+    Allowed,  // an existing file, or the file a link names, is replaced
+};
+
+// When an output is flushed to the disk before it counts as in place:
+// its bytes before it takes its name, and its folder after.
+enum class Flush {
+    Never,          // left to the system, as cp does
+    WhenReplacing,  // only when it replaces an existing file, as an editor saving a document does
+    Always,
+};
+
+struct OutputPolicy {
+    Replace replace = Replace::Allowed;
+    Flush flush = Flush::Never;
+    // The files the output is made from: no one who cannot read all of them
+    // may read the output. They stay open until the output is put in place.
+    std::vector<const InputFile*> madeFrom;
+};
+
+struct CreatedOutput {
+    OutputStatus status = OutputStatus::Failed;
+    std::unique_ptr<OutputFile> file;  // set exactly when status is Ready
 };
 
 class FileSystem {
@@ -53,8 +93,8 @@ public:
     virtual ~FileSystem() = default;
     // nullptr when the file cannot be opened for reading.
     virtual std::unique_ptr<InputFile> openForReading(const std::string& name) = 0;
-    // A new output for name, written beside it; nullptr when it cannot be created.
-    virtual std::unique_ptr<OutputFile> createOutput(const std::string& name) = 0;
+    // A new output for name, written beside it and put in place by commit().
+    virtual CreatedOutput createOutput(const std::string& name, const OutputPolicy& policy) = 0;
     // The length of the named file, -1 when it cannot be opened.
     virtual std::int64_t measure(const std::string& name) = 0;
 };
@@ -62,5 +102,9 @@ public:
 // Reads until size bytes are in buffer or the input ends; returns the count
 // read or -1 on a read error.
 std::int64_t readFully(InputFile& input, std::uint8_t* buffer, std::size_t size);
+
+// permissions with each read bit kept only where every input grants it too;
+// the write and execute bits are left as they are.
+unsigned narrowedPermissions(unsigned permissions, const std::vector<const InputFile*>& inputs);
 
 }  // namespace velmic

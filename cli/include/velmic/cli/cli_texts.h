@@ -11,6 +11,8 @@
 #include "velmic/file_type.h"
 #include "velmic/text_template.h"
 
+#include "velmic/outcome.h"
+
 namespace velmic::cli {
 
 namespace texts {
@@ -33,6 +35,7 @@ inline constexpr char kOutputByTypeHelp[] =
 inline constexpr char kRevealOutputGroup[] = "Output";
 inline constexpr char kRevealOutputGroupHelp[] = "Where the recovered file goes";
 inline constexpr char kForceHelp[] = "Replace OUTPUT if it exists";
+inline constexpr char kSyncHelp[] = "Flush OUTPUT and its folder to the disk before reporting success";
 inline constexpr char kQuietHelp[] = "Draw no progress bar and give no warning";
 
 // The progress bar's label while each operation runs.
@@ -42,6 +45,8 @@ inline constexpr char kRevealingLabel[] = "Revealing";
 // Refusals and failures the codec cannot word.
 inline constexpr char kOutputExists[] = "%1 exists (use --force to replace it)";
 inline constexpr char kWouldReplaceCarrier[] = "%1 would replace its own carrier (name the output with -o)";
+// A message too large for its carrier: the message, its size, the carrier, its capacity.
+inline constexpr char kMessageTooLarge[] = "%1 is %2 bytes; %3 can hold at most %4";
 // Memory or threads running out midway; %1 is the reason.
 inline constexpr char kHidingStopped[] = "Hiding stopped: %1";
 inline constexpr char kRevealingStopped[] = "Revealing stopped: %1";
@@ -80,6 +85,11 @@ inline constexpr char kMaybeVisibleChangeWarning[] = "Warning: hiding may visibl
 }  // namespace texts
 
 std::string outputExistsText(const std::string& outputName);
+
+// The words for an outcome that is not a success: the codec's own, except
+// for an output whose name is taken, where the tool names its option, and a
+// message too large, where it gives the numbers.
+std::string failureText(const Outcome& outcome);
 
 // Why an operation stopped on a failure that the codec cannot report as an
 // outcome, such as memory or threads running out; stoppedText is

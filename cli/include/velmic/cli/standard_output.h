@@ -2,10 +2,9 @@
 // message can be piped straight into another program.
 #pragma once
 
-#include <memory>
 #include <string>
 
-#include "velmic/file_io.h"
+#include "velmic/forwarding_file_system.h"
 
 namespace velmic::cli {
 
@@ -14,16 +13,14 @@ constexpr const char* kStandardOutputName = "-";
 bool isStandardOutputName(const std::string& name);
 
 // Everything but the creation of "-" goes to the wrapped file system.
-class StandardOutputFileSystem final : public FileSystem {
+class StandardOutputFileSystem final : public ForwardingFileSystem {
 public:
-    StandardOutputFileSystem(FileSystem& files, int standardOutputFd);
+    StandardOutputFileSystem(FileSystem& files, int standardOutputFd)
+        : ForwardingFileSystem(files), m_standardOutputFd(standardOutputFd) {}
 
-    std::unique_ptr<InputFile> openForReading(const std::string& name) override;
-    std::unique_ptr<OutputFile> createOutput(const std::string& name) override;
-    std::int64_t measure(const std::string& name) override;
+    CreatedOutput createOutput(const std::string& name, const OutputPolicy& policy) override;
 
 private:
-    FileSystem& m_files;
     int m_standardOutputFd;
 };
 

@@ -12,6 +12,7 @@ namespace velmic::cli {
 
 struct TransferSettings {
     bool force = false;         // an existing output may be replaced
+    bool sync = false;          // the output and its folder reach the disk before success is reported
     bool showProgress = false;  // draw a progress bar on the error stream
     // Warn on the error stream, before hiding begins, when hiding will
     // visibly change the carrier's picture.
@@ -20,7 +21,9 @@ struct TransferSettings {
 };
 
 // Both return kExitSuccess, or kExitFailure with the reason written to err.
-// A carrier that is no bitmap is refused by both.
+// A carrier that is no bitmap is refused by both. Hiding names the first
+// real problem: an input that cannot be opened, a carrier that is no
+// bitmap, then a carrier too small.
 int runHide(FileSystem& files, HideRequest request, const TransferSettings& settings, std::ostream& err);
 // A clean carrier is refused rather than answered with an empty output.
 int runReveal(FileSystem& files, RecoverRequest request, const TransferSettings& settings, std::ostream& err);

@@ -1,0 +1,225 @@
+#include "temporary_output.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <random>
+
+#include "file_descriptor.h"
+#include "output_target.h"
+
+namespace velmic::detail {
+namespace {
+
+bool isWriteFailure(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT; }
+
+// The mask of the process, read without changing it (other threads may be
+// creating files); when the system does not tell, it is set and put back.
+mode_t processUmask() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Umask:", 0) == 0) return static_cast<mode_t>(std::stoul(line.substr(6), nullptr, 8));
+    }
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    return mask;
+}
+
+// The permissions the finished output is given: those of the file it
+// replaces without setuid, setgid and sticky, or what a new file gets; and
+// never readable by anyone who cannot read every input.
+mode_t finalPermissions(const OutputTarget& target, const OutputPolicy& policy) {
+    const mode_t base = target.replaces() ? (target.existingStatus.st_mode & 0777) : (0666 & ~processUmask());
+    return static_cast<mode_t>(narrowedPermissions(base, policy.madeFrom));
+}
+
+// Hidden and named after the target, so that a leftover explains itself.
+std::string hiddenName(const std::string& entry, std::random_device& randomness) {
+    const std::string base = entry.size() > NAME_MAX - 40 ? std::string() : entry;
+    return "." + base + ".velmic-" + std::to_string(::getpid()) + "-" + std::to_string(randomness()) + ".tmp";
+}
+
+constexpr int kNameAttempts = 100;
+
+class TemporaryOutput final : public OutputFile {
+public:
+    TemporaryOutput(std::string name, OutputTarget target, FileDescriptor file, std::string temporaryName,
+                    const OutputPolicy& policy, PlacementCalls& calls)
+        : m_name(std::move(name)),
+          m_target(std::move(target)),
+          m_file(std::move(file)),
+          m_temporaryName(std::move(temporaryName)),
+          m_replace(policy.replace),
+          m_flush(policy.flush == Flush::Always || (policy.flush == Flush::WhenReplacing && m_target.replaces())),
+          m_permissions(finalPermissions(m_target, policy)),
+          m_calls(calls) {}
+
+    ~TemporaryOutput() override {
+        m_file.close();
+        removeTemporaryName();
+    }
+
+    bool write(const std::uint8_t* data, std::size_t size) override { return writeAll(m_file.get(), data, size); }
+
+    CopyResult copyFrom(InputFile& input, std::int64_t maxBytes) override {
+        const std::optional<int> source = input.descriptor();
+        if (!source || m_kernelCopyUnsupported) return {CopyResult::Status::Unsupported, 0};
+        for (;;) {
+            const ssize_t copied =
+                ::copy_file_range(*source, nullptr, m_file.get(), nullptr, static_cast<std::size_t>(maxBytes), 0);
+            if (copied >= 0) return {CopyResult::Status::Copied, copied};
+            if (errno == EINTR) continue;
+            if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF) {
+                m_kernelCopyUnsupported = true;
+                return {CopyResult::Status::Unsupported, 0};
+            }
+            return {isWriteFailure(errno) ? CopyResult::Status::WriteError : CopyResult::Status::ReadError, 0};
+        }
+    }
+
+    OutputStatus commit() override {
+        if (m_committed || !m_file.valid()) return OutputStatus::Failed;
+        // Owner first: giving a file away clears its setuid and setgid bits,
+        // and the permissions come last, just before it takes its name.
+        if (m_target.replaces()) keepOwner();
+        if (::fchmod(m_file.get(), m_permissions) != 0) return OutputStatus::Failed;
+        if (m_flush && m_calls.flush(m_file.get()) != 0) return OutputStatus::Failed;
+        const OutputStatus placed = m_target.replaces() ? replaceExisting() : placeUnderNewName();
+        if (placed != OutputStatus::Ready) return placed;
+        m_committed = true;
+        const bool closed = m_file.close();
+        if (m_flush && m_calls.flush(m_target.folder.get()) != 0) return OutputStatus::Failed;
+        return closed ? OutputStatus::Ready : OutputStatus::Failed;
+    }
+
+private:
+    bool unnamed() const { return m_temporaryName.empty(); }
+    // What a name that appeared or changed since the start is reported as.
+    OutputStatus nameMoved() const {
+        return m_replace == Replace::Never ? OutputStatus::NameTaken : OutputStatus::NameChanged;
+    }
+
+    // The owner where the process may set it, else at least the group.
+    void keepOwner() {
+        const struct stat& old = m_target.existingStatus;
+        if (::fchown(m_file.get(), old.st_uid, old.st_gid) != 0)
+            (void)::fchown(m_file.get(), static_cast<uid_t>(-1), old.st_gid);
+    }
+
+    // A link cannot replace anything, nor can a rename told not to.
+    OutputStatus placeUnderNewName() {
+        const char* entry = m_target.entry.c_str();
+        const int folder = m_target.folder.get();
+        if (unnamed()) {
+            if (linkUnnamed(entry)) return OutputStatus::Ready;
+            return errno == EEXIST ? nameMoved() : OutputStatus::Failed;
+        }
+        if (!m_file.close()) return OutputStatus::Failed;
+        const char* temporary = m_temporaryName.c_str();
+        if (m_calls.rename(folder, temporary, folder, entry, RENAME_NOREPLACE) == 0) return placed();
+        if (errno == EEXIST) return nameMoved();
+        if (errno != EINVAL && errno != ENOSYS) return OutputStatus::Failed;
+        // A file system that cannot rename without replacing can still link.
+        if (m_calls.link(folder, temporary, folder, entry, 0) != 0)
+            return errno == EEXIST ? nameMoved() : OutputStatus::Failed;
+        removeTemporaryName();
+        return OutputStatus::Ready;
+    }
+
+    // The replacement takes a hidden name for the instant before the rename,
+    // and replaces only the file the name led to at the start.
+    OutputStatus replaceExisting() {
+        if (unnamed() ? !linkUnderHiddenName() : !m_file.close()) return OutputStatus::Failed;
+        if (!stillLeadsTo(m_name, m_target)) return OutputStatus::NameChanged;
+        const int folder = m_target.folder.get();
+        if (m_calls.rename(folder, m_temporaryName.c_str(), folder, m_target.entry.c_str(), 0) != 0)
+            return OutputStatus::Failed;
+        return placed();
+    }
+
+    // Gives the unnamed file a name in the target's folder; fails with EEXIST
+    // when something has that name.
+    bool linkUnnamed(const char* entry) {
+        const std::string path = "/proc/self/fd/" + std::to_string(m_file.get());
+        const int folder = m_target.folder.get();
+        if (m_calls.link(AT_FDCWD, path.c_str(), folder, entry, AT_SYMLINK_FOLLOW) == 0) return true;
+        // Without /proc the descriptor itself is linked, which older kernels allow only privileged processes.
+        return errno == ENOENT && m_calls.link(m_file.get(), "", folder, entry, AT_EMPTY_PATH) == 0;
+    }
+
+    bool linkUnderHiddenName() {
+        std::random_device randomness;
+        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+            const std::string name = hiddenName(m_target.entry, randomness);
+            if (linkUnnamed(name.c_str())) {
+                m_temporaryName = name;
+                return true;
+            }
+            if (errno != EEXIST) return false;
+        }
+        return false;
+    }
+
+    OutputStatus placed() {
+        m_temporaryName.clear();
+        return OutputStatus::Ready;
+    }
+
+    void removeTemporaryName() {
+        if (!unnamed()) ::unlinkat(m_target.folder.get(), m_temporaryName.c_str(), 0);
+        m_temporaryName.clear();
+    }
+
+    std::string m_name;
+    OutputTarget m_target;
+    FileDescriptor m_file;
+    std::string m_temporaryName;  // empty while the file has no name
+    Replace m_replace;
+    bool m_flush;
+    mode_t m_permissions;
+    PlacementCalls& m_calls;
+    bool m_committed = false;
+    bool m_kernelCopyUnsupported = false;
+};
+
+// Unnamed where the file system allows it, so that nothing is left if the
+// process dies; created readable by its owner alone until it is finished.
+FileDescriptor openUnnamed(const OutputTarget& target) {
+    return FileDescriptor(::openat(target.folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+}
+
+bool unnamedUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+FileDescriptor openHiddenNamed(const OutputTarget& target, std::string& temporaryName) {
+    std::random_device randomness;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        temporaryName = hiddenName(target.entry, randomness);
+        const int fd = ::openat(target.folder.get(), temporaryName.c_str(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) return FileDescriptor(fd);
+        if (errno != EEXIST) break;
+    }
+    temporaryName.clear();
+    return FileDescriptor();
+}
+
+}  // namespace
+
+CreatedOutput createTemporaryOutput(const std::string& name, const OutputPolicy& policy, PlacementCalls& calls) {
+    OutputTarget target;
+    const OutputStatus found = findOutputTarget(name, policy.replace, target);
+    if (found != OutputStatus::Ready) return {found, nullptr};
+    std::string temporaryName;
+    FileDescriptor file = openUnnamed(target);
+    if (!file.valid() && unnamedUnsupported(errno)) file = openHiddenNamed(target, temporaryName);
+    if (!file.valid()) return {OutputStatus::Failed, nullptr};
+    return {OutputStatus::Ready, std::make_unique<TemporaryOutput>(name, std::move(target), std::move(file),
+                                                                   std::move(temporaryName), policy, calls)};
+}
+
+}  // namespace velmic::detail
