@@ -23,6 +23,10 @@ using velmic::fileArgument;
 
 namespace {
 
+// The window replaces without asking, as a document editor saves: a file it
+// replaces is flushed to the disk before it takes the old one's place.
+constexpr velmic::Flush kSaveFlush = velmic::Flush::WhenReplacing;
+
 // Status panel 2 for a message of this many bytes, hidden or to be hidden.
 QString messageSizeText(std::int64_t size) { return QString::fromUtf8(texts::kMessageSize).arg(size); }
 
@@ -108,7 +112,8 @@ void TFormMain::BitBtnRunClick() {
 }
 
 void TFormMain::EncryptFile(const QString& carrierName, const QString& messageName, const QString& saveName) {
-    const velmic::HideRequest request{fileArgument(carrierName), fileArgument(messageName), fileArgument(saveName)};
+    velmic::HideRequest request{fileArgument(carrierName), fileArgument(messageName), fileArgument(saveName)};
+    request.flush = kSaveFlush;
     startOperation([&files = m_files, request](
                        const velmic::ProgressCallback& progress) { return velmic::hideFile(files, request, progress); },
                    [this, saveName](const velmic::Outcome& outcome) {
@@ -129,7 +134,8 @@ void TFormMain::EncryptFile(const QString& carrierName, const QString& messageNa
 }
 
 void TFormMain::DecryptFile(const QString& carrierName, const QString& saveName) {
-    const velmic::RecoverRequest request{fileArgument(carrierName), fileArgument(saveName)};
+    velmic::RecoverRequest request{fileArgument(carrierName), fileArgument(saveName)};
+    request.flush = kSaveFlush;
     startOperation(
         [&files = m_files, request](const velmic::ProgressCallback& progress) {
             return velmic::recoverFile(files, request, progress);
