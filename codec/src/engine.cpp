@@ -17,6 +17,10 @@ namespace {
 // the write; large enough that system calls cost little.
 constexpr std::size_t kCarrierBlockSize = 256 * 1024;
 constexpr std::size_t kMessageBlockSize = kCarrierBlockSize / kCarrierBytesPerMessageByte;
+// Recovery hands the writer the message in blocks of this size, gathered from
+// eight carrier blocks: waking the writer for every carrier block cost more
+// processor time than the writes it overlapped.
+constexpr std::size_t kGatheredBlockSize = 8 * kMessageBlockSize;
 // Blocks in flight between the thread that reads and the one that writes.
 constexpr std::size_t kBlocksInFlight = 4;
 // The untouched tail is copied by the kernel in pieces of this size, so that
@@ -125,9 +129,8 @@ Outcome copyRest(InputFile& carrier, OutputFile& output, std::int64_t expected, 
 }
 
 // Runs produce on this thread while a second one writes, in order, the
-// blocks it hands through the pipe: writing is the slowest part, and this
-// way it overlaps with reading and the bit work. A pipe that refuses a block
-// means the writer failed.
+// blocks it hands through the pipe, so that the writes overlap with reading
+// and the bit work. A pipe that refuses a block means the writer failed.
 Outcome produceWhileWriting(OutputFile& output, std::size_t blockSize, const RunOutcomes& outcomes,
                             const std::function<Outcome(detail::BlockPipe&)>& produce) {
     detail::BlockPipe pipe(blockSize, kBlocksInFlight);
@@ -241,50 +244,26 @@ Outcome layCarrierAndMessage(HideInputs& inputs, detail::BlockPipe& pipe, const 
     return atEnd(*inputs.message) ? Outcome::done() : outcomes.messageUnreadable();
 }
 
-// Runs consume on this thread while a second one reads the input's next
-// total bytes into the pipe's blocks, in order: copying the carrier out of
-// the page cache is the largest part of recovery, and this way it overlaps
-// with the bit work and the writes. When the input fails or ends early the
-// blocks stop coming, and that is the outcome unless consume failed first.
-Outcome consumeWhileReading(InputFile& input, std::int64_t total, const RunOutcomes& outcomes,
-                            const std::function<Outcome(detail::BlockPipe&)>& consume) {
-    detail::BlockPipe pipe(kCarrierBlockSize, kBlocksInFlight);
-    bool readFailed = false;
-    Outcome consumed;
-    {
-        detail::PipeWorker reader(pipe, [&] {
-            for (std::int64_t remaining = total; remaining > 0;) {
-                detail::Block* block = pipe.acquire();
-                if (!block) return;
-                const auto size = static_cast<std::size_t>(std::min<std::int64_t>(remaining, kCarrierBlockSize));
-                if (!readExactly(input, block->bytes.data(), size)) {
-                    readFailed = true;
-                    break;
-                }
-                block->size = size;
-                pipe.push(block);
-                remaining -= static_cast<std::int64_t>(size);
-            }
-            pipe.finish();
-        });
-        consumed = consume(pipe);
-        if (consumed.succeeded()) reader.wait();
-    }
-    if (consumed.succeeded() && readFailed) return outcomes.carrierUnreadable();
-    return consumed;
-}
-
-// Gathers the message bits from each block of the payload area as the reader
-// hands it over, and writes the message bytes.
-Outcome gatherMessage(OutputFile& output, const RunOutcomes& outcomes, detail::BlockPipe& pipe, Progress& progress) {
-    std::vector<std::uint8_t> messageBlock(kMessageBlockSize);
-    while (detail::Block* block = pipe.take()) {
-        const std::size_t carrierChunk = block->size;
-        const std::size_t chunk = carrierChunk / kCarrierBytesPerMessageByte;
-        extractMessage(block->bytes.data(), chunk, messageBlock.data());
-        pipe.release(block);
-        if (!output.write(messageBlock.data(), chunk)) return outcomes.outputUnwritable();
-        if (!progress.advance(static_cast<std::int64_t>(carrierChunk))) return outcomes.cancelled();
+// Reads the payload area block by block into one buffer that stays in the
+// cache, gathers the message bits from each block, and hands the message to
+// the writer a gathered block at a time.
+Outcome gatherMessage(InputFile& carrier, std::int64_t messageSize, detail::BlockPipe& pipe,
+                      const RunOutcomes& outcomes, Progress& progress) {
+    detail::BlockBytes carrierBlock(kCarrierBlockSize);
+    for (std::int64_t remaining = messageSize; remaining > 0;) {
+        detail::Block* gathered = pipe.acquire();
+        if (!gathered) return outcomes.outputUnwritable();
+        gathered->size = 0;
+        while (remaining > 0 && gathered->size < kGatheredBlockSize) {
+            const std::size_t chunk = messageChunk(remaining);
+            const std::size_t carrierChunk = chunk * kCarrierBytesPerMessageByte;
+            if (!readExactly(carrier, carrierBlock.data(), carrierChunk)) return outcomes.carrierUnreadable();
+            extractMessage(carrierBlock.data(), chunk, &gathered->bytes[gathered->size]);
+            gathered->size += chunk;
+            remaining -= static_cast<std::int64_t>(chunk);
+            if (!progress.advance(static_cast<std::int64_t>(carrierChunk))) return outcomes.cancelled();
+        }
+        pipe.push(gathered);
     }
     return Outcome::done();
 }
@@ -360,9 +339,9 @@ Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const Prog
         return outcomes.carrierUnreadable();
     if (!progress.advance(CarrierHeaderSize)) return outcomes.cancelled();
 
-    const Outcome gathered =
-        consumeWhileReading(*carrier, kCarrierBytesPerMessageByte * messageSize, outcomes,
-                            [&](detail::BlockPipe& pipe) { return gatherMessage(*output, outcomes, pipe, progress); });
+    const Outcome gathered = produceWhileWriting(*output, kGatheredBlockSize, outcomes, [&](detail::BlockPipe& pipe) {
+        return gatherMessage(*carrier, messageSize, pipe, outcomes, progress);
+    });
     if (!gathered.succeeded()) return gathered;
     return commit(*output, outcomes, OutcomeKind::Done);
 }
