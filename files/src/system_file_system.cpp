@@ -99,6 +99,10 @@ int numberAfter(const std::string& name, const std::string& prefix) {
 
 }  // namespace
 
+int PlacementCalls::createUnnamed(int folder, unsigned permissions) {
+    return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(permissions));
+}
+
 int PlacementCalls::flush(int fd) { return ::fsync(fd); }
 
 int PlacementCalls::rename(int fromFolder, const char* fromName, int toFolder, const char* toName, unsigned flags) {

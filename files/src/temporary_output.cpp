@@ -187,12 +187,6 @@ private:
     bool m_kernelCopyUnsupported = false;
 };
 
-// Unnamed where the file system allows it, so that nothing is left if the
-// process dies; created readable by its owner alone until it is finished.
-FileDescriptor openUnnamed(const OutputTarget& target) {
-    return FileDescriptor(::openat(target.folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
-}
-
 bool unnamedUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
 
 FileDescriptor openHiddenNamed(const OutputTarget& target, std::string& temporaryName) {
@@ -214,8 +208,10 @@ CreatedOutput createTemporaryOutput(const std::string& name, const OutputPolicy&
     OutputTarget target;
     const OutputStatus found = findOutputTarget(name, policy.replace, target);
     if (found != OutputStatus::Ready) return {found, nullptr};
+    // Unnamed where the file system allows it, so that nothing is left if the
+    // process dies; readable by its owner alone until it is finished.
     std::string temporaryName;
-    FileDescriptor file = openUnnamed(target);
+    FileDescriptor file(calls.createUnnamed(target.folder.get(), 0600));
     if (!file.valid() && unnamedUnsupported(errno)) file = openHiddenNamed(target, temporaryName);
     if (!file.valid()) return {OutputStatus::Failed, nullptr};
     return {OutputStatus::Ready, std::make_unique<TemporaryOutput>(name, std::move(target), std::move(file),

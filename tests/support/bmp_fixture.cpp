@@ -97,8 +97,10 @@ void writeFileBytes(const std::string& path, const Bytes& bytes) {
 
 bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
 
-ScratchDir::ScratchDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "velmic-test-XXXXXX").string();
+ScratchDir::ScratchDir() : ScratchDir(std::filesystem::temp_directory_path().string()) {}
+
+ScratchDir::ScratchDir(const std::string& parent) {
+    std::string pattern = (std::filesystem::path(parent) / "velmic-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
     m_path = pattern;
 }

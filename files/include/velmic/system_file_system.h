@@ -11,11 +11,14 @@
 
 namespace velmic {
 
-// The system calls that make an output last and put it in place, behind an
-// interface so that a test can see their order: a power cut cannot be tested.
+// The system calls that create an output's file, make it last and put it in
+// place, behind an interface so that a test can see their order (a power cut
+// cannot be tested) and can take away what a file system may lack.
 class PlacementCalls {
 public:
     virtual ~PlacementCalls() = default;
+    // openat(2) with O_TMPFILE: an unnamed file for writing in the folder.
+    virtual int createUnnamed(int folder, unsigned permissions);
     // fsync(2): the file's bytes, or a folder's entries, on the disk.
     virtual int flush(int fd);
     // renameat2(2); flags 0 or RENAME_NOREPLACE.

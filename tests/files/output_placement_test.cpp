@@ -1,0 +1,310 @@
+// Where an output goes on the real file system, and what it may replace: a
+// name that is taken is refused when replacing is not allowed, also when it
+// appears while the output is written; where it is allowed, a link leads to
+// the file it names, which is replaced while the link stays, and a name that
+// leads elsewhere by the end than at the start is left alone. Every row holds
+// for each kind of temporary file, and checks every entry of its folder.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <iterator>
+
+#include "bmp_fixture.h"
+#include "folder_snapshot.h"
+#include "placement_calls.h"
+#include "velmic/system_file_system.h"
+
+namespace velmic::test {
+namespace {
+
+const Bytes kOld{'o', 'l', 'd'};
+const Bytes kNew{'n', 'e', 'w', '!'};
+const Bytes kTheirs{'t', 'h', 'e', 'i', 'r', 's'};
+
+// A folder to place outputs in, with helpers that lay it out.
+class Folder {
+public:
+    std::string path(const std::string& name) const { return m_dir.file(name); }
+    void file(const std::string& name, const Bytes& bytes = kOld) const { writeFileBytes(path(name), bytes); }
+    void folder(const std::string& name) const { std::filesystem::create_directory(path(name)); }
+    void link(const std::string& name, const std::string& target) const {
+        std::filesystem::create_symlink(target, path(name));
+    }
+    void fifo(const std::string& name) const { ::mkfifo(path(name).c_str(), 0600); }
+    // Puts another file in name's place at once, as a program saving it would.
+    void replaceWithAnother(const std::string& name, const Bytes& bytes) const {
+        file(name + ".new", bytes);
+        std::filesystem::rename(path(name + ".new"), path(name));
+    }
+    void relink(const std::string& name, const std::string& target) const {
+        link(name + ".new", target);
+        std::filesystem::rename(path(name + ".new"), path(name));
+    }
+    FolderSnapshot snapshot() const { return snapshotOf(m_dir.path()); }
+
+private:
+    ScratchDir m_dir;
+};
+
+std::string rowName(const std::string& row, Temporary temporary) { return row + "_" + temporaryName(temporary); }
+
+// The folder as another program sees it while an output is written: the
+// hidden temporary file, where there is one, is the output's own.
+FolderSnapshot seenMidway(const Folder& folder) {
+    FolderSnapshot snapshot = folder.snapshot();
+    for (auto entry = snapshot.begin(); entry != snapshot.end();) {
+        const std::string& name = entry->first;
+        const bool temporary = name.find(".velmic-") != std::string::npos && name.size() > 4 &&
+                               name.compare(name.size() - 4, 4, ".tmp") == 0;
+        entry = temporary ? snapshot.erase(entry) : std::next(entry);
+    }
+    return snapshot;
+}
+
+// --- Replacing not allowed -----------------------------------------------------
+
+struct TakenCase {
+    const char* name;
+    std::function<void(const Folder&)> layOut;  // puts something at "out"
+};
+
+class NeverReplaceTest : public testing::TestWithParam<std::tuple<TakenCase, Temporary>> {};
+
+TEST_P(NeverReplaceTest, RefusesATakenNameAtTheStartAndAtTheEnd) {
+    const auto& [row, temporary] = GetParam();
+    RecordingCalls calls(temporary);
+    SystemFileSystem files(calls);
+    const OutputPolicy policy{Replace::Never, Flush::Never, {}};
+
+    Folder atStart;
+    atStart.file("other");
+    row.layOut(atStart);
+    const FolderSnapshot before = atStart.snapshot();
+    EXPECT_EQ(writeOutput(files, atStart.path("out"), policy, kNew).created, OutputStatus::NameTaken);
+    EXPECT_EQ(changedEntries(before, atStart.snapshot()), std::vector<std::string>{});
+
+    // Appearing while the output was written: both sides are kept whole.
+    Folder atEnd;
+    atEnd.file("other");
+    FolderSnapshot appeared;
+    const OutputRun run = writeOutput(files, atEnd.path("out"), policy, kNew, [&] {
+        row.layOut(atEnd);
+        appeared = seenMidway(atEnd);
+    });
+    EXPECT_EQ(run.created, OutputStatus::Ready);
+    EXPECT_EQ(run.committed, OutputStatus::NameTaken);
+    EXPECT_EQ(changedEntries(appeared, atEnd.snapshot()), std::vector<std::string>{});
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, NeverReplaceTest, testing::Combine(testing::Values(
+    TakenCase{"file", [](const Folder& f) { f.file("out", kTheirs); }},
+    TakenCase{"folder", [](const Folder& f) { f.folder("out"); }},
+    TakenCase{"link_to_a_file", [](const Folder& f) { f.link("out", "other"); }},
+    TakenCase{"dangling_link", [](const Folder& f) { f.link("out", "nowhere"); }},
+    TakenCase{"pipe", [](const Folder& f) { f.fifo("out"); }}),
+    testing::Values(Temporary::Unnamed, Temporary::Named, Temporary::NamedWithoutNoReplace)),
+    [](const auto& test) { return rowName(std::get<0>(test.param).name, std::get<1>(test.param)); });
+// clang-format on
+
+class NewNameTest : public testing::TestWithParam<Temporary> {};
+
+TEST_P(NewNameTest, IsCreatedWithNothingElseLeft) {
+    for (const Replace replace : {Replace::Never, Replace::Allowed}) {
+        RecordingCalls calls(GetParam());
+        SystemFileSystem files(calls);
+        Folder folder;
+        folder.file("other");
+        const FolderSnapshot before = folder.snapshot();
+        const OutputRun run = writeOutput(files, folder.path("out"), {replace, Flush::Never, {}}, kNew);
+        EXPECT_EQ(run.created, OutputStatus::Ready);
+        EXPECT_EQ(run.committed, OutputStatus::Ready);
+        EXPECT_EQ(changedEntries(before, folder.snapshot()), std::vector<std::string>{"out"});
+        EXPECT_EQ(readFileBytes(folder.path("out")), kNew);
+    }
+}
+
+TEST_P(NewNameTest, LeavesNoTraceWhenNeverPutInPlace) {
+    RecordingCalls calls(GetParam());
+    SystemFileSystem files(calls);
+    Folder folder;
+    const FolderSnapshot before = folder.snapshot();
+    {
+        CreatedOutput output = files.createOutput(folder.path("out"), {Replace::Never, Flush::Never, {}});
+        ASSERT_TRUE(output.file);
+        ASSERT_TRUE(output.file->write(kNew.data(), kNew.size()));
+    }
+    EXPECT_EQ(changedEntries(before, folder.snapshot()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NewNameTest,
+                         testing::Values(Temporary::Unnamed, Temporary::Named, Temporary::NamedWithoutNoReplace),
+                         [](const auto& test) { return temporaryName(test.param); });
+
+// --- Replacing allowed -----------------------------------------------------------
+
+struct ReplaceCase {
+    const char* name;
+    std::function<void(const Folder&)> layOut;  // with a name "out"
+    const char* replaced;                       // the entry that takes the new bytes
+};
+
+class AllowedReplaceTest : public testing::TestWithParam<std::tuple<ReplaceCase, Temporary>> {};
+
+TEST_P(AllowedReplaceTest, ReplacesTheFileTheNameLeadsToAndKeepsTheLinks) {
+    const auto& [row, temporary] = GetParam();
+    RecordingCalls calls(temporary);
+    SystemFileSystem files(calls);
+    Folder folder;
+    row.layOut(folder);
+    const FolderSnapshot before = folder.snapshot();
+
+    const OutputRun run = writeOutput(files, folder.path("out"), {Replace::Allowed, Flush::Never, {}}, kNew);
+
+    EXPECT_EQ(run.created, OutputStatus::Ready);
+    EXPECT_EQ(run.committed, OutputStatus::Ready);
+    EXPECT_EQ(changedEntries(before, folder.snapshot()), std::vector<std::string>{row.replaced});
+    EXPECT_EQ(readFileBytes(folder.path(row.replaced)), kNew);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, AllowedReplaceTest, testing::Combine(testing::Values(
+    ReplaceCase{"file", [](const Folder& f) { f.file("out"); }, "out"},
+    ReplaceCase{"relative_link", [](const Folder& f) { f.file("real"); f.link("out", "real"); }, "real"},
+    ReplaceCase{"absolute_link", [](const Folder& f) { f.file("real"); f.link("out", f.path("real")); }, "real"},
+    ReplaceCase{"chain_of_links", [](const Folder& f) { f.file("real"); f.link("middle", "real"); f.link("out", "middle"); }, "real"},
+    ReplaceCase{"link_into_a_folder", [](const Folder& f) { f.folder("sub"); f.file("sub/real"); f.link("out", "sub/real"); }, "sub/real"},
+    ReplaceCase{"link_through_a_linked_folder", [](const Folder& f) {
+        f.folder("sub"); f.file("sub/real"); f.link("alias", "sub"); f.link("out", "alias/real"); }, "sub/real"}),
+    testing::Values(Temporary::Unnamed, Temporary::Named)),
+    [](const auto& test) { return rowName(std::get<0>(test.param).name, std::get<1>(test.param)); });
+// clang-format on
+
+struct UnwritableCase {
+    const char* name;
+    std::function<void(const Folder&)> layOut;
+};
+
+class UnwritableNameTest : public testing::TestWithParam<UnwritableCase> {};
+
+// What the kernel will not open for writing is not replaced: an output
+// cannot be created there, and nothing changes.
+TEST_P(UnwritableNameTest, CannotBeCreated) {
+    SystemFileSystem files;
+    Folder folder;
+    folder.file("other");
+    GetParam().layOut(folder);
+    const FolderSnapshot before = folder.snapshot();
+    EXPECT_EQ(writeOutput(files, folder.path("out"), {Replace::Allowed, Flush::Never, {}}, kNew).created,
+              OutputStatus::Failed);
+    EXPECT_EQ(changedEntries(before, folder.snapshot()), std::vector<std::string>{});
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, UnwritableNameTest, testing::Values(
+    UnwritableCase{"dangling_link", [](const Folder& f) { f.link("out", "nowhere"); }},
+    UnwritableCase{"loop_of_links", [](const Folder& f) { f.link("out", "back"); f.link("back", "out"); }},
+    UnwritableCase{"folder", [](const Folder& f) { f.folder("out"); }},
+    UnwritableCase{"link_to_a_folder", [](const Folder& f) { f.folder("sub"); f.link("out", "sub"); }},
+    UnwritableCase{"pipe_without_reader", [](const Folder& f) { f.fifo("out"); }},
+    UnwritableCase{"device", [](const Folder& f) { f.link("out", "/dev/null"); }},
+    UnwritableCase{"link_through_a_file", [](const Folder& f) { f.link("out", "other/inside"); }}),
+    [](const auto& test) { return std::string(test.param.name); });
+// clang-format on
+
+// --- Another program's moves while an output is written ------------------------
+
+struct MoveCase {
+    const char* name;
+    std::function<void(const Folder&)> layOut;
+    std::function<void(const Folder&)> move;  // just before the output is put in place
+};
+
+class ReplacingRaceTest : public testing::TestWithParam<std::tuple<MoveCase, Temporary>> {};
+
+TEST_P(ReplacingRaceTest, LeavesANameThatChangedAlone) {
+    const auto& [row, temporary] = GetParam();
+    RecordingCalls calls(temporary);
+    SystemFileSystem files(calls);
+    Folder folder;
+    folder.file("a");
+    folder.file("b", kTheirs);
+    row.layOut(folder);
+    FolderSnapshot moved;
+
+    const OutputRun run = writeOutput(files, folder.path("out"), {Replace::Allowed, Flush::Never, {}}, kNew, [&] {
+        row.move(folder);
+        moved = seenMidway(folder);
+    });
+
+    EXPECT_EQ(run.created, OutputStatus::Ready);
+    EXPECT_EQ(run.committed, OutputStatus::NameChanged);
+    EXPECT_EQ(changedEntries(moved, folder.snapshot()), std::vector<std::string>{});
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, ReplacingRaceTest, testing::Combine(testing::Values(
+    MoveCase{"link_swapped", [](const Folder& f) { f.link("out", "a"); }, [](const Folder& f) { f.relink("out", "b"); }},
+    MoveCase{"linked_file_replaced", [](const Folder& f) { f.link("out", "a"); },
+             [](const Folder& f) { f.replaceWithAnother("a", kTheirs); }},
+    MoveCase{"file_replaced", [](const Folder& f) { f.file("out"); },
+             [](const Folder& f) { f.replaceWithAnother("out", kTheirs); }},
+    MoveCase{"file_turned_into_a_link", [](const Folder& f) { f.file("out"); },
+             [](const Folder& f) { f.relink("out", "b"); }},
+    MoveCase{"name_appeared", [](const Folder&) {}, [](const Folder& f) { f.file("out", kTheirs); }},
+    MoveCase{"link_appeared", [](const Folder&) {}, [](const Folder& f) { f.link("out", "b"); }},
+    MoveCase{"file_removed", [](const Folder& f) { f.file("out"); },
+             [](const Folder& f) { std::filesystem::remove(f.path("out")); }}),
+    testing::Values(Temporary::Unnamed, Temporary::Named)),
+    [](const auto& test) { return rowName(std::get<0>(test.param).name, std::get<1>(test.param)); });
+// clang-format on
+
+// --- Where the temporary file lives ---------------------------------------------
+
+class UnnamedTemporaryTest : public testing::TestWithParam<const char*> {};
+
+// On ext4 and tmpfs the output has no name until it is complete, so a
+// process killed midway leaves nothing behind.
+TEST_P(UnnamedTemporaryTest, HasNoNameWhileWritten) {
+    if (!std::filesystem::is_directory(GetParam())) GTEST_SKIP() << GetParam() << " is not here";
+    ScratchDir dir(GetParam());
+    SystemFileSystem files;
+    for (const Replace replace : {Replace::Never, Replace::Allowed}) {
+        CreatedOutput output = files.createOutput(dir.file("out"), {replace, Flush::Never, {}});
+        ASSERT_TRUE(output.file);
+        ASSERT_TRUE(output.file->write(kNew.data(), kNew.size()));
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{}) << "while writing";
+        ASSERT_EQ(output.file->commit(), OutputStatus::Ready);
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"out"});
+        std::filesystem::remove(dir.file("out"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, UnnamedTemporaryTest, testing::Values("/tmp", "/dev/shm"),
+                         [](const auto& test) { return std::string(test.param) == "/tmp" ? "tmp" : "dev_shm"; });
+
+// Where a file system has no unnamed files, the temporary is hidden beside
+// its target and named after it, and readable by its owner alone.
+TEST(NamedTemporaryTest, IsHiddenNamedAfterItsTargetAndPrivate) {
+    const UmaskScope permissive(0);
+    RecordingCalls calls(Temporary::Named);
+    SystemFileSystem files(calls);
+    Folder folder;
+    CreatedOutput output = files.createOutput(folder.path("report.pdf"), {Replace::Never, Flush::Never, {}});
+    ASSERT_TRUE(output.file);
+    const auto entries = snapshotOf(folder.path(""));
+    ASSERT_EQ(entries.size(), 1u);
+    const std::string& name = entries.begin()->first;
+    const std::string prefix = ".report.pdf.velmic-" + std::to_string(::getpid()) + "-";
+    EXPECT_EQ(name.rfind(prefix, 0), 0u) << name;
+    EXPECT_EQ(name.substr(name.size() - 4), ".tmp") << name;
+    EXPECT_EQ(entries.begin()->second.permissions, 0600u);
+}
+
+}  // namespace
+}  // namespace velmic::test
