@@ -18,6 +18,23 @@ namespace {
 
 const std::string kCarrier = "carrier.bmp";
 
+// What hiding will do counts only bytes hiding can reach, and has words
+// exactly when it shows.
+void checkAssessment(const Bytes& file, const CarrierReport& report) {
+    const CarrierAssessment& assessment = report.assessment;
+    require(assessment.visibleChange() == !visibleChangeText(assessment).empty(),
+            "a visible change is told with its reason, and only then");
+    if (!assessment.headersReadable) {
+        require(assessment.visibleChange(), "headers that cannot be read count as a visible change");
+        return;
+    }
+    const std::int64_t pixelOffset = static_cast<std::uint32_t>(fieldAt(file, 10));
+    require(assessment.pixelOffset == pixelOffset, "pixel data offset read from offsets 10..13");
+    const std::int64_t reachable = 8 * report.capacity;
+    require(assessment.bitsBeforePixels == std::clamp<std::int64_t>(pixelOffset - 454, 0, reachable),
+            "message bits before the pixels: from offset 454 to the pixel data, as far as hiding can reach");
+}
+
 void checkProbe(const Bytes& file, FaultyFileSystem::InputFault fault, std::size_t messageStartBytes = 0) {
     MemoryFileSystem memory;
     memory.put(kCarrier, file);
@@ -50,6 +67,7 @@ void checkProbe(const Bytes& file, FaultyFileSystem::InputFault fault, std::size
     require(report.capacity == capacityOf(report.size), "capacity from the file's size");
     const std::int32_t hidden = report.probe.HiddenLength;
     require(report.plausible == (hidden >= 0 && hidden <= report.capacity), "plausible when the carrier can hold it");
+    checkAssessment(file, report);
     if (messageStartBytes == 0 || hidden == 0 || !report.plausible) {
         require(report.messageStart.empty(), "message bytes only when asked for and plausibly there");
         return;
