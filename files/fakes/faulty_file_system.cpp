@@ -19,7 +19,7 @@ public:
         : ForwardingInputFile(std::move(inner)), m_fault(std::move(fault)), m_owner(owner) {}
 
     std::int64_t read(std::uint8_t* buffer, std::size_t size) override {
-        runOnce(m_fault.atFirstRead);
+        if (m_position >= m_fault.moveAt) runOnce(m_fault.move);
         if (m_fault.failAt >= 0 && m_position >= m_fault.failAt) return strike(-1);
         std::int64_t allowed = static_cast<std::int64_t>(size);
         // An end where the file really ends is no fault.

@@ -21,12 +21,13 @@ namespace velmic::fakes {
 class FaultyFileSystem final : public ForwardingFileSystem {
 public:
     struct InputFault {
-        std::int64_t failAt = -1;             // a read at or beyond this offset fails
-        std::int64_t endAt = -1;              // the file seems to end here, though it measures more
-        std::size_t readPiece = 0;            // at most this many bytes per read; 0: no limit
-        bool refuseOpen = false;              // it cannot be opened
-        std::exception_ptr thrown{};          // thrown where the failure set above strikes, instead of it
-        std::function<void()> atFirstRead{};  // runs as the first read begins
+        std::int64_t failAt = -1;      // a read at or beyond this offset fails
+        std::int64_t endAt = -1;       // the file seems to end here, though it measures more
+        std::size_t readPiece = 0;     // at most this many bytes per read; 0: no limit
+        bool refuseOpen = false;       // it cannot be opened
+        std::exception_ptr thrown{};   // thrown where the failure set above strikes, instead of it
+        std::function<void()> move{};  // another program's move: runs once, as a read at or past moveAt begins
+        std::int64_t moveAt = 0;
     };
     struct OutputFault {
         std::int64_t failAt = -1;  // a write that would pass this many bytes fails, once the bytes before are written

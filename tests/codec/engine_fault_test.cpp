@@ -1,11 +1,17 @@
 // Failures after the files are open: every one is reported, none leaves an
-// output or a temporary file behind, none touches an existing output.
+// output or a temporary file behind, none touches an existing output. Other
+// programs' moves during a run (a name that appears, a link swapped, an
+// input that grows or shrinks) are reported too, and lose nothing.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "bmp_fixture.h"
 #include "faulty_file_system.h"
+#include "folder_snapshot.h"
 #include "velmic/carrier_layout.h"
 #include "velmic/engine.h"
 #include "velmic/system_file_system.h"
@@ -123,6 +129,168 @@ TEST(Faults, CarrierThatVanishesAfterMeasuringCannotBeOpened) {
     EXPECT_EQ(outcomeText(hideFile(files, {dir.file("gone.bmp"), message, dir.file("o")})),
               "Can't open file " + dir.file("gone.bmp"));
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"m"});
+}
+
+// --- Races ----------------------------------------------------------------------
+
+// The files of a race, in one folder: the carrier, the message, the output's
+// name and two other files a link may lead to.
+struct RaceFiles {
+    test::ScratchDir dir;
+    std::string carrier = dir.file("carrier.bmp");
+    std::string message = dir.file("message.bin");
+    std::string save = dir.file("save.out");
+    std::string a = dir.file("a");
+    std::string b = dir.file("b");
+
+    void relink(const std::string& name, const std::string& target) const {
+        std::filesystem::create_symlink(target, name + ".new");
+        std::filesystem::rename(name + ".new", name);
+    }
+    void append(const std::string& name, const Bytes& bytes) const {
+        Bytes grown = test::readFileBytes(name);
+        grown.insert(grown.end(), bytes.begin(), bytes.end());
+        test::writeFileBytes(name, grown);
+    }
+};
+
+struct RaceCase {
+    const char* name;
+    Operation operation;
+    Replace replace;
+    std::function<void(const RaceFiles&)> layOut;
+    // Sets the move through the file system's hooks; it calls moved() once made.
+    std::function<void(FS&, const RaceFiles&, const std::function<void()>& moved)> race;
+    OutcomeKind expected;
+    Role concerns;
+};
+
+class Races : public testing::TestWithParam<RaceCase> {};
+
+TEST_P(Races, AreReportedAndChangeNoOtherByte) {
+    const RaceCase& row = GetParam();
+    RaceFiles f;
+    test::writeFileBytes(f.carrier, test::makeBmp({700, 500, 24}));
+    test::writeFileBytes(f.message, test::patternBytes(kMessageSize));
+    if (row.operation == Operation::Recover) {
+        SystemFileSystem plain;
+        ASSERT_EQ(hideFile(plain, {f.carrier, f.message, f.carrier}).kind, OutcomeKind::Done);
+    }
+    test::writeFileBytes(f.a, Bytes{'a'});
+    test::writeFileBytes(f.b, Bytes{'b'});
+    row.layOut(f);
+    SystemFileSystem system;
+    FS files(system);
+    test::FolderSnapshot moved;
+    bool raced = false;
+    row.race(files, f, [&] {
+        moved = test::snapshotOf(f.dir.path());
+        raced = true;
+    });
+
+    const Outcome outcome = row.operation == Operation::Hide
+                                ? hideFile(files, {f.carrier, f.message, f.save, false, row.replace})
+                                : recoverFile(files, {f.carrier, f.save, false, false, row.replace});
+
+    ASSERT_TRUE(raced);
+    EXPECT_EQ(outcome.kind, row.expected);
+    const std::string& concerned = row.concerns == Role::Carrier   ? f.carrier
+                                   : row.concerns == Role::Message ? f.message
+                                                                   : f.save;
+    EXPECT_EQ(outcome.file, concerned);
+    EXPECT_EQ(outcomeText(outcome), outcomeText(Outcome::of(row.expected, concerned)));
+    EXPECT_EQ(test::changedEntries(moved, test::snapshotOf(f.dir.path())), std::vector<std::string>{});
+}
+
+// The output's name, or an input, changes once the work is under way.
+void beforeCommit(FS& files, const std::string& save, std::function<void()> move) {
+    FS::OutputFault fault;
+    fault.beforeCommit = std::move(move);
+    files.setOutputFault(save, fault);
+}
+void whenReadTo(FS& files, const std::string& input, std::int64_t offset, std::function<void()> move) {
+    FS::InputFault fault;
+    fault.move = std::move(move);
+    fault.moveAt = offset;
+    files.setInputFault(input, fault);
+}
+
+const Bytes kTheirs{'t', 'h', 'e', 'i', 'r', 's'};
+using Moved = std::function<void()>;
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, Races, testing::Values(
+    RaceCase{"hideNameAppears", Operation::Hide, Replace::Never, [](const RaceFiles&) {},
+             [](FS& fs, const RaceFiles& f, const Moved& moved) {
+                 beforeCommit(fs, f.save, [&f, moved] { test::writeFileBytes(f.save, kTheirs); moved(); }); },
+             OutcomeKind::OutputExists, Role::Save},
+    RaceCase{"recoverNameAppears", Operation::Recover, Replace::Never, [](const RaceFiles&) {},
+             [](FS& fs, const RaceFiles& f, const Moved& moved) {
+                 beforeCommit(fs, f.save, [&f, moved] { test::writeFileBytes(f.save, kTheirs); moved(); }); },
+             OutcomeKind::OutputExists, Role::Save},
+    RaceCase{"hideLinkAppears", Operation::Hide, Replace::Never, [](const RaceFiles&) {},
+             [](FS& fs, const RaceFiles& f, const Moved& moved) {
+                 beforeCommit(fs, f.save, [&f, moved] { f.relink(f.save, f.a); moved(); }); },
+             OutcomeKind::OutputExists, Role::Save},
+    RaceCase{"hideNameAppearsWhereReplacingIsAllowed", Operation::Hide, Replace::Allowed, [](const RaceFiles&) {},
+             [](FS& fs, const RaceFiles& f, const Moved& moved) {
+                 beforeCommit(fs, f.save, [&f, moved] { test::writeFileBytes(f.save, kTheirs); moved(); }); },
+             OutcomeKind::OutputChanged, Role::Save},
+    RaceCase{"hideLinkSwapped", Operation::Hide, Replace::Allowed,
+             [](const RaceFiles& f) { std::filesystem::create_symlink(f.a, f.save); },
+             [](FS& fs, const RaceFiles& f, const Moved& moved) {
+                 beforeCommit(fs, f.save, [&f, moved] { f.relink(f.save, f.b); moved(); }); },
+             OutcomeKind::OutputChanged, Role::Save},
+    RaceCase{"recoverLinkSwapped", Operation::Recover, Replace::Allowed,
+             [](const RaceFiles& f) { std::filesystem::create_symlink(f.a, f.save); },
+             [](FS& fs, const RaceFiles& f, const Moved& moved) {
+                 beforeCommit(fs, f.save, [&f, moved] { f.relink(f.save, f.b); moved(); }); },
+             OutcomeKind::OutputChanged, Role::Save},
+    RaceCase{"recoverLinkedFileReplaced", Operation::Recover, Replace::Allowed,
+             [](const RaceFiles& f) { std::filesystem::create_symlink(f.a, f.save); },
+             [](FS& fs, const RaceFiles& f, const Moved& moved) {
+                 beforeCommit(fs, f.save, [&f, moved] {
+                     test::writeFileBytes(f.b, kTheirs);
+                     std::filesystem::rename(f.b, f.a);
+                     moved(); }); },
+             OutcomeKind::OutputChanged, Role::Save},
+    RaceCase{"hideMessageGrows", Operation::Hide, Replace::Never, [](const RaceFiles&) {},
+             [](FS& fs, const RaceFiles& f, const Moved& moved) {
+                 whenReadTo(fs, f.message, 0, [&f, moved] { f.append(f.message, kTheirs); moved(); }); },
+             OutcomeKind::CantRead, Role::Message},
+    RaceCase{"hideMessageShrinks", Operation::Hide, Replace::Never, [](const RaceFiles&) {},
+             [](FS& fs, const RaceFiles& f, const Moved& moved) {
+                 whenReadTo(fs, f.message, 0, [&f, moved] { ::truncate(f.message.c_str(), kMessageSize / 2); moved(); }); },
+             OutcomeKind::CantRead, Role::Message},
+    RaceCase{"hideCarrierGrows", Operation::Hide, Replace::Never, [](const RaceFiles&) {},
+             [](FS& fs, const RaceFiles& f, const Moved& moved) {
+                 whenReadTo(fs, f.carrier, 0, [&f, moved] { f.append(f.carrier, kTheirs); moved(); }); },
+             OutcomeKind::CantRead, Role::Carrier},
+    RaceCase{"hideCarrierShrinks", Operation::Hide, Replace::Never, [](const RaceFiles&) {},
+             [](FS& fs, const RaceFiles& f, const Moved& moved) {
+                 whenReadTo(fs, f.carrier, 0, [&f, moved] { ::truncate(f.carrier.c_str(), kPayloadEnd + 10); moved(); }); },
+             OutcomeKind::CantRead, Role::Carrier},
+    RaceCase{"recoverCarrierShrinks", Operation::Recover, Replace::Never, [](const RaceFiles&) {},
+             [](FS& fs, const RaceFiles& f, const Moved& moved) {
+                 whenReadTo(fs, f.carrier, CarrierHeaderSize, [&f, moved] { ::truncate(f.carrier.c_str(), kPayloadEnd / 2); moved(); }); },
+             OutcomeKind::CantRead, Role::Carrier}
+), [](const testing::TestParamInfo<RaceCase>& row) { return std::string(row.param.name); });
+// clang-format on
+
+// A file whose size reads as 0 but holds bytes, as the kernel's own files
+// do: hiding it would hide nothing and report success.
+TEST(Faults, MessageWhoseSizeIsNotWhatItHoldsIsNotHidden) {
+    if (test::readFileBytes("/proc/cpuinfo").empty()) GTEST_SKIP() << "no /proc/cpuinfo here";
+    test::ScratchDir dir;
+    const std::string carrier = dir.file("carrier.bmp");
+    test::writeFileBytes(carrier, test::makeBmp({700, 500, 24}));
+    SystemFileSystem files;
+    for (const bool inputsFirst : {false, true}) {
+        HideRequest request{carrier, "/proc/cpuinfo", dir.file("out.bmp")};
+        request.openInputsFirst = inputsFirst;
+        EXPECT_EQ(outcomeText(hideFile(files, request)), "Can't read file /proc/cpuinfo");
+        EXPECT_EQ(dir.entries(), std::vector<std::string>{"carrier.bmp"});
+    }
 }
 
 }  // namespace

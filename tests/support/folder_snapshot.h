@@ -13,13 +13,13 @@
 namespace velmic::test {
 
 struct EntrySnapshot {
-    char kind = '?';          // 'f' file, 'd' folder, 'l' link, 'p' pipe, '?' other
-    unsigned permissions = 0; // mode bits 07777
+    char kind = '?';           // 'f' file, 'd' folder, 'l' link, 'p' pipe, '?' other
+    unsigned permissions = 0;  // mode bits 07777
     uid_t owner = 0;
     gid_t group = 0;
     ino_t inode = 0;
-    std::string linkTarget;   // for a link
-    Bytes bytes;              // for a file
+    std::string linkTarget;  // for a link
+    Bytes bytes;             // for a file
 
     bool operator==(const EntrySnapshot& other) const;
 };

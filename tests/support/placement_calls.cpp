@@ -5,8 +5,7 @@
 
 #include <cerrno>
 #include <functional>
-
-#include <gtest/gtest.h>
+#include <stdexcept>
 
 namespace velmic::test {
 
@@ -54,7 +53,7 @@ OutputRun writeOutput(FileSystem& files, const std::string& name, const OutputPo
     CreatedOutput output = files.createOutput(name, policy);
     run.created = output.status;
     if (!output.file) return run;
-    EXPECT_TRUE(output.file->write(bytes.data(), bytes.size()));
+    if (!output.file->write(bytes.data(), bytes.size())) throw std::runtime_error("cannot write the output " + name);
     if (beforeCommit) beforeCommit();
     run.committed = output.file->commit();
     return run;
