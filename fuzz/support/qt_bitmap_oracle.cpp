@@ -98,12 +98,14 @@ const char* whyQtIsNoOracle(const Bytes& file) {
     // Qt reads pixels from where the palette ends when the offset lies before it.
     if (pixelOffset < position) return "pixels said to start inside the headers or the palette";
 
-    const auto width = static_cast<std::int64_t>(core ? field(file, 18, 2) : field(file, 18, 4));
-    const std::int64_t height = std::llabs(static_cast<std::int32_t>(core ? field(file, 20, 2) : field(file, 22, 4)));
+    const std::uint64_t width = core ? field(file, 18, 2) : field(file, 18, 4);
+    const auto height = static_cast<std::uint64_t>(
+        std::llabs(static_cast<std::int32_t>(core ? field(file, 20, 2) : field(file, 22, 4))));
     if (compression == 0 || compression == 3) {
         // Qt reads whole rows, padding included, and leaves rows it cannot read as they were in memory.
-        const std::int64_t stride = (width * bits + 31) / 32 * 4;
-        if (static_cast<std::int64_t>(file.size()) < pixelOffset + stride * height) return "rows cut short";
+        const std::uint64_t stride = (width * bits + 31) / 32 * 4;
+        const std::uint64_t room = file.size() > pixelOffset ? file.size() - pixelOffset : 0;
+        if (height > 0 && stride > room / height) return "rows cut short";
     }
     return nullptr;
 }

@@ -53,6 +53,7 @@ private slots:
     void kindsQtRefusesArePreviewed();
     void previewReadsThroughTheWindowsFiles();
     void resultPreviewIsReadAtTheDrawnSize();
+    void resultBrokenByHidingIsReportedWithoutCompletion();
 
 private:
     QString path(const QString& name) const { return qs(m_scratch->file(name.toStdString())); }
@@ -207,6 +208,34 @@ void BitmapPreviewWindowTest::resultPreviewIsReadAtTheDrawnSize() {
     QCOMPARE(h().image("Image2")->picture().size(), QSize(257, 128));
     velmic::SystemFileSystem files;
     QCOMPARE(h().image("Image2")->picture(), velmic::readBitmapPicture(files, hidden, QSize(257, 128)));
+}
+
+// An RLE8 carrier of 4 x 200 whose every row is one run of four: hiding
+// zero bytes sets the lowest bit of every byte of odd parity, so runs of
+// four become runs of five, past the end of their rows. The output is
+// complete and in place; only its preview fails, and no completion box
+// follows.
+void BitmapPreviewWindowTest::resultBrokenByHidingIsReportedWithoutCompletion() {
+    BitmapLayout layout;
+    layout.width = 4;
+    layout.height = 200;
+    layout.bitsPerPixel = 8;
+    layout.compression = 1;
+    layout.palette = velmic::test::distinctPalette(4);
+    for (int row = 0; row < 200; ++row) layout.pixels.insert(layout.pixels.end(), {4, 1, 0, 0});
+    layout.pixels.insert(layout.pixels.end(), {0, 1});
+    const QString carrier = writeFile("rle.bmp", velmic::test::buildBitmap(layout));
+    const QString message = writeFile("zeros.bin", Bytes(20, 0));
+    const QString hidden = path("hidden.bmp");
+
+    h().chooseCarrier(carrier);
+    QCOMPARE(h().boxes(), QStringList());
+    h().chooseMessage(message);
+    h().run(hidden);
+
+    QCOMPARE(h().boxes(), QStringList{MainWindowHarness::errorBox("Bitmap image is not valid.")});
+    QCOMPARE(h().panel(1), QString("OK"));
+    QVERIFY(QFileInfo::exists(hidden));
 }
 
 QTEST_MAIN(BitmapPreviewWindowTest)
