@@ -17,12 +17,12 @@ namespace {
 // the write; large enough that system calls cost little.
 constexpr std::size_t kCarrierBlockSize = 256 * 1024;
 constexpr std::size_t kMessageBlockSize = kCarrierBlockSize / kCarrierBytesPerMessageByte;
-// Recovery hands the writer the message in blocks of this size, gathered from
-// eight carrier blocks: waking the writer for every carrier block cost more
-// processor time than the writes it overlapped.
-constexpr std::size_t kGatheredBlockSize = 8 * kMessageBlockSize;
 // Blocks in flight between the thread that reads and the one that writes.
 constexpr std::size_t kBlocksInFlight = 4;
+// Recovery's blocks are an eighth of the size and quicker to write than to
+// gather, so two keep its writer busy; and the progress it reports, counted
+// as blocks are gathered, stays within two small blocks of what is written.
+constexpr std::size_t kMessageBlocksInFlight = 2;
 // The untouched tail is copied by the kernel in pieces of this size, so that
 // progress is still reported and a cancel is still heard.
 constexpr std::int64_t kKernelCopyPiece = 16 * 1024 * 1024;
@@ -131,9 +131,9 @@ Outcome copyRest(InputFile& carrier, OutputFile& output, std::int64_t expected, 
 // Runs produce on this thread while a second one writes, in order, the
 // blocks it hands through the pipe, so that the writes overlap with reading
 // and the bit work. A pipe that refuses a block means the writer failed.
-Outcome produceWhileWriting(OutputFile& output, std::size_t blockSize, const RunOutcomes& outcomes,
-                            const std::function<Outcome(detail::BlockPipe&)>& produce) {
-    detail::BlockPipe pipe(blockSize, kBlocksInFlight);
+Outcome produceWhileWriting(OutputFile& output, std::size_t blockSize, std::size_t blockCount,
+                            const RunOutcomes& outcomes, const std::function<Outcome(detail::BlockPipe&)>& produce) {
+    detail::BlockPipe pipe(blockSize, blockCount);
     bool writeFailed = false;
     Outcome produced;
     {
@@ -245,25 +245,22 @@ Outcome layCarrierAndMessage(HideInputs& inputs, detail::BlockPipe& pipe, const 
 }
 
 // Reads the payload area block by block into one buffer that stays in the
-// cache, gathers the message bits from each block, and hands the message to
-// the writer a gathered block at a time.
+// cache, gathers the message bits from each block, and hands the message
+// bytes to the writer.
 Outcome gatherMessage(InputFile& carrier, std::int64_t messageSize, detail::BlockPipe& pipe,
                       const RunOutcomes& outcomes, Progress& progress) {
     detail::BlockBytes carrierBlock(kCarrierBlockSize);
     for (std::int64_t remaining = messageSize; remaining > 0;) {
+        const std::size_t chunk = messageChunk(remaining);
+        const std::size_t carrierChunk = chunk * kCarrierBytesPerMessageByte;
         detail::Block* gathered = pipe.acquire();
         if (!gathered) return outcomes.outputUnwritable();
-        gathered->size = 0;
-        while (remaining > 0 && gathered->size < kGatheredBlockSize) {
-            const std::size_t chunk = messageChunk(remaining);
-            const std::size_t carrierChunk = chunk * kCarrierBytesPerMessageByte;
-            if (!readExactly(carrier, carrierBlock.data(), carrierChunk)) return outcomes.carrierUnreadable();
-            extractMessage(carrierBlock.data(), chunk, &gathered->bytes[gathered->size]);
-            gathered->size += chunk;
-            remaining -= static_cast<std::int64_t>(chunk);
-            if (!progress.advance(static_cast<std::int64_t>(carrierChunk))) return outcomes.cancelled();
-        }
+        if (!readExactly(carrier, carrierBlock.data(), carrierChunk)) return outcomes.carrierUnreadable();
+        extractMessage(carrierBlock.data(), chunk, gathered->bytes.data());
+        gathered->size = chunk;
         pipe.push(gathered);
+        remaining -= static_cast<std::int64_t>(chunk);
+        if (!progress.advance(static_cast<std::int64_t>(carrierChunk))) return outcomes.cancelled();
     }
     return Outcome::done();
 }
@@ -293,9 +290,9 @@ Outcome hideFile(FileSystem& files, const HideRequest& request, const ProgressCa
 
     Progress progress(onProgress, inputs.carrierSize);
     if (!progress.start()) return outcomes.cancelled();
-    const Outcome laid = produceWhileWriting(*output, kCarrierBlockSize, outcomes, [&](detail::BlockPipe& pipe) {
-        return layCarrierAndMessage(inputs, pipe, outcomes, progress);
-    });
+    const Outcome laid = produceWhileWriting(
+        *output, kCarrierBlockSize, kBlocksInFlight, outcomes,
+        [&](detail::BlockPipe& pipe) { return layCarrierAndMessage(inputs, pipe, outcomes, progress); });
     if (!laid.succeeded()) return laid;
 
     const std::int64_t tailSize =
@@ -339,9 +336,9 @@ Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const Prog
         return outcomes.carrierUnreadable();
     if (!progress.advance(CarrierHeaderSize)) return outcomes.cancelled();
 
-    const Outcome gathered = produceWhileWriting(*output, kGatheredBlockSize, outcomes, [&](detail::BlockPipe& pipe) {
-        return gatherMessage(*carrier, messageSize, pipe, outcomes, progress);
-    });
+    const Outcome gathered = produceWhileWriting(
+        *output, kMessageBlockSize, kMessageBlocksInFlight, outcomes,
+        [&](detail::BlockPipe& pipe) { return gatherMessage(*carrier, messageSize, pipe, outcomes, progress); });
     if (!gathered.succeeded()) return gathered;
     return commit(*output, outcomes, OutcomeKind::Done);
 }

@@ -96,7 +96,6 @@ INSTANTIATE_TEST_SUITE_P(Depths, RoundTrip, testing::Values(
     RoundTripCase{24, 256, 256, RoundTripCase::Size::Capacity},  // 196,662 bytes, 24,526 message bytes
     RoundTripCase{24, 31, 17, RoundTripCase::Size::OneByte},
     RoundTripCase{24, 700, 500, RoundTripCase::Size::Half},      // several blocks and a kernel-copied tail
-    RoundTripCase{24, 1200, 800, RoundTripCase::Size::Capacity}, // recovery hands over more than one gathered block
     RoundTripCase{32, 40, 30, RoundTripCase::Size::Empty},
     RoundTripCase{32, 300, 300, RoundTripCase::Size::Capacity}
 ));
