@@ -67,6 +67,11 @@ CliResult runInProcess(const std::vector<std::string>& args, const InProcessOpti
 }
 
 CliResult runProgram(const std::vector<std::string>& args, const std::string& stdoutPath) {
+    return runCommand(VELMIC_CLI_PROGRAM, args, stdoutPath);
+}
+
+CliResult runCommand(const std::string& program, const std::vector<std::string>& args, const std::string& stdoutPath,
+                     StandardOutput mode) {
     const ScratchDir captures;
     const std::string outPath = stdoutPath.empty() ? captures.file("stdout") : stdoutPath;
     const std::string errPath = captures.file("stderr");
@@ -74,18 +79,19 @@ CliResult runProgram(const std::vector<std::string>& args, const std::string& st
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int outFlags = O_WRONLY | O_CREAT | (mode == StandardOutput::Appended ? O_APPEND : O_TRUNC);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), outFlags, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::vector<std::string> storage = args;
-    const auto argv = argumentVector(VELMIC_CLI_PROGRAM, storage);
+    const auto argv = argumentVector(program, storage);
     pid_t pid = 0;
-    const int spawnError = posix_spawn(&pid, VELMIC_CLI_PROGRAM, &actions, nullptr, argv.data(), environ);
+    const int spawnError = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawnError != 0) throw std::runtime_error("cannot start " VELMIC_CLI_PROGRAM);
+    if (spawnError != 0) throw std::runtime_error("cannot start " + program);
 
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) throw std::runtime_error("lost track of " VELMIC_CLI_PROGRAM);
+        if (errno != EINTR) throw std::runtime_error("lost track of " + program);
     }
     CliResult result;
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -43,6 +43,14 @@ CliResult runInProcess(const std::vector<std::string>& args, const InProcessOpti
 // captured into err. out stays empty: the program's standard output is piped.
 CliResult runProgram(const std::vector<std::string>& args, const std::string& stdoutPath = {});
 
+// Where a program's standard output goes: a file it truncates, or one it
+// appends to, as a shell's > and >> do.
+enum class StandardOutput { Truncated, Appended };
+
+// Runs program (a path) as runProgram runs the tool.
+CliResult runCommand(const std::string& program, const std::vector<std::string>& args,
+                     const std::string& stdoutPath = {}, StandardOutput mode = StandardOutput::Truncated);
+
 // A scratch folder with a few named files for the tool to work on.
 class CliFiles {
 public:

@@ -13,6 +13,7 @@
 #include "bmp_fixture.h"
 #include "cli_runner.h"
 #include "faulty_file_system.h"
+#include "placement_calls.h"
 #include "velmic/carrier_layout.h"
 #include "velmic/cli/run_cli.h"
 #include "velmic/engine.h"
@@ -187,6 +188,12 @@ INSTANTIATE_TEST_SUITE_P(
                         return std::vector<std::string>{"hide", f.text, f.large, "-o", f.output};
                     },
                     [](const Files& f) { return "File " + f.text + " is not a BITMAP file!"; }},
+        // The kernel's own files read as size 0 but hold bytes: hiding one would hide nothing.
+        RefusalCase{"hide_message_whose_size_is_not_what_it_holds",
+                    [](const Files& f) {
+                        return std::vector<std::string>{"hide", f.clean, "/proc/cpuinfo", "-o", f.output};
+                    },
+                    [](const Files&) { return std::string("Can't read file /proc/cpuinfo"); }},
         RefusalCase{"hide_missing_message_into_text",
                     [](const Files& f) {
                         return std::vector<std::string>{"hide", f.text, f.missing, "-o", f.output};
@@ -362,6 +369,106 @@ TEST_P(CancelTest, StopsWithoutOutput) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, CancelTest, ::testing::Values(CancelCase{"hide", true}, CancelCase{"reveal", false}),
                          RowName());
+// clang-format on
+
+// Another program moves while the tool writes: the name taken, or the link
+// swapped, just before the output would take the name.
+struct MoveCase {
+    const char* name;
+    bool hide;
+    bool force;
+    bool outputIsLink;
+    std::function<void(const RefusalFiles&)> move;
+    std::function<std::string(const RefusalFiles&)> reason;
+};
+
+class MoveDuringRunTest : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(MoveDuringRunTest, IsRefusedAndLosesNothing) {
+    const MoveCase& row = GetParam();
+    RefusalFiles fixture;
+    if (row.outputIsLink) {
+        ASSERT_EQ(::symlink(fixture.existing.c_str(), fixture.output.c_str()), 0);
+    }
+    SystemFileSystem system;
+    fakes::FaultyFileSystem files(system);
+    fakes::FaultyFileSystem::OutputFault fault;
+    std::vector<std::string> moved;
+    fault.beforeCommit = [&] {
+        row.move(fixture);
+        moved = fixture.files.entries();
+    };
+    files.setOutputFault(fixture.output, fault);
+    const Bytes existing = readFileBytes(fixture.existing);
+    std::vector<std::string> args =
+        row.hide ? std::vector<std::string>{"hide", fixture.clean, fixture.fits, "-o", fixture.output}
+                 : std::vector<std::string>{"reveal", fixture.cryptic, "-o", fixture.output};
+    if (row.force) args.push_back("--force");
+    InProcessOptions options;
+    options.files = &files;
+
+    const CliResult result = runInProcess(args, options);
+
+    EXPECT_EQ(result.exitCode, cli::kExitFailure);
+    EXPECT_EQ(result.err, row.reason(fixture) + "\n");
+    EXPECT_EQ(fixture.files.entries(), moved);
+    EXPECT_EQ(readFileBytes(fixture.existing), existing);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, MoveDuringRunTest,
+    ::testing::Values(
+        MoveCase{"hide_name_appears", true, false, false,
+                 [](const Files& f) { writeFileBytes(f.output, {1, 2, 3}); },
+                 [](const Files& f) { return f.output + " exists (use --force to replace it)"; }},
+        MoveCase{"reveal_name_appears", false, false, false,
+                 [](const Files& f) { writeFileBytes(f.output, {1, 2, 3}); },
+                 [](const Files& f) { return f.output + " exists (use --force to replace it)"; }},
+        MoveCase{"reveal_forced_link_swapped", false, true, true,
+                 [](const Files& f) { ::unlink(f.output.c_str()); ::symlink(f.fits.c_str(), f.output.c_str()); },
+                 [](const Files& f) { return outcomeText(Outcome::of(OutcomeKind::OutputChanged, f.output)); }}),
+    RowName());
+// clang-format on
+
+struct SyncCase {
+    const char* name;
+    std::vector<std::string> flags;
+    bool replaces;
+    std::vector<std::string> calls;
+};
+
+class SyncTest : public ::testing::TestWithParam<SyncCase> {};
+
+// Like cp, nothing is flushed unless asked; with --sync the data reaches
+// the disk before the output takes its name, and the folder after.
+TEST_P(SyncTest, FlushesOnlyWhenAsked) {
+    const SyncCase& row = GetParam();
+    RefusalFiles fixture;
+    const std::string output = row.replaces ? fixture.existing : fixture.output;
+    RecordingCalls calls;
+    SystemFileSystem files(calls);
+    InProcessOptions options;
+    options.files = &files;
+    std::vector<std::string> args{"reveal", fixture.cryptic, "-o", output};
+    args.insert(args.end(), row.flags.begin(), row.flags.end());
+
+    const CliResult result = runInProcess(args, options);
+
+    ASSERT_EQ(result.exitCode, cli::kExitSuccess) << result.err;
+    EXPECT_EQ(calls.calls, row.calls);
+    EXPECT_EQ(readFileBytes(output), readFileBytes(fixture.fits));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, SyncTest,
+    ::testing::Values(
+        SyncCase{"new", {}, false, {"link"}},
+        SyncCase{"replacing", {"--force"}, true, {"link", "rename"}},
+        SyncCase{"new_synced", {"--sync"}, false, {"flush file", "link", "flush folder"}},
+        SyncCase{"replacing_synced", {"--force", "--sync"}, true, {"flush file", "link", "rename", "flush folder"}}),
+    RowName());
 // clang-format on
 
 }  // namespace
