@@ -4,11 +4,16 @@
 
 namespace velmic {
 
-std::optional<QString> FileDialog::run(Dialogs& dialogs) {
-    auto chosen = dialogs.runFileDialog(m_setup, m_fileName);
+std::optional<QString> FileDialog::run(Dialogs& dialogs, const QString& proposedName) {
+    auto chosen = dialogs.runFileDialog(m_setup, m_fileName.isEmpty() ? proposedName : m_fileName);
     // A cancelled dialog keeps the last name it was closed with.
-    if (chosen) m_fileName = *chosen;
+    if (chosen) take(*chosen);
     return chosen;
+}
+
+QString FileDialog::take(const QString& name) {
+    m_fileName = name;
+    return name;
 }
 
 FileDialogSetup openPictureDialogSetup() {

@@ -28,12 +28,14 @@ public:
 };
 
 // A file dialog that lives as long as the window and opens with the file
-// name last chosen in it.
+// name last chosen in it, or, before any was, with the name proposed.
 class FileDialog {
 public:
     explicit FileDialog(FileDialogSetup setup) : m_setup(std::move(setup)) {}
 
-    std::optional<QString> run(Dialogs& dialogs);
+    std::optional<QString> run(Dialogs& dialogs, const QString& proposedName = {});
+    // A name chosen another way, as if the dialog had returned it.
+    QString take(const QString& name);
 
 private:
     FileDialogSetup m_setup;

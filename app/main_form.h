@@ -15,7 +15,9 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
+#include "app/carrier_reading.h"
 #include "app/dialogs.h"
 #include "app/window_worker.h"
 #include "velmic/engine.h"
@@ -29,7 +31,6 @@ class QMenu;
 class QPushButton;
 
 namespace velmic {
-struct CarrierReading;
 class FileSystem;
 class PreviewImage;
 class StatusPanels;
@@ -118,7 +119,13 @@ private:
     void showMessage(const QString& text);
     void setStatus(int panel, const QString& text);
     void setCarrierCommands(bool message, bool run);
+    // The Carrier and Message commands from the moment their dialog returned.
+    void takeCarrier(const QString& chosen);
+    void takeMessage(const QString& chosen);
     void showCarrier(const velmic::CarrierReading& reading);
+    void clearCarrierSummary();
+    void showCarrierHints(const velmic::CarrierReading& reading);
+    void showMessageHint(std::int64_t messageSize, bool chosenBefore);
     void refuseCarrier(const velmic::Outcome& outcome);
     void applyPreviewSize(std::int32_t bitmapWidth, std::int32_t bitmapHeight);
 
@@ -156,6 +163,12 @@ private:
     QString MessageFileName;
     QString SaveFileName;
 
+    // What the last carrier read told, for the hints and the save dialog:
+    // the size of a clean one, in which a message is hidden...
+    std::optional<std::int64_t> m_cleanCarrierSize;
+    // ...and the name proposed for the file a cryptic one holds.
+    QString m_recoveredFileName;
+
     velmic::FileDialog OpenPictureDialog1;
     velmic::FileDialog OpenDialog1;
     velmic::FileDialog SavePictureDialog1;
@@ -175,6 +188,9 @@ private:
     QAction* Carrier1 = nullptr;
     QAction* Message1 = nullptr;
     QAction* Run1 = nullptr;
+
+    // Used only by the work, on the worker's thread.
+    velmic::CarrierReader m_carrierReader;
 
     // Declared last, so destroyed first: no work outlives the window.
     velmic::WindowWorker m_worker;

@@ -5,6 +5,7 @@
 // message boxes.
 #include <QPushButton>
 
+#include "app/carrier_hints.h"
 #include "app/carrier_reading.h"
 #include "app/codec_bridge.h"
 #include "app/gui_error.h"
@@ -34,26 +35,30 @@ QString messageSizeText(std::int64_t size) { return QString::fromUtf8(texts::kMe
 
 void TFormMain::BitBtnCarrierClick() {
     if (working()) return;
-    CarrierFileName = OpenPictureDialog1.run(m_dialogs).value_or(QString());
+    takeCarrier(OpenPictureDialog1.run(m_dialogs).value_or(QString()));
+}
+
+void TFormMain::takeCarrier(const QString& chosen) {
+    CarrierFileName = chosen;
     if (CarrierFileName.isEmpty()) {
-        setStatus(kCarrierDetailsPanel, {});
+        clearCarrierSummary();
         setCarrierCommands(false, false);
         return;
     }
-    startWork<velmic::CarrierReading>(
-        [&files = m_files, name = CarrierFileName, box = QSize(PreviewBoxWidth, PreviewBoxHeight)] {
-            return velmic::readCarrier(files, name, box);
-        },
-        [this](const velmic::CarrierReading& reading) { showCarrier(reading); });
+    startWork<velmic::CarrierReading>([&reader = m_carrierReader, &files = m_files, name = CarrierFileName,
+                                       box = QSize(PreviewBoxWidth, PreviewBoxHeight),
+                                       message = MessageFileName] { return reader.read(files, name, box, message); },
+                                      [this](const velmic::CarrierReading& reading) { showCarrier(reading); });
 }
 
 void TFormMain::showCarrier(const velmic::CarrierReading& reading) {
     if (!reading.refusal.succeeded()) return refuseCarrier(reading.refusal);
-    const velmic::CarrierProbe& probe = reading.probe;
+    const velmic::CarrierProbe& probe = reading.probe();
 
     const bool cryptic = probe.HiddenLength != 0;
     setStatus(kMessageDetailsPanel,
               cryptic ? messageSizeText(probe.HiddenLength) : QString::fromUtf8(texts::kNoMessage));
+    showCarrierHints(reading);
     velmic::PreviewImage* shown = cryptic ? Image3 : Image1;
     (cryptic ? Image1 : Image3)->hide();
     Image2->hide();
@@ -69,12 +74,47 @@ void TFormMain::showCarrier(const velmic::CarrierReading& reading) {
                                         .arg(QString::number(reading.size),
                                              QString::fromStdString(velmic::carrierStateName(probe.HiddenLength)),
                                              QString::number(probe.Width), QString::number(probe.Height)));
+    const velmic::PanelHint carrier = velmic::carrierHint(reading.report);
+    StatusBar1->setPanelToolTip(kCarrierDetailsPanel, carrier.toolTip);
+    StatusBar1->setPanelWarning(kCarrierDetailsPanel, carrier.marked);
+}
+
+// Panel 2's hints, given with its text: what a cryptic carrier holds, or
+// whether the message chosen before fits a clean one.
+void TFormMain::showCarrierHints(const velmic::CarrierReading& reading) {
+    const velmic::CarrierReport& report = reading.report;
+    m_recoveredFileName.clear();
+    m_cleanCarrierSize.reset();
+    if (report.cryptic()) {
+        StatusBar1->setPanelToolTip(kMessageDetailsPanel, velmic::hiddenFileHint(report, reading.hiddenType));
+        StatusBar1->setPanelError(kMessageDetailsPanel, false);
+        if (report.plausible) m_recoveredFileName = velmic::recoveredFilePath(CarrierFileName, reading.hiddenType);
+        return;
+    }
+    m_cleanCarrierSize = report.size;
+    showMessageHint(reading.messageSize.value_or(-1), true);
+}
+
+void TFormMain::showMessageHint(std::int64_t messageSize, bool chosenBefore) {
+    velmic::PanelHint hint;
+    if (m_cleanCarrierSize) hint = velmic::messageFitHint(*m_cleanCarrierSize, messageSize, chosenBefore);
+    StatusBar1->setPanelToolTip(kMessageDetailsPanel, hint.toolTip);
+    StatusBar1->setPanelError(kMessageDetailsPanel, hint.marked);
 }
 
 void TFormMain::refuseCarrier(const velmic::Outcome& outcome) {
-    setStatus(kCarrierDetailsPanel, {});
+    clearCarrierSummary();
     setCarrierCommands(false, false);
     showMessage(velmic::outcomeMessage(outcome));
+}
+
+// Panel 0 emptied, with its hints; no carrier is loaded.
+void TFormMain::clearCarrierSummary() {
+    setStatus(kCarrierDetailsPanel, {});
+    StatusBar1->setPanelToolTip(kCarrierDetailsPanel, {});
+    StatusBar1->setPanelWarning(kCarrierDetailsPanel, false);
+    m_cleanCarrierSize.reset();
+    m_recoveredFileName.clear();
 }
 
 void TFormMain::applyPreviewSize(std::int32_t bitmapWidth, std::int32_t bitmapHeight) {
@@ -89,17 +129,27 @@ void TFormMain::applyPreviewSize(std::int32_t bitmapWidth, std::int32_t bitmapHe
 
 void TFormMain::BitBtnMessageClick() {
     if (working()) return;
-    MessageFileName = OpenDialog1.run(m_dialogs).value_or(QString());
+    takeMessage(OpenDialog1.run(m_dialogs).value_or(QString()));
+}
+
+void TFormMain::takeMessage(const QString& chosen) {
+    MessageFileName = chosen;
     if (MessageFileName.isEmpty()) return;
     startWork<std::int64_t>([&files = m_files, name = fileArgument(MessageFileName)] { return files.measure(name); },
-                            [this](std::int64_t size) { setStatus(kMessageDetailsPanel, messageSizeText(size)); });
+                            [this](std::int64_t size) {
+                                setStatus(kMessageDetailsPanel, messageSizeText(size));
+                                showMessageHint(size, false);
+                            });
 }
 
 void TFormMain::BitBtnRunClick() {
     if (working()) return;
     // The output name is asked for first, whatever the checks below find.
-    velmic::FileDialog& saveDialog = RunMode == kEncryptMode ? SavePictureDialog1 : SaveDialog1;
-    SaveFileName = saveDialog.run(m_dialogs).value_or(QString());
+    if (RunMode == kEncryptMode) {
+        SaveFileName = SavePictureDialog1.run(m_dialogs).value_or(QString());
+    } else {
+        SaveFileName = SaveDialog1.run(m_dialogs, m_recoveredFileName).value_or(QString());
+    }
 
     if (CarrierFileName.isEmpty()) return showMessage(QString::fromUtf8(texts::kCarrierNotReady));
     if (RunMode == kDecryptMode) {

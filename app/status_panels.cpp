@@ -2,9 +2,25 @@
 
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 #include <algorithm>
 
 namespace velmic {
+namespace {
+
+// Room around the warning icon, in pixels.
+constexpr int kMarkPadding = 2;
+
+// A tooltip of short paragraphs, wrapped to a readable width instead of
+// one long line.
+QString paragraphs(const QString& plain) {
+    if (plain.isEmpty()) return {};
+    QString html = plain.toHtmlEscaped();
+    html.replace(QLatin1Char('\n'), QStringLiteral("</p><p>"));
+    return QStringLiteral("<p>") + html + QStringLiteral("</p>");
+}
+
+}  // namespace
 
 // A sunken panel with centred text and, while work goes on, a fill behind it.
 class StatusPanel final : public QLabel {
@@ -22,6 +38,31 @@ public:
     }
     std::optional<int> progress() const { return m_permille; }
 
+    void setHint(const QString& hint) {
+        m_hint = hint;
+        setToolTip(paragraphs(hint));
+    }
+    const QString& hint() const { return m_hint; }
+
+    // The text keeps its centre in the room the icon leaves.
+    void setWarning(bool warning) {
+        if (warning == m_warning) return;
+        m_warning = warning;
+        setContentsMargins(warning ? markSize() + 2 * kMarkPadding : 0, 0, 0, 0);
+        update();
+    }
+    bool warning() const { return m_warning; }
+
+    // Only the text's colour is set; every other colour follows the window's.
+    void setError(bool error) {
+        if (error == m_error) return;
+        m_error = error;
+        QPalette colours;
+        if (error) colours.setColor(QPalette::WindowText, errorTextColour(parentWidget()->palette()));
+        setPalette(colours);
+    }
+    bool error() const { return m_error; }
+
 protected:
     void paintEvent(QPaintEvent* event) override {
         if (m_permille) {
@@ -34,10 +75,21 @@ protected:
             QPainter(this).fillRect(filled, fill);
         }
         QLabel::paintEvent(event);
+        if (m_warning) {
+            const int side = markSize();
+            const QRect mark(frameWidth() + kMarkPadding, (height() - side) / 2, side, side);
+            QPainter painter(this);
+            style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).paint(&painter, mark);
+        }
     }
 
 private:
+    int markSize() const { return std::max(0, height() - 2 * frameWidth() - 2 * kMarkPadding); }
+
     std::optional<int> m_permille;
+    QString m_hint;
+    bool m_warning = false;
+    bool m_error = false;
 };
 
 StatusPanels::StatusPanels(const QList<int>& widths, QWidget* parent) : QWidget(parent), m_widths(widths) {
@@ -59,6 +111,23 @@ void StatusPanels::clearPanelProgress(int index) { m_panels.at(index)->setProgre
 
 std::optional<int> StatusPanels::panelProgress(int index) const { return m_panels.at(index)->progress(); }
 
+void StatusPanels::setPanelToolTip(int index, const QString& text) { m_panels.at(index)->setHint(text); }
+
+QString StatusPanels::panelToolTip(int index) const { return m_panels.at(index)->hint(); }
+
+void StatusPanels::setPanelWarning(int index, bool warning) { m_panels.at(index)->setWarning(warning); }
+
+bool StatusPanels::panelWarning(int index) const { return m_panels.at(index)->warning(); }
+
+void StatusPanels::setPanelError(int index, bool error) { m_panels.at(index)->setError(error); }
+
+bool StatusPanels::panelError(int index) const { return m_panels.at(index)->error(); }
+
+QColor StatusPanels::panelTextColour(int index) const {
+    const StatusPanel* panel = m_panels.at(index);
+    return panel->palette().color(panel->foregroundRole());
+}
+
 void StatusPanels::resizeEvent(QResizeEvent* /*event*/) { layoutPanels(); }
 
 void StatusPanels::layoutPanels() {
@@ -69,6 +138,14 @@ void StatusPanels::layoutPanels() {
         m_panels.at(i)->setGeometry(left, 0, panelWidth, height());
         left += panelWidth;
     }
+}
+
+// Qt's palettes have no role for errors, and the styles draw none, so the
+// red is chosen to read on the window's background: dark on a light one,
+// light on a dark one.
+QColor errorTextColour(const QPalette& palette) {
+    const bool darkBackground = palette.color(QPalette::Window).lightness() < 128;
+    return darkBackground ? QColor(0xFF, 0x6B, 0x6B) : QColor(0xC0, 0x10, 0x10);
 }
 
 }  // namespace velmic

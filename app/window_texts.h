@@ -32,6 +32,35 @@ inline constexpr char kMessageSaveNotReady[] = "MessageSave file is NOT Ready";
 inline constexpr char kEncryptDone[] = "加密完成\n\n-> %1";
 inline constexpr char kDecryptDone[] = "解密完成\n\n-> %1";
 
+// Hints in the status panels' tooltips, shown beside the panels' own texts.
+// Panel 0: what the carrier can hold, in bytes and in a larger unit.
+inline constexpr char kCapacityHint[] = "Can hold %1 (%2).";
+inline constexpr char kSmallCapacityHint[] = "Can hold %1.";
+// A file shorter than the bytes that never carry the message.
+inline constexpr char kNoCapacityHint[] = "Can hold no message: a carrier needs at least %1.";
+// Then, for a clean carrier, what hiding will do to its picture, and why.
+inline constexpr char kVisibleChangeHint[] = "Hiding will visibly change this picture. %1";
+inline constexpr char kMaybeVisibleChangeHint[] = "Hiding may visibly change this picture. %1";
+// Panel 2, for a clean carrier: whether the message chosen fits it; the
+// earlier forms for a message chosen before the carrier, which Run hides.
+inline constexpr char kMessageFitsHint[] = "The message fits: this carrier can hold %1.";
+inline constexpr char kMessageTooLargeHint[] = "The message is %1 too large: this carrier can hold %2.";
+inline constexpr char kEarlierMessageFitsHint[] = "The message chosen before fits: this carrier can hold %1.";
+inline constexpr char kEarlierMessageTooLargeHint[] =
+    "The message chosen before is %1 too large: this carrier can hold %2.";
+// Panel 2, for a cryptic carrier: the hidden file's type and its extension.
+inline constexpr char kHiddenTypeHint[] = "Hidden file: %1 (.%2)";
+inline constexpr char kHiddenTypeWithoutExtensionHint[] = "Hidden file: %1";
+inline constexpr char kUnknownHiddenTypeHint[] = "Hidden file: of a type that cannot be told";
+inline constexpr char kImplausibleLengthHint[] = "Damaged: it claims more hidden bytes than it can hold (%1).";
+// Byte counts in the hints, and the larger units.
+inline constexpr char kOneByte[] = "1 byte";
+inline constexpr char kBytes[] = "%1 bytes";
+inline constexpr char kKibibytes[] = "%1 KiB";
+inline constexpr char kMebibytes[] = "%1 MiB";
+inline constexpr char kGibibytes[] = "%1 GiB";
+inline constexpr char kTebibytes[] = "%1 TiB";
+
 // Raised where the floating-point unit would trap a division by zero.
 inline constexpr char kDivisionByZero[] = "Floating point division by zero";
 

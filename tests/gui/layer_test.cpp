@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFontDatabase>
 #include <QImageWriter>
+#include <QLocale>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include "app/picture_loader.h"
 #include "app/preview_sizing.h"
 #include "app/qt_dialogs.h"
+#include "app/size_texts.h"
 #include "bitmap_builder.h"
 #include "bmp_fixture.h"
 #include "resources/program_icon.h"
@@ -101,6 +103,11 @@ private slots:
     // clang-format on
     void boxesAndDialogsAreCentredOnTheScreen();
     void fileDialogRemembersLastChosenName();
+    void fileDialogProposesUntilANameIsChosen();
+    // clang-format off
+    void sizeTexts_data();
+    // clang-format on
+    void sizeTexts();
     void dialogSetups();
     void programIcon();
     // clang-format off
@@ -257,6 +264,71 @@ void LayerTest::fileDialogRemembersLastChosenName() {
     // A cancelled dialog opens with the name it had before.
     QCOMPARE(runs[2].initialName, QString("/tmp/first.txt"));
     QCOMPARE(runs[3].initialName, QString("/tmp/second.txt"));
+}
+
+void LayerTest::fileDialogProposesUntilANameIsChosen() {
+    velmic::test::ScriptedDialogs dialogs;
+    velmic::FileDialog dialog(velmic::saveDialogSetup());
+    dialogs.cancel();
+    dialogs.choose("/tmp/chosen.pdf");
+    dialog.run(dialogs, "/tmp/proposed.pdf");
+    dialog.run(dialogs, "/tmp/proposed.pdf");
+    dialog.run(dialogs, "/tmp/proposed.pdf");
+    // A name taken another way counts as chosen in the dialog.
+    dialog.take("/tmp/dropped.pdf");
+    dialog.run(dialogs, "/tmp/proposed.pdf");
+
+    QCOMPARE(dialogs.unanswered(), 2);
+    const auto& runs = dialogs.fileDialogs();
+    QCOMPARE(runs.size(), 4);
+    QCOMPARE(runs[0].initialName, QString("/tmp/proposed.pdf"));
+    QCOMPARE(runs[1].initialName, QString("/tmp/proposed.pdf"));
+    QCOMPARE(runs[2].initialName, QString("/tmp/chosen.pdf"));
+    QCOMPARE(runs[3].initialName, QString("/tmp/dropped.pdf"));
+}
+
+void LayerTest::sizeTexts_data() {
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("size");
+    QTest::newRow("none") << qint64{0} << "0 bytes"
+                          << "0 bytes";
+    QTest::newRow("one") << qint64{1} << "1 byte"
+                         << "1 byte";
+    QTest::newRow("below 1 KiB") << qint64{1023} << "1,023 bytes"
+                                 << "1,023 bytes";
+    QTest::newRow("1 KiB") << qint64{1024} << "1,024 bytes"
+                           << "1.00 KiB";
+    QTest::newRow("two decimals below 10") << qint64{2000} << "2,000 bytes"
+                                           << "1.95 KiB";
+    QTest::newRow("one decimal below 100") << qint64{29'491} << "29,491 bytes"
+                                           << "28.8 KiB";
+    QTest::newRow("whole from 100") << qint64{294'861} << "294,861 bytes"
+                                    << "288 KiB";
+    QTest::newRow("rounds up to the next whole") << qint64{1'048'063} << "1,048,063 bytes"
+                                                 << "1,023 KiB";
+    QTest::newRow("MiB") << qint64{3'019'899} << "3,019,899 bytes"
+                         << "2.88 MiB";
+    QTest::newRow("largest message") << qint64{0x7FFFFFFF} << "2,147,483,647 bytes"
+                                     << "2.00 GiB";
+    QTest::newRow("TiB") << qint64{5} * (qint64{1} << 40) << "5,497,558,138,880 bytes"
+                         << "5.00 TiB";
+    QTest::newRow("beyond TiB stays in TiB") << qint64{2048} * (qint64{1} << 40) << "2,251,799,813,685,248 bytes"
+                                             << "2,048 TiB";
+}
+
+void LayerTest::sizeTexts() {
+    QFETCH(qint64, bytes);
+    QFETCH(QString, count);
+    QFETCH(QString, size);
+    // The window's words are English whatever the system's language.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    const QString countText = velmic::byteCountText(bytes);
+    const QString sizeText = velmic::dataSizeText(bytes);
+    QLocale::setDefault(before);
+    QCOMPARE(countText, count);
+    QCOMPARE(sizeText, size);
 }
 
 void LayerTest::dialogSetups() {
