@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -14,6 +16,7 @@
 #include <QStyle>
 
 #include "app/default_button_frame.h"
+#include "app/dropped_file.h"
 #include "app/gui_error.h"
 #include "app/preview_image.h"
 #include "app/status_panels.h"
@@ -88,6 +91,8 @@ TFormMain::TFormMain(velmic::Dialogs& dialogs, velmic::FileSystem& files, velmic
     connect(&m_worker, &velmic::WindowWorker::started, this, &TFormMain::showRunStarted);
     connect(&m_worker, &velmic::WindowWorker::progressed, this, &TFormMain::showRunProgress);
     connect(&m_worker, &velmic::WindowWorker::idle, this, &TFormMain::workFinished);
+
+    setAcceptDrops(true);
 
     // Fixed border: the window is exactly the client area plus its menu bar.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -278,6 +283,54 @@ void TFormMain::keyPressEvent(QKeyEvent* event) {
         return event->accept();
     }
     QMainWindow::keyPressEvent(event);
+}
+
+void TFormMain::dragEnterEvent(QDragEnterEvent* event) {
+    m_draggedFile = event->mimeData() ? velmic::droppedFile(*event->mimeData()) : std::nullopt;
+    answerDrag(*event, m_draggedFile);
+}
+
+// The file was looked at as the drag came in; what the window can do with
+// it changes as work begins and ends.
+void TFormMain::dragMoveEvent(QDragMoveEvent* event) { answerDrag(*event, m_draggedFile); }
+
+void TFormMain::dragLeaveEvent(QDragLeaveEvent* /*event*/) { m_draggedFile.reset(); }
+
+void TFormMain::dropEvent(QDropEvent* event) {
+    m_draggedFile.reset();
+    const auto file = event->mimeData() ? velmic::droppedFile(*event->mimeData()) : std::nullopt;
+    const auto command = answerDrag(*event, file);
+    if (!command) return;
+    // As if the command's dialog had returned the file, which it then opens with.
+    guarded([this, command, name = *file] {
+        if (*command == DropCommand::Carrier) return takeCarrier(OpenPictureDialog1.take(name));
+        takeMessage(OpenDialog1.take(name));
+    });
+}
+
+std::optional<TFormMain::DropCommand> TFormMain::answerDrag(QDropEvent& event,
+                                                            const std::optional<QString>& file) const {
+    std::optional<DropCommand> command;
+    if (file && !working()) {
+        if (velmic::namesBitmap(*file)) {
+            command = DropCommand::Carrier;
+        } else if (BitBtnMessage->isEnabled()) {
+            // The Message command is there exactly while a clean carrier is loaded.
+            command = DropCommand::Message;
+        }
+    }
+    // Never a move: the file manager would then remove the file it dragged.
+    const Qt::DropActions allowed = event.possibleActions();
+    const Qt::DropAction action = allowed.testFlag(Qt::CopyAction)   ? Qt::CopyAction
+                                  : allowed.testFlag(Qt::LinkAction) ? Qt::LinkAction
+                                                                     : Qt::IgnoreAction;
+    if (!command || action == Qt::IgnoreAction) {
+        event.ignore();
+        return std::nullopt;
+    }
+    event.setDropAction(action);
+    event.accept();
+    return command;
 }
 
 // Only a codec operation reads the flag; other work runs to its end.

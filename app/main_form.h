@@ -9,6 +9,10 @@
 // menu items and keys) do nothing, though they keep their enabled states;
 // Esc cancels a run, and closing the window cancels it and closes once the
 // work has stopped.
+//
+// A file dropped on the window is taken as if a dialog had returned it: a
+// .bmp by the Carrier command, any other file by the Message command while
+// a clean carrier is loaded. Every other drop is refused.
 #pragma once
 
 #include <QMainWindow>
@@ -25,6 +29,7 @@
 class QAction;
 class QCloseEvent;
 class QDialog;
+class QDropEvent;
 class QFrame;
 class QKeyEvent;
 class QMenu;
@@ -104,6 +109,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void createControls();
@@ -128,6 +137,11 @@ private:
     void showMessageHint(std::int64_t messageSize, bool chosenBefore);
     void refuseCarrier(const velmic::Outcome& outcome);
     void applyPreviewSize(std::int32_t bitmapWidth, std::int32_t bitmapHeight);
+
+    // The command a drag of file would run now; accepts the drag for it, as
+    // a copy, or refuses it.
+    enum class DropCommand { Carrier, Message };
+    std::optional<DropCommand> answerDrag(QDropEvent& event, const std::optional<QString>& file) const;
 
     // Runs work on the worker's thread; then, unless the window is being
     // closed, takes the next steps with what it came to. A failure raised in
@@ -168,6 +182,8 @@ private:
     std::optional<std::int64_t> m_cleanCarrierSize;
     // ...and the name proposed for the file a cryptic one holds.
     QString m_recoveredFileName;
+    // The file a drag over the window brings, looked at as it came in.
+    std::optional<QString> m_draggedFile;
 
     velmic::FileDialog OpenPictureDialog1;
     velmic::FileDialog OpenDialog1;
