@@ -1,48 +1,9 @@
-#include <csignal>
-
 #include <QApplication>
-#include <QMessageBox>
 
-#include "app/app_title.h"
-#include "app/main_form.h"
-#include "app/message_boxes.h"
-#include "app/qt_dialogs.h"
-#include "app/stop_signals.h"
-#include "velmic/system_file_system.h"
-#include "windows/about.h"
-#include "windows/fonts.h"
-#include "windows/help.h"
-#include "windows/home_page.h"
+#include "app/program.h"
 
+// The program takes no arguments of its own: it opens no file it is given.
 int main(int argc, char* argv[]) {
-    // Past a file-size limit a write then fails with an error the window
-    // reports, instead of the program being killed with its output half-made.
-    std::signal(SIGXFSZ, SIG_IGN);
     QApplication application(argc, argv);
-    // Lets desktops match the running window to its installed desktop entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral("velmic"));
-    const QString title = velmic::applicationTitle(QCoreApplication::applicationFilePath());
-    velmic::QtDialogs dialogs;
-    try {
-        velmic::installFontFallbacks();
-        velmic::SystemFileSystem files;
-        velmic::DesktopUrlOpener opener;
-        TFormMain FormMain(dialogs, files, opener, title);
-        FormMain.show();
-        TFormAbout FormAbout(opener, &FormMain);
-        TFormHelp FormHelp(&FormMain);
-        FormMain.attachWindows(FormAbout, FormHelp);
-        // Termination cancels a run, which leaves no output behind, and
-        // ends the program once the work has stopped, whatever dialog or
-        // box is up.
-        velmic::StopSignals stopSignals;
-        QObject::connect(&stopSignals, &velmic::StopSignals::stopRequested, &FormMain,
-                         [&FormMain] { FormMain.stopWorkThen([] { QCoreApplication::exit(0); }); });
-        QApplication::exec();
-    } catch (const std::exception& error) {
-        dialogs.showBox(velmic::errorBox(title, QString::fromLocal8Bit(error.what())));
-    }
-    // A failure at start-up or in the loop has been shown to the user in the
-    // error box, and the program then ends as it always does: with 0.
-    return 0;
+    return velmic::runProgram();
 }

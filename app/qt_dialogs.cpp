@@ -16,6 +16,9 @@ std::optional<QString> QtDialogs::runFileDialog(const FileDialogSetup& setup, co
     dialog.setFileMode(QFileDialog::AnyFile);
     // Overwriting is the user's choice; nothing asks again.
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    // Qt's own dialog, never the desktop's: those (GTK's, KDE's, the portal's)
+    // record the files chosen in the user's recent files.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     if (!setup.filter.isEmpty()) dialog.setNameFilter(setup.filter);
     if (!setup.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(setup.defaultSuffix);
     if (!initialName.isEmpty()) dialog.selectFile(initialName);

@@ -1,0 +1,67 @@
+#include "app/program.h"
+
+#include <QApplication>
+#include <QSettings>
+#include <csignal>
+
+#include "app/app_title.h"
+#include "app/main_form.h"
+#include "app/message_boxes.h"
+#include "app/qt_dialogs.h"
+#include "app/stop_signals.h"
+#include "velmic/system_file_system.h"
+#include "windows/about.h"
+#include "windows/fonts.h"
+#include "windows/help.h"
+#include "windows/home_page.h"
+
+namespace velmic {
+namespace {
+
+// The program keeps nothing between runs, which for a tool that hides files
+// means it leaves no trace of which files were used. Qt's file dialog would
+// write its history and last folder into the user's settings
+// (~/.config/QtProject.conf) whenever one closes, and nothing turns that
+// off; so the user's settings are placed where no file can be made or read:
+// inside /dev/null, which is no folder. Every write then fails quietly.
+void keepNoSettings() {
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+}
+
+}  // namespace
+
+int runProgram() {
+    // Past a file-size limit a write then fails with an error the window
+    // reports, instead of the program being killed with its output half-made.
+    std::signal(SIGXFSZ, SIG_IGN);
+    keepNoSettings();
+    // Lets desktops match the running window to its installed desktop entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral("velmic"));
+    const QString title = applicationTitle(QCoreApplication::applicationFilePath());
+    QtDialogs dialogs;
+    try {
+        installFontFallbacks();
+        SystemFileSystem files;
+        DesktopUrlOpener opener;
+        TFormMain FormMain(dialogs, files, opener, title);
+        FormMain.show();
+        TFormAbout FormAbout(opener, &FormMain);
+        TFormHelp FormHelp(&FormMain);
+        FormMain.attachWindows(FormAbout, FormHelp);
+        // Termination cancels a run, which leaves no output behind, and
+        // ends the program once the work has stopped, whatever dialog or
+        // box is up.
+        StopSignals stopSignals;
+        QObject::connect(&stopSignals, &StopSignals::stopRequested, &FormMain,
+                         [&FormMain] { FormMain.stopWorkThen([] { QCoreApplication::exit(0); }); });
+        QApplication::exec();
+    } catch (const std::exception& error) {
+        dialogs.showBox(errorBox(title, QString::fromLocal8Bit(error.what())));
+    }
+    // A failure at start-up or in the loop has been shown to the user in the
+    // error box, and the program then ends as it always does: with 0.
+    return 0;
+}
+
+}  // namespace velmic
