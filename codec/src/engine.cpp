@@ -19,10 +19,9 @@ constexpr std::size_t kCarrierBlockSize = 256 * 1024;
 constexpr std::size_t kMessageBlockSize = kCarrierBlockSize / kCarrierBytesPerMessageByte;
 // Blocks in flight between the thread that reads and the one that writes.
 constexpr std::size_t kBlocksInFlight = 4;
-// Recovery's blocks are an eighth of the size and quicker to write than to
-// gather, so two keep its writer busy; and the progress it reports, counted
-// as blocks are gathered, stays within two small blocks of what is written.
-constexpr std::size_t kMessageBlocksInFlight = 2;
+// Recovery's reading thread hands over the message gathered from eight
+// carrier blocks at a time, so that the threads seldom have to wake each other.
+constexpr std::size_t kGatheredBlockSize = 8 * kMessageBlockSize;
 // The untouched tail is copied by the kernel in pieces of this size, so that
 // progress is still reported and a cancel is still heard.
 constexpr std::int64_t kKernelCopyPiece = 16 * 1024 * 1024;
@@ -131,9 +130,9 @@ Outcome copyRest(InputFile& carrier, OutputFile& output, std::int64_t expected, 
 // Runs produce on this thread while a second one writes, in order, the
 // blocks it hands through the pipe, so that the writes overlap with reading
 // and the bit work. A pipe that refuses a block means the writer failed.
-Outcome produceWhileWriting(OutputFile& output, std::size_t blockSize, std::size_t blockCount,
-                            const RunOutcomes& outcomes, const std::function<Outcome(detail::BlockPipe&)>& produce) {
-    detail::BlockPipe pipe(blockSize, blockCount);
+Outcome produceWhileWriting(OutputFile& output, std::size_t blockSize, const RunOutcomes& outcomes,
+                            const std::function<Outcome(detail::BlockPipe&)>& produce) {
+    detail::BlockPipe pipe(blockSize, kBlocksInFlight);
     bool writeFailed = false;
     Outcome produced;
     {
@@ -245,24 +244,62 @@ Outcome layCarrierAndMessage(HideInputs& inputs, detail::BlockPipe& pipe, const 
 }
 
 // Reads the payload area block by block into one buffer that stays in the
-// cache, gathers the message bits from each block, and hands the message
-// bytes to the writer.
-Outcome gatherMessage(InputFile& carrier, std::int64_t messageSize, detail::BlockPipe& pipe,
-                      const RunOutcomes& outcomes, Progress& progress) {
+// cache and gathers the message bits from each block into the pipe's blocks;
+// false when the carrier cannot be read.
+bool gatherMessage(InputFile& carrier, std::int64_t messageSize, detail::BlockPipe& pipe) {
     detail::BlockBytes carrierBlock(kCarrierBlockSize);
     for (std::int64_t remaining = messageSize; remaining > 0;) {
-        const std::size_t chunk = messageChunk(remaining);
-        const std::size_t carrierChunk = chunk * kCarrierBytesPerMessageByte;
         detail::Block* gathered = pipe.acquire();
-        if (!gathered) return outcomes.outputUnwritable();
-        if (!readExactly(carrier, carrierBlock.data(), carrierChunk)) return outcomes.carrierUnreadable();
-        extractMessage(carrierBlock.data(), chunk, gathered->bytes.data());
-        gathered->size = chunk;
+        if (!gathered) return true;  // the writing side stopped
+        gathered->size = 0;
+        while (remaining > 0 && gathered->size < kGatheredBlockSize) {
+            const std::size_t chunk = messageChunk(remaining);
+            if (!readExactly(carrier, carrierBlock.data(), chunk * kCarrierBytesPerMessageByte)) return false;
+            extractMessage(carrierBlock.data(), chunk, &gathered->bytes[gathered->size]);
+            gathered->size += chunk;
+            remaining -= static_cast<std::int64_t>(chunk);
+        }
         pipe.push(gathered);
-        remaining -= static_cast<std::int64_t>(chunk);
-        if (!progress.advance(static_cast<std::int64_t>(carrierChunk))) return outcomes.cancelled();
+    }
+    return true;
+}
+
+// Writes the gathered message as it comes through the pipe, reporting the
+// progress of what is written, one carrier block's worth at a time.
+Outcome writeMessage(OutputFile& output, detail::BlockPipe& pipe, const RunOutcomes& outcomes, Progress& progress) {
+    while (detail::Block* gathered = pipe.take()) {
+        for (std::size_t offset = 0; offset < gathered->size; offset += kMessageBlockSize) {
+            const std::size_t piece = std::min(kMessageBlockSize, gathered->size - offset);
+            if (!output.write(&gathered->bytes[offset], piece)) return outcomes.outputUnwritable();
+            if (!progress.advance(static_cast<std::int64_t>(piece * kCarrierBytesPerMessageByte))) {
+                return outcomes.cancelled();
+            }
+        }
+        pipe.release(gathered);
     }
     return Outcome::done();
+}
+
+// Recovers the message on two threads: a second one reads and gathers, so
+// that the carrier's bytes stay in the cache of the core that reads them and
+// only the message, an eighth as many bytes, crosses to this one, which
+// writes it and reports the progress (on the caller's thread, as callers
+// expect).
+Outcome gatherWhileWriting(InputFile& carrier, OutputFile& output, std::int64_t messageSize,
+                           const RunOutcomes& outcomes, Progress& progress) {
+    detail::BlockPipe pipe(kGatheredBlockSize, kBlocksInFlight);
+    bool readFailed = false;
+    Outcome written;
+    {
+        detail::PipeWorker gatherer(pipe, [&] {
+            readFailed = !gatherMessage(carrier, messageSize, pipe);
+            pipe.finish();
+        });
+        written = writeMessage(output, pipe, outcomes, progress);
+        if (written.succeeded()) gatherer.wait();
+    }
+    if (written.succeeded() && readFailed) return outcomes.carrierUnreadable();
+    return written;
 }
 
 }  // namespace
@@ -290,9 +327,9 @@ Outcome hideFile(FileSystem& files, const HideRequest& request, const ProgressCa
 
     Progress progress(onProgress, inputs.carrierSize);
     if (!progress.start()) return outcomes.cancelled();
-    const Outcome laid = produceWhileWriting(
-        *output, kCarrierBlockSize, kBlocksInFlight, outcomes,
-        [&](detail::BlockPipe& pipe) { return layCarrierAndMessage(inputs, pipe, outcomes, progress); });
+    const Outcome laid = produceWhileWriting(*output, kCarrierBlockSize, outcomes, [&](detail::BlockPipe& pipe) {
+        return layCarrierAndMessage(inputs, pipe, outcomes, progress);
+    });
     if (!laid.succeeded()) return laid;
 
     const std::int64_t tailSize =
@@ -336,9 +373,7 @@ Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const Prog
         return outcomes.carrierUnreadable();
     if (!progress.advance(CarrierHeaderSize)) return outcomes.cancelled();
 
-    const Outcome gathered = produceWhileWriting(
-        *output, kMessageBlockSize, kMessageBlocksInFlight, outcomes,
-        [&](detail::BlockPipe& pipe) { return gatherMessage(*carrier, messageSize, pipe, outcomes, progress); });
+    const Outcome gathered = gatherWhileWriting(*carrier, *output, messageSize, outcomes, progress);
     if (!gathered.succeeded()) return gathered;
     return commit(*output, outcomes, OutcomeKind::Done);
 }
