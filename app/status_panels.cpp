@@ -3,21 +3,36 @@
 #include <QLabel>
 #include <QPainter>
 #include <QStyle>
+#include <QToolTip>
 #include <algorithm>
 
 namespace velmic {
 namespace {
 
 // Room around the warning icon, in pixels.
-constexpr int kMarkPadding = 2;
+constexpr int kMarkPadding = 1;
 
-// A tooltip of short paragraphs, wrapped to a readable width instead of
-// one long line.
+// About this many characters make a line of a tooltip.
+constexpr int kToolTipLineLength = 50;
+
+// A tooltip of paragraphs, one a line of the plain text. A short line stays
+// whole; a longer one is wrapped at a readable width instead of running
+// across the screen. Left to itself, a tooltip that wraps breaks even
+// short lines into a narrow column.
 QString paragraphs(const QString& plain) {
     if (plain.isEmpty()) return {};
-    QString html = plain.toHtmlEscaped();
-    html.replace(QLatin1Char('\n'), QStringLiteral("</p><p>"));
-    return QStringLiteral("<p>") + html + QStringLiteral("</p>");
+    const QFontMetrics metrics(QToolTip::font());
+    const int wrapWidth = metrics.averageCharWidth() * kToolTipLineLength;
+    QString html;
+    for (const QString& line : plain.split(QLatin1Char('\n'))) {
+        const QString escaped = line.toHtmlEscaped();
+        if (metrics.horizontalAdvance(line) <= wrapWidth) {
+            html += QStringLiteral("<p style=\"white-space:nowrap\">%1</p>").arg(escaped);
+        } else {
+            html += QStringLiteral("<table width=\"%1\"><tr><td>%2</td></tr></table>").arg(wrapWidth).arg(escaped);
+        }
+    }
+    return html;
 }
 
 }  // namespace
@@ -44,11 +59,9 @@ public:
     }
     const QString& hint() const { return m_hint; }
 
-    // The text keeps its centre in the room the icon leaves.
     void setWarning(bool warning) {
         if (warning == m_warning) return;
         m_warning = warning;
-        setContentsMargins(warning ? markSize() + 2 * kMarkPadding : 0, 0, 0, 0);
         update();
     }
     bool warning() const { return m_warning; }
@@ -65,26 +78,34 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override {
-        if (m_permille) {
-            const QRect inside = contentsRect();
-            QRect filled = inside;
-            filled.setWidth(inside.width() * *m_permille / 1000);
-            // Light enough that the text reads the same over it.
-            QColor fill = palette().color(QPalette::Highlight);
-            fill.setAlpha(96);
-            QPainter(this).fillRect(filled, fill);
+        {
+            QPainter painter(this);
+            if (m_permille) {
+                QRect filled = contentsRect();
+                filled.setWidth(filled.width() * *m_permille / 1000);
+                // Light enough that the text reads the same over it.
+                QColor fill = palette().color(QPalette::Highlight);
+                fill.setAlpha(96);
+                painter.fillRect(filled, fill);
+            }
+            if (m_warning) return paintMarked(painter);
         }
         QLabel::paintEvent(event);
-        if (m_warning) {
-            const int side = markSize();
-            const QRect mark(frameWidth() + kMarkPadding, (height() - side) / 2, side, side);
-            QPainter painter(this);
-            style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).paint(&painter, mark);
-        }
     }
 
 private:
-    int markSize() const { return std::max(0, height() - 2 * frameWidth() - 2 * kMarkPadding); }
+    // The frame, the icon inside it on the left, and the text centred in
+    // the room the icon leaves.
+    void paintMarked(QPainter& painter) {
+        drawFrame(&painter);
+        const QRect inside = contentsRect();
+        const int side = std::max(0, inside.height() - 2 * kMarkPadding);
+        const QRect mark(inside.left() + kMarkPadding, inside.top() + kMarkPadding, side, side);
+        style()->standardIcon(QStyle::SP_MessageBoxWarning, nullptr, this).paint(&painter, mark);
+        const QRect room = inside.adjusted(side + 2 * kMarkPadding, 0, 0, 0);
+        style()->drawItemText(&painter, room, static_cast<int>(alignment()), palette(), isEnabled(), text(),
+                              foregroundRole());
+    }
 
     std::optional<int> m_permille;
     QString m_hint;

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTest>
+#include <QTextDocument>
 #include <QThread>
 #include <memory>
 #include <mutex>
@@ -167,17 +168,25 @@ void WindowHintsTest::carrierPanelHint() {
     QCOMPARE(panels().panelToolTip(kCarrierPanel), hint);
     QCOMPARE(panels().panelWarning(kCarrierPanel), warning);
     // Shown by the panel itself, one paragraph a line.
-    const auto* label = panels().findChild<QLabel*>(QStringLiteral("StatusPanel0"));
-    QCOMPARE(label->toolTip(), "<p>" + hint.toHtmlEscaped().replace('\n', "</p><p>") + "</p>");
+    QTextDocument shown;
+    shown.setHtml(panels().findChild<QLabel*>(QStringLiteral("StatusPanel0"))->toolTip());
+    QCOMPARE(shown.toPlainText().trimmed(), hint);
 }
 
 // Emptied with the panel's text; the next carrier's hint replaces the last.
 void WindowHintsTest::carrierHintGoesWithThePanelText() {
+    auto* panel = panels().findChild<QLabel*>(QStringLiteral("StatusPanel0"));
+    // Where the warning mark is drawn, inside the panel's frame on the left.
+    const auto markArea = [panel] {
+        return panel->grab().toImage().copy(2, 2, panel->height() - 4, panel->height() - 4);
+    };
     h().chooseCarrier(writeFile("palette.bmp", velmic::test::makeBmp({64, 64, 8})));
     QVERIFY(panels().panelWarning(kCarrierPanel));
+    const QImage marked = markArea();
     h().chooseCarrier(writeFile("plain.bmp", velmic::test::makeBmp(kSmallCarrier)));
     QCOMPARE(panels().panelToolTip(kCarrierPanel), QStringLiteral("Can hold 46 bytes."));
     QVERIFY(!panels().panelWarning(kCarrierPanel));
+    QVERIFY(markArea() != marked);
 
     h().chooseCarrier(writeFile("palette.bmp", velmic::test::makeBmp({64, 64, 8})));
     h().chooseCarrier(writeFile("text.bmp", bytesOf("not a picture")));
