@@ -1,10 +1,15 @@
 // Draws the main window in its main states, and a completion box, into PNG
-// files for the README. Drives the real window with scripted dialogs.
+// files for the README. Drives the real window with scripted dialogs. Where
+// a status panel gives a hint, its tooltip is drawn over the window as it
+// appears when the mouse rests on the panel.
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPainter>
 #include <QTextStream>
+#include <QToolTip>
+#include <algorithm>
 #include <cstdio>
 
 #include "main_window_harness.h"
@@ -38,6 +43,28 @@ bool save(const QPixmap& picture, const QString& path) {
     return false;
 }
 
+// The window with the tooltip of a status panel shown, drawn just above
+// the panel: offscreen, a tooltip is a window of its own, which the
+// window's picture leaves out.
+QPixmap withToolTip(QWidget& window, const char* panelName) {
+    auto* panel = window.findChild<QLabel*>(QString::fromLatin1(panelName));
+    QToolTip::showText(panel->mapToGlobal(panel->rect().center()), panel->toolTip(), panel);
+    QApplication::processEvents();
+    QPixmap picture = window.grab();
+    QWidget* tip = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (top->inherits("QTipLabel") && top->isVisible()) tip = top;
+    if (tip) {
+        const QPixmap tipPicture = tip->grab();
+        const QPoint panelCorner = panel->mapTo(&window, QPoint(0, 0));
+        const int left = std::clamp(panelCorner.x() + 8, 0, std::max(0, window.width() - tipPicture.width()));
+        QPainter(&picture).drawPixmap(left, panelCorner.y() - tipPicture.height() - 2, tipPicture);
+    }
+    QToolTip::hideText();
+    QApplication::processEvents();
+    return picture;
+}
+
 // The box as the real dialogs would put it up.
 QPixmap boxPicture(const velmic::MessageBoxSetup& setup) {
     QMessageBox box(QMessageBox::NoIcon, setup.caption, setup.text, QMessageBox::Ok);
@@ -65,13 +92,20 @@ int main(int argc, char* argv[]) {
     if (!work.mkpath(QStringLiteral("."))) return 1;
     const auto file = [&](const char* name) { return work.filePath(QString::fromLatin1(name)); };
     const QString carrier = file("landscape.bmp");
+    const QString palette = file("landscape-256-colours.bmp");
     const QString message = file("notes.txt");
+    const QString film = file("holiday.mp4");
     const QString hidden = file("hidden.bmp");
     landscape().save(carrier, "BMP");
+    landscape().convertToFormat(QImage::Format_Indexed8).save(palette, "BMP");
     QFile notes(message);
     if (!notes.open(QIODevice::WriteOnly)) return 1;
     QTextStream(&notes) << "Meet at the old mill at noon.\n";
     notes.close();
+    // Too large for the landscape.
+    QFile filmFile(film);
+    if (!filmFile.open(QIODevice::WriteOnly) || !filmFile.resize(100'000)) return 1;
+    filmFile.close();
 
     velmic::SystemFileSystem files;
     velmic::test::MainWindowHarness h(files);
@@ -79,18 +113,23 @@ int main(int argc, char* argv[]) {
     QList<velmic::MessageBoxSetup> completion;
     h.dialogs.onBox([&](const velmic::MessageBoxSetup& box) { completion.append(box); });
 
-    const auto shot = [&](const char* name) {
+    const auto shot = [&](const char* name, const char* panelWithToolTip = nullptr) {
         QApplication::processEvents();
-        return save(h.window.grab(), out.filePath(QString::fromLatin1(name)));
+        const QPixmap picture = panelWithToolTip ? withToolTip(h.window, panelWithToolTip) : h.window.grab();
+        return save(picture, out.filePath(QString::fromLatin1(name)));
     };
     bool ok = shot("main-start.png");
     h.chooseCarrier(carrier);
-    ok = shot("main-clean-carrier.png") && ok;
+    ok = shot("main-clean-carrier.png", "StatusPanel0") && ok;
+    h.chooseMessage(film);
+    ok = shot("main-message-too-large.png", "StatusPanel2") && ok;
     h.chooseMessage(message);
     h.run(hidden);
     ok = shot("main-after-hiding.png") && ok;
     h.chooseCarrier(hidden);
-    ok = shot("main-cryptic-carrier.png") && ok;
+    ok = shot("main-cryptic-carrier.png", "StatusPanel2") && ok;
+    h.chooseCarrier(palette);
+    ok = shot("main-visible-change.png", "StatusPanel0") && ok;
     ok = !completion.isEmpty() && save(boxPicture(completion.first()), out.filePath("completion-box.png")) && ok;
     work.removeRecursively();
     return ok ? 0 : 1;
