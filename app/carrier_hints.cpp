@@ -41,7 +41,7 @@ PanelHint messageFitHint(std::int64_t carrierSize, std::int64_t messageSize, boo
     const QString capacity = byteCountText(carrierCapacity(carrierSize));
     if (carrierCanHold(carrierSize, messageSize))
         return {text(chosenBefore ? texts::kEarlierMessageFitsHint : texts::kMessageFitsHint).arg(capacity)};
-    const QString excess = byteCountText(messageSize - carrierCapacity(carrierSize));
+    const QString excess = byteCountText(messageExcess(carrierSize, messageSize));
     return {text(chosenBefore ? texts::kEarlierMessageTooLargeHint : texts::kMessageTooLargeHint).arg(excess, capacity),
             true};
 }

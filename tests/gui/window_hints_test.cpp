@@ -76,6 +76,7 @@ private slots:
     // clang-format on
     void messageFit();
     void messageChosenBeforeTheCarrier();
+    void noMessageFitsACarrierSmallerThanItsHeader();
     void refusedRunKeepsItsWords();
     // clang-format off
     void hiddenFileType_data();
@@ -261,6 +262,16 @@ void WindowHintsTest::messageChosenBeforeTheCarrier() {
         writeFile("cryptic.bmp", velmic::test::withHiddenMessage(velmic::test::makeBmp({64, 64, 24}), textFile())));
     QCOMPARE(panels().panelToolTip(kMessagePanel), QStringLiteral("Hidden file: ASCII text (.txt)"));
     QVERIFY(!panels().panelError(kMessagePanel));
+}
+
+// Not even an empty message: the bytes that never carry one are missing.
+void WindowHintsTest::noMessageFitsACarrierSmallerThanItsHeader() {
+    h().chooseCarrier(writeFile("tiny.bmp", velmic::test::makeBmp({2, 2, 24})));
+    h().chooseMessage(writeFile("empty.bin", {}));
+    QCOMPARE(h().panel(kMessagePanel), QStringLiteral("Message Size: 0"));
+    QCOMPARE(panels().panelToolTip(kMessagePanel),
+             QStringLiteral("Can hold no message: a carrier needs at least 454 bytes."));
+    QVERIFY(panels().panelError(kMessagePanel));
 }
 
 // Learning before Run changes nothing of Run: the output name is asked for,
