@@ -114,8 +114,8 @@ protected:
     }
     // Whether open(2) lets the user open name for writing (or reading).
     bool opensAs(uid_t user, const std::string& name, bool reading = false) const {
-        return runAs(user, VELMIC_OPEN_PROBE, reading ? std::vector<std::string>{"--read", name}
-                                                      : std::vector<std::string>{name})
+        return runAs(user, VELMIC_OPEN_PROBE,
+                     reading ? std::vector<std::string>{"--read", name} : std::vector<std::string>{name})
                    .exitCode == 0;
     }
     // A folder of nobody's own, like a home folder, holding one of nobody's files.
@@ -182,7 +182,8 @@ TEST_P(SharedFolderLinkTest, IsFollowedExactlyWhereTheKernelWouldOpenIt) {
     struct stat linkStatus {};
     ASSERT_EQ(::lstat(link.c_str(), &linkStatus), 0);
     EXPECT_TRUE(S_ISLNK(linkStatus.st_mode));
-    EXPECT_EQ(m_shared.entries(), (std::vector<std::string>{"clean.bmp", "cryptic.bmp", "home", "message.bin", "out.bin"}));
+    EXPECT_EQ(m_shared.entries(),
+              (std::vector<std::string>{"clean.bmp", "cryptic.bmp", "home", "message.bin", "out.bin"}));
 }
 
 // clang-format off

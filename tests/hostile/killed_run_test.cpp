@@ -158,9 +158,9 @@ TEST_P(KilledRunTest, LeavesNoTemporaryFile) {
     writeFileBytes(message, patternBytes(64 * 1024));
     const std::string output = dir.file("hidden.bmp");
 
-    WatchedProcess run = row.window
-                             ? WatchedProcess(VELMIC_WINDOW_RUNNER, {carrier, message, output}, STDOUT_FILENO)
-                             : WatchedProcess(VELMIC_CLI_PROGRAM, {"hide", carrier, message, "-o", output}, STDERR_FILENO);
+    WatchedProcess run =
+        row.window ? WatchedProcess(VELMIC_WINDOW_RUNNER, {carrier, message, output}, STDOUT_FILENO)
+                   : WatchedProcess(VELMIC_CLI_PROGRAM, {"hide", carrier, message, "-o", output}, STDERR_FILENO);
     ASSERT_TRUE(run.waitForSign(row.window ? "writing" : "Hiding [")) << "the run never showed that it writes";
     // The output it is writing is open, and has no name in the folder.
     bool writingUnnamed = false;

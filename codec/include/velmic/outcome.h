@@ -17,10 +17,10 @@ enum class OutcomeKind {
     OutputChanged,  // file: an output whose name led elsewhere by the end than at the start; left as it was
     CantRead,       // file: an input that failed, or held other than its measured size, while read
     CantWrite,      // file: an output that failed while written or put in place
-    TooLarge,   // file: the message, otherFile: the carrier; claimedLength: the message's size, capacity: the carrier's
-    Damaged,    // file: the carrier; claimedLength against capacity
-    NoMessage,  // file: a clean carrier asked to reveal
-    NotBitmap,  // file: no BMP signature
+    TooLarge,       // file: the message (claimedLength: its size), otherFile: the carrier (capacity)
+    Damaged,        // file: the carrier; claimedLength against capacity
+    NoMessage,      // file: a clean carrier asked to reveal
+    NotBitmap,      // file: no BMP signature
 };
 
 struct Outcome {
