@@ -40,8 +40,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char* const kNames[] = {"out",           "a",  "b",  "sub", "sub/out", "sub/a", "deep/sub/out", "link",
-                              "in/carrier.bmp", "in/message.bin"};
+const char* const kNames[] = {
+    "out", "a", "b", "sub", "sub/out", "sub/a", "deep/sub/out", "link", "in/carrier.bmp", "in/message.bin"};
 constexpr std::size_t kNameCount = sizeof kNames / sizeof kNames[0];
 const std::string kCarrier = "in/carrier.bmp";
 const std::string kMessage = "in/message.bin";
@@ -59,10 +59,9 @@ struct Options {
 
 Options optionsFrom(std::uint8_t bits) {
     constexpr Flush kFlushes[] = {Flush::Never, Flush::WhenReplacing, Flush::Always, Flush::Never};
-    constexpr Move kMoves[] = {Move::None,         Move::NamePut,
-                               Move::NameRemoved,  Move::NameRelinked,
-                               Move::LinkedFileReplaced, Move::None,
-                               Move::NamePut,      Move::NameRelinked};
+    constexpr Move kMoves[] = {
+        Move::None, Move::NamePut, Move::NameRemoved, Move::NameRelinked, Move::LinkedFileReplaced,
+        Move::None, Move::NamePut, Move::NameRelinked};
     return {(bits & 1) != 0, (bits & 2) != 0 ? Replace::Allowed : Replace::Never, kFlushes[(bits >> 2) & 3],
             (bits & 16) != 0, kMoves[(bits >> 5) & 7]};
 }
@@ -99,8 +98,8 @@ void check(bool holds, const std::string& what) {
 class RunFolder {
 public:
     explicit RunFolder(bool tmpfs) {
-        std::string pattern = std::string(tmpfs && fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") +
-                              "/velmic-placement-XXXXXX";
+        std::string pattern =
+            std::string(tmpfs && fs::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") + "/velmic-placement-XXXXXX";
         check(::mkdtemp(pattern.data()) != nullptr, "a folder for the run can be made");
         m_path = fs::canonical(pattern).string();
     }
@@ -217,8 +216,7 @@ std::optional<OutcomeKind> placementRefusal(const RunFolder& folder, const std::
         return replace == Replace::Never ? OutcomeKind::OutputExists : OutcomeKind::OutputChanged;
     }
     const bool stillThere = ::stat(folder.path(save).c_str(), &status) == 0 && status.st_ino == start.replaced &&
-                            ::lstat(folder.path(start.target).c_str(), &status) == 0 &&
-                            status.st_ino == start.replaced;
+                            ::lstat(folder.path(start.target).c_str(), &status) == 0 && status.st_ino == start.replaced;
     return stillThere ? std::nullopt : std::optional<OutcomeKind>(OutcomeKind::OutputChanged);
 }
 
@@ -244,8 +242,8 @@ OutcomeKind contentOutcome(const Options& options, const std::vector<std::uint8_
 }
 
 bool concernsTheOutput(OutcomeKind kind) {
-    return kind == OutcomeKind::OutputExists || kind == OutcomeKind::OutputChanged ||
-           kind == OutcomeKind::CantCreate || kind == OutcomeKind::CantWrite;
+    return kind == OutcomeKind::OutputExists || kind == OutcomeKind::OutputChanged || kind == OutcomeKind::CantCreate ||
+           kind == OutcomeKind::CantWrite;
 }
 
 void runOnce(const std::uint8_t* data, std::size_t size) {
@@ -279,11 +277,11 @@ void runOnce(const std::uint8_t* data, std::size_t size) {
     };
     files.setOutputFault(folder.path(save), watch);
 
-    const Outcome outcome =
-        options.recover
-            ? recoverFile(files, {folder.path(kCarrier), folder.path(save), false, false, options.replace, options.flush})
-            : hideFile(files, {folder.path(kCarrier), folder.path(kMessage), folder.path(save), false, options.replace,
-                               options.flush});
+    const Outcome outcome = options.recover
+                                ? recoverFile(files, {folder.path(kCarrier), folder.path(save), false, false,
+                                                      options.replace, options.flush})
+                                : hideFile(files, {folder.path(kCarrier), folder.path(kMessage), folder.path(save),
+                                                   false, options.replace, options.flush});
 
     OutcomeKind expected = start.refusal ? *start.refusal : content;
     if (!start.refusal && placement) expected = *placement;

@@ -2,6 +2,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <array>
 #include <csignal>
 #include <iostream>
 
@@ -23,8 +24,9 @@ extern "C" void requestStop(int signalNumber) {
     stopRequested = 1;
 }
 
-// Ctrl-C and termination let the codec cancel, which removes its unfinished
-// output; dying at once would leave the temporary file beside the target.
+// Ctrl-C, termination and a closed terminal let the codec cancel, which
+// ends the run cleanly with its words; the unfinished output has no name, or
+// a temporary one the codec removes.
 class StopSignals {
 public:
     StopSignals() {
@@ -32,19 +34,17 @@ public:
         action.sa_handler = requestStop;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;  // reads and writes carry on until the next check
-        ::sigaction(SIGINT, &action, &m_previousInterrupt);
-        ::sigaction(SIGTERM, &action, &m_previousTerminate);
+        for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &action, &m_previous[i]);
     }
     ~StopSignals() {
-        ::sigaction(SIGINT, &m_previousInterrupt, nullptr);
-        ::sigaction(SIGTERM, &m_previousTerminate, nullptr);
+        for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &m_previous[i], nullptr);
     }
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
 
 private:
-    struct sigaction m_previousInterrupt {};
-    struct sigaction m_previousTerminate {};
+    static constexpr std::array<int, 3> kSignals{SIGINT, SIGTERM, SIGHUP};
+    std::array<struct sigaction, 3> m_previous{};
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 // A run killed outright (SIGKILL, a power cut of the process) while it
-// writes a new name leaves nothing behind: on ext4 and tmpfs the output has
-// no name until it is complete. Both the command-line tool and the window
-// are killed as real processes, once they have shown that they are writing.
+// writes leaves nothing behind: on ext4 and tmpfs the output has no name
+// until it is complete, and a file it was to replace is left as it was. The
+// command-line tool stops cleanly on Ctrl-C, termination and a closed
+// terminal. Both the tool and the window are signalled as real processes,
+// once they have shown that they are writing.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -72,7 +74,7 @@ public:
         if (error != 0) throw std::runtime_error("cannot start " + program);
     }
     ~WatchedProcess() {
-        killNow();
+        stop(SIGKILL);
         ::close(m_readEnd);
     }
     WatchedProcess(const WatchedProcess&) = delete;
@@ -106,15 +108,15 @@ public:
         return names;
     }
 
-    // SIGKILL, and whether that is what ended the process.
-    bool killNow() {
-        if (m_pid <= 0) return false;
-        ::kill(m_pid, SIGKILL);
+    // Sends the signal and waits for the process to end; its wait status.
+    int stop(int signal) {
+        if (m_pid <= 0) return -1;
+        ::kill(m_pid, signal);
         int status = 0;
         while (::waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
         }
         m_pid = -1;
-        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        return status;
     }
 
 private:
@@ -144,11 +146,13 @@ struct KillCase {
     const char* name;
     const char* folder;  // the file system written to
     bool window;
+    int signal;
+    bool replacing;  // the output's name has a file already
 };
 
 class KilledRunTest : public testing::TestWithParam<KillCase> {};
 
-TEST_P(KilledRunTest, LeavesNoTemporaryFile) {
+TEST_P(KilledRunTest, LeavesNothingBehind) {
     const KillCase& row = GetParam();
     if (!std::filesystem::is_directory(row.folder)) GTEST_SKIP() << row.folder << " is not here";
     ScratchDir dir(row.folder);
@@ -157,27 +161,45 @@ TEST_P(KilledRunTest, LeavesNoTemporaryFile) {
     writeSparseCarrier(carrier);
     writeFileBytes(message, patternBytes(64 * 1024));
     const std::string output = dir.file("hidden.bmp");
+    const Bytes previous{'o', 'l', 'd'};
+    if (row.replacing) writeFileBytes(output, previous);
+    const auto before = dir.entries();
+    std::vector<std::string> cliArgs{"hide", carrier, message, "-o", output};
+    if (row.replacing) cliArgs.push_back("--force");
 
-    WatchedProcess run =
-        row.window ? WatchedProcess(VELMIC_WINDOW_RUNNER, {carrier, message, output}, STDOUT_FILENO)
-                   : WatchedProcess(VELMIC_CLI_PROGRAM, {"hide", carrier, message, "-o", output}, STDERR_FILENO);
+    WatchedProcess run = row.window ? WatchedProcess(VELMIC_WINDOW_RUNNER, {carrier, message, output}, STDOUT_FILENO)
+                                    : WatchedProcess(VELMIC_CLI_PROGRAM, cliArgs, STDERR_FILENO);
     ASSERT_TRUE(run.waitForSign(row.window ? "writing" : "Hiding [")) << "the run never showed that it writes";
     // The output it is writing is open, and has no name in the folder.
     bool writingUnnamed = false;
     for (const std::string& open : run.openFiles())
         writingUnnamed = writingUnnamed || open.rfind(dir.path() + "/#", 0) == 0;
     EXPECT_TRUE(writingUnnamed) << "no unnamed output open in " << dir.path();
-    ASSERT_TRUE(run.killNow()) << "the run ended before it was killed";
+    const int status = run.stop(row.signal);
 
-    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"carrier.bmp", "message.bin"}));
+    if (row.signal == SIGKILL) {
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the run ended before it was killed";
+    } else {
+        ASSERT_TRUE(WIFEXITED(status)) << "the tool did not stop by itself";
+        EXPECT_EQ(WEXITSTATUS(status), 1) << "a cancelled run is a failure";
+    }
+    EXPECT_EQ(dir.entries(), before);
+    if (row.replacing) {
+        EXPECT_EQ(readFileBytes(output), previous);
+    }
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, KilledRunTest, testing::Values(
-    KillCase{"tool_on_ext4", "/tmp", false},
-    KillCase{"tool_on_tmpfs", "/dev/shm", false},
-    KillCase{"window_on_ext4", "/tmp", true},
-    KillCase{"window_on_tmpfs", "/dev/shm", true}),
+    KillCase{"tool_on_ext4", "/tmp", false, SIGKILL, false},
+    KillCase{"tool_on_tmpfs", "/dev/shm", false, SIGKILL, false},
+    KillCase{"tool_replacing_on_ext4", "/tmp", false, SIGKILL, true},
+    KillCase{"window_on_ext4", "/tmp", true, SIGKILL, false},
+    KillCase{"window_on_tmpfs", "/dev/shm", true, SIGKILL, false},
+    KillCase{"window_replacing_on_tmpfs", "/dev/shm", true, SIGKILL, true},
+    KillCase{"tool_interrupted", "/tmp", false, SIGINT, true},
+    KillCase{"tool_terminated", "/tmp", false, SIGTERM, false},
+    KillCase{"tool_hung_up", "/dev/shm", false, SIGHUP, true}),
     [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
 
