@@ -1,6 +1,8 @@
 #include "output_target.h"
 
 #include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -35,12 +37,25 @@ std::string pathOfDescriptor(int fd) {
     return std::string(path, static_cast<std::size_t>(length));
 }
 
-// Opening the name for writing, without truncating it, lets the kernel
-// decide whether it may be written through whatever links it passes (the
+// Opens name for writing without truncating it, so that the kernel decides
+// whether it may be written through whatever links it passes (the
 // protections for links in shared folders among them), exactly as it would
-// for any program that writes the file.
+// for any program that writes the file. A name that leads through one of
+// the process's descriptors (a link to /dev/stdout) is not opened: that
+// would open the file behind the descriptor afresh, a log the shell opened
+// for appending among them, and replace it.
+int openExistingForWriting(const std::string& name) {
+    constexpr int kFlags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
+    open_how how{};
+    how.flags = kFlags;
+    how.resolve = RESOLVE_NO_MAGICLINKS;
+    const long fd = ::syscall(SYS_openat2, AT_FDCWD, name.c_str(), &how, sizeof how);
+    if (fd < 0 && errno == ENOSYS) return ::open(name.c_str(), kFlags);
+    return static_cast<int>(fd);
+}
+
 OutputStatus findExistingFile(const std::string& name, OutputTarget& target) {
-    target.existing = FileDescriptor(::open(name.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
+    target.existing = FileDescriptor(openExistingForWriting(name));
     if (!target.existing.valid()) return OutputStatus::Failed;
     if (::fstat(target.existing.get(), &target.existingStatus) != 0 || !S_ISREG(target.existingStatus.st_mode))
         return OutputStatus::Failed;

@@ -73,6 +73,26 @@ TEST(DescriptorNameTest, StandardNamesStandForTheirDescriptors) {
     EXPECT_EQ(descriptorNamed("/proc/1/fd/1"), ::getpid() == 1 ? std::optional<int>(1) : std::nullopt);
 }
 
+// Following the link would open the log afresh, and replacing it would
+// lose its lines.
+TEST(DescriptorNameTest, LinkToADescriptorIsRefused) {
+    ScratchDir dir;
+    const std::string log = dir.file("log");
+    writeFileBytes(log, kOldLines);
+    const int fd = ::open(log.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    for (const std::string& target : {"/dev/fd/" + std::to_string(fd), "/proc/self/fd/" + std::to_string(fd)}) {
+        const std::string link = dir.file("out");
+        ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+        SystemFileSystem files;
+        EXPECT_EQ(writeOutput(files, link, {Replace::Allowed, Flush::Never, {}}, kNew).created, OutputStatus::Failed)
+            << target;
+        EXPECT_EQ(readFileBytes(log), kOldLines);
+        ::unlink(link.c_str());
+    }
+    ::close(fd);
+}
+
 TEST(DescriptorNameTest, NotOpenForWritingCannotBeCreated) {
     ScratchDir dir;
     writeFileBytes(dir.file("input"), kOldLines);
