@@ -6,7 +6,7 @@
 namespace velmic {
 
 DefaultButtonFrame::DefaultButtonFrame(QWidget& window, QPushButton& defaultButton)
-    : QObject(&window), m_window(window), m_defaultButton(defaultButton) {
+    : m_window(window), m_defaultButton(defaultButton) {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (inWindow(now)) {
             follow(now);

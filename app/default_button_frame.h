@@ -11,6 +11,10 @@ namespace velmic {
 // focus, and on the window's default button while the focus is on a control
 // that is not a button (a line panel, the status bar). While another window is
 // active the frame stays where it was, ready for the focus to come back.
+//
+// The window owns it and must destroy it before its own widgets: as they are
+// destroyed the focus moves off each, and the frame must not follow it among
+// widgets that are already gone.
 class DefaultButtonFrame final : public QObject {
 public:
     DefaultButtonFrame(QWidget& window, QPushButton& defaultButton);

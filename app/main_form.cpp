@@ -216,7 +216,7 @@ void TFormMain::setUpKeyboard() {
     setTabOrder(BitBtnClose, BitBtnCarrier);
     setTabOrder(BitBtnCarrier, BitBtnMessage);
     for (QWidget* stop : arrowStops()) stop->installEventFilter(this);
-    new velmic::DefaultButtonFrame(*this, *BitBtnRun);
+    m_defaultButtonFrame = std::make_unique<velmic::DefaultButtonFrame>(*this, *BitBtnRun);
 }
 
 QList<QWidget*> TFormMain::arrowStops() const {

@@ -19,6 +19,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "app/carrier_reading.h"
@@ -36,6 +37,7 @@ class QMenu;
 class QPushButton;
 
 namespace velmic {
+class DefaultButtonFrame;
 class FileSystem;
 class PreviewImage;
 class StatusPanels;
@@ -204,6 +206,8 @@ private:
     QAction* Carrier1 = nullptr;
     QAction* Message1 = nullptr;
     QAction* Run1 = nullptr;
+    // Destroyed with the members, before the widgets it watches.
+    std::unique_ptr<velmic::DefaultButtonFrame> m_defaultButtonFrame;
 
     // Used only by the work, on the worker's thread.
     velmic::CarrierReader m_carrierReader;

@@ -113,6 +113,7 @@ private slots:
     void enterOnALinePanelPressesRun();
     void defaultFrameIsOnTheButtonEnterPresses();
     void defaultFrameStaysWhileAnotherWindowIsActive();
+    void closedWindowIsDestroyedWhateverHasTheFocus();
 
     // clang-format off
     void enabledStates_data();
@@ -487,6 +488,20 @@ void MainWindowTest::defaultFrameIsOnTheButtonEnterPresses() {
     QCOMPARE(framedButtons(h()), QStringList{"BitBtnRun"});
     h().button("BitBtnClose")->setFocus();
     QCOMPARE(framedButtons(h()), QStringList{"BitBtnClose"});
+}
+
+// A window system may hand the focus back to a window just after it has been
+// closed (the focus-in of a box that closed before it arrives late). Taking
+// the window apart then moves the focus off each button as it goes, and
+// nothing may look at the buttons already gone.
+void MainWindowTest::closedWindowIsDestroyedWhateverHasTheFocus() {
+    h().chooseCarrier(writeBmp("clean.bmp", {}));
+    h().click("BitBtnClose");
+    QVERIFY(!h().window.isVisible());
+    QApplication::setActiveWindow(&h().window);
+    h().button("BitBtnClose")->setFocus();
+    QCOMPARE(QApplication::focusWidget(), h().button("BitBtnClose"));
+    m_harness.reset();
 }
 
 void MainWindowTest::defaultFrameStaysWhileAnotherWindowIsActive() {
