@@ -45,16 +45,16 @@ int runProgram() {
         SystemFileSystem files;
         DesktopUrlOpener opener;
         TFormMain FormMain(dialogs, files, opener, title);
+        // Termination cancels a run, which leaves no output behind, and
+        // ends the program once the work has stopped, whatever dialog or
+        // box is up; heard from before the window shows.
+        StopSignals stopSignals;
+        QObject::connect(&stopSignals, &StopSignals::stopRequested, &FormMain,
+                         [&FormMain] { FormMain.stopWorkThen([] { QCoreApplication::exit(0); }); });
         FormMain.show();
         TFormAbout FormAbout(opener, &FormMain);
         TFormHelp FormHelp(&FormMain);
         FormMain.attachWindows(FormAbout, FormHelp);
-        // Termination cancels a run, which leaves no output behind, and
-        // ends the program once the work has stopped, whatever dialog or
-        // box is up.
-        StopSignals stopSignals;
-        QObject::connect(&stopSignals, &StopSignals::stopRequested, &FormMain,
-                         [&FormMain] { FormMain.stopWorkThen([] { QCoreApplication::exit(0); }); });
         QApplication::exec();
     } catch (const std::exception& error) {
         dialogs.showBox(errorBox(title, QString::fromLocal8Bit(error.what())));
