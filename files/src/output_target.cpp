@@ -59,6 +59,12 @@ OutputStatus findExistingFile(const std::string& name, OutputTarget& target) {
     if (!target.existing.valid()) return OutputStatus::Failed;
     if (::fstat(target.existing.get(), &target.existingStatus) != 0 || !S_ISREG(target.existingStatus.st_mode))
         return OutputStatus::Failed;
+    // Held by its path alone from here on: enough to know the file again at
+    // the end, without keeping it from being run meanwhile as a descriptor
+    // open for writing would.
+    const std::string descriptorLink = "/proc/self/fd/" + std::to_string(target.existing.get());
+    const int held = ::open(descriptorLink.c_str(), O_PATH | O_CLOEXEC);
+    if (held >= 0) target.existing = FileDescriptor(held);
 
     const std::string path = pathOfDescriptor(target.existing.get());
     if (path.empty() || path.front() != '/') return OutputStatus::Failed;

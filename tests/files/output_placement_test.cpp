@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <iterator>
@@ -216,6 +217,20 @@ INSTANTIATE_TEST_SUITE_P(Table, UnwritableNameTest, testing::Values(
     UnwritableCase{"link_through_a_file", [](const Folder& f) { f.link("out", "other/inside"); }}),
     [](const auto& test) { return std::string(test.param.name); });
 // clang-format on
+
+// A program being replaced can still be run while its replacement is written.
+TEST(ReplacedProgramTest, CanRunWhileItsReplacementIsWritten) {
+    Folder folder;
+    std::filesystem::copy_file("/bin/true", folder.path("tool"));
+    ASSERT_EQ(::chmod(folder.path("tool").c_str(), 0755), 0);
+    SystemFileSystem files;
+    const OutputRun run = writeOutput(files, folder.path("tool"), {Replace::Allowed, Flush::Never, {}}, kNew, [&] {
+        const std::string command = folder.path("tool");
+        EXPECT_EQ(std::system(command.c_str()), 0) << "the old program cannot be run";
+    });
+    EXPECT_EQ(run.committed, OutputStatus::Ready);
+    EXPECT_EQ(readFileBytes(folder.path("tool")), kNew);
+}
 
 // --- Another program's moves while an output is written ------------------------
 
