@@ -1,10 +1,13 @@
 #include "app/status_panels.h"
 
+#include <QBasicTimer>
 #include <QLabel>
 #include <QPainter>
 #include <QStyle>
+#include <QTimerEvent>
 #include <QToolTip>
 #include <algorithm>
+#include <utility>
 
 namespace velmic {
 namespace {
@@ -14,6 +17,10 @@ constexpr int kMarkPadding = 1;
 
 // About this many characters make a line of a tooltip.
 constexpr int kToolTipLineLength = 50;
+
+// A growing fill is drawn at most this often, in milliseconds: 50 times a
+// second.
+constexpr int kFillFrameMs = 20;
 
 // A tooltip of paragraphs, one a line of the plain text. A short line stays
 // whole; a longer one is wrapped at a readable width instead of running
@@ -45,11 +52,26 @@ public:
         setAlignment(Qt::AlignCenter);
     }
 
+    // A fill that appears or goes is drawn at once; one that grows, at most
+    // once a frame. Work reports up to a thousand steps, far more than a
+    // screen shows, and each drawing takes the window's thread (and, on two
+    // cores, the work's) time for nothing.
     void setProgress(std::optional<int> permille) {
         if (permille) permille = std::clamp(*permille, 0, 1000);
         if (permille == m_permille) return;
+        const bool grows = permille && m_permille;
         m_permille = permille;
+        if (grows && m_fillFrame.isActive()) {
+            m_fillBehind = true;
+            return;
+        }
         update();
+        if (grows) {
+            m_fillFrame.start(kFillFrameMs, this);
+        } else {
+            m_fillFrame.stop();
+            m_fillBehind = false;
+        }
     }
     std::optional<int> progress() const { return m_permille; }
 
@@ -77,6 +99,14 @@ public:
     bool error() const { return m_error; }
 
 protected:
+    void timerEvent(QTimerEvent* event) override {
+        if (event->timerId() != m_fillFrame.timerId()) return QLabel::timerEvent(event);
+        m_fillFrame.stop();
+        if (!std::exchange(m_fillBehind, false)) return;
+        update();
+        m_fillFrame.start(kFillFrameMs, this);
+    }
+
     void paintEvent(QPaintEvent* event) override {
         {
             QPainter painter(this);
@@ -108,6 +138,8 @@ private:
     }
 
     std::optional<int> m_permille;
+    QBasicTimer m_fillFrame;
+    bool m_fillBehind = false;  // the fill has grown since it was last drawn
     QString m_hint;
     bool m_warning = false;
     bool m_error = false;

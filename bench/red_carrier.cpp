@@ -96,9 +96,9 @@ int main(int argc, char** argv) {
     for (long y = 0; written && y < height; ++y) {
         for (long x = 0; x < width; ++x) {
             const std::uint64_t bits = noise.next();
-            row[std::size_t(x) * 3] = static_cast<unsigned char>(bits & 63);                 // blue
-            row[std::size_t(x) * 3 + 1] = static_cast<unsigned char>((bits >> 8) & 63);      // green
-            row[std::size_t(x) * 3 + 2] = static_cast<unsigned char>(128 | (bits >> 16));    // red
+            row[std::size_t(x) * 3] = static_cast<unsigned char>(bits & 63);               // blue
+            row[std::size_t(x) * 3 + 1] = static_cast<unsigned char>((bits >> 8) & 63);    // green
+            row[std::size_t(x) * 3 + 2] = static_cast<unsigned char>(128 | (bits >> 16));  // red
         }
         written = std::fwrite(row.data(), 1, row.size(), file) == row.size();
     }

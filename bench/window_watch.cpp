@@ -109,14 +109,12 @@ struct Condition {
 bool pixelLooks(Look look, const std::uint8_t* pixel) {
     const int blue = pixel[0], green = pixel[1], red = pixel[2];
     switch (look) {
-        case Look::Red:  // the carriers' pixels: red 128 to 255, green and blue 0 to 63
-            return red >= 112 && green <= 80 && blue <= 80;
-        case Look::Progress:  // the highlight colour laid thinly over the grey panel
-            return blue >= red + 30;
-        case Look::Plain:
-            return blue < red + 30;
-        case Look::Changed:
-            break;
+    case Look::Red:  // the carriers' pixels: red 128 to 255, green and blue 0 to 63
+        return red >= 112 && green <= 80 && blue <= 80;
+    case Look::Progress:  // the highlight colour laid thinly over the grey panel
+        return blue >= red + 30;
+    case Look::Plain: return blue < red + 30;
+    case Look::Changed: break;
     }
     return false;
 }
@@ -135,8 +133,8 @@ public:
     xcb_window_t root() const { return m_root; }
 
     xcb_atom_t atom(const char* name) {
-        const auto reply = owned(
-            xcb_intern_atom_reply(x(), xcb_intern_atom(x(), 0, std::uint16_t(std::strlen(name)), name), nullptr));
+        const auto reply =
+            owned(xcb_intern_atom_reply(x(), xcb_intern_atom(x(), 0, std::uint16_t(std::strlen(name)), name), nullptr));
         return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     }
 
@@ -251,8 +249,8 @@ public:
         m_inputOpcode = inputExtension->major_opcode;
         m_key = screen.keycodeOf(keysym);
 
-        if (owned(xcb_request_check(x, xcb_damage_create_checked(x, xcb_generate_id(x), window,
-                                                                 XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES))))
+        if (owned(xcb_request_check(
+                x, xcb_damage_create_checked(x, xcb_generate_id(x), window, XCB_DAMAGE_REPORT_LEVEL_RAW_RECTANGLES))))
             fail("no window " + std::to_string(window));
         struct {
             xcb_input_event_mask_t head;
@@ -318,8 +316,7 @@ int waitForManager(Screen& screen, double timeout) {
     return 0;
 }
 
-int waitForWindow(Screen& screen, std::uint32_t pid, const std::string& title, xcb_window_t otherThan,
-                  double timeout) {
+int waitForWindow(Screen& screen, std::uint32_t pid, const std::string& title, xcb_window_t otherThan, double timeout) {
     const xcb_atom_t active = screen.atom("_NET_ACTIVE_WINDOW");
     const xcb_atom_t pidAtom = screen.atom("_NET_WM_PID");
     const xcb_atom_t nameAtom = screen.atom("_NET_WM_NAME");

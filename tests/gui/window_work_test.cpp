@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,7 @@ private slots:
     void progressFillsThePanelBehindItsText_data();
     // clang-format on
     void progressFillsThePanelBehindItsText();
+    void growingFillIsDrawnOnceAFrameToItsLastStep();
     // clang-format off
     void stoppingARunLeavesNothing_data();
     // clang-format on
@@ -333,6 +336,50 @@ void WindowWorkTest::commandsDoNothingWhileWorking() {
 }
 
 // ---- progress --------------------------------------------------------------
+
+// Work reports up to a thousand steps, each through the event loop; the panel
+// draws a growing fill at most once a frame (20 ms), yet always draws the
+// last step. A fill that appears or goes is drawn at once.
+void WindowWorkTest::growingFillIsDrawnOnceAFrameToItsLastStep() {
+    velmic::StatusPanels bar({100, 100});
+    bar.resize(200, 18);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    auto* panel = bar.findChild<QLabel*>("StatusPanel0");
+    struct PaintWatch final : QObject {
+        velmic::StatusPanels* bar = nullptr;
+        int paints = 0;
+        std::optional<int> drawn;
+        bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+            if (event->type() == QEvent::Paint) {
+                ++paints;
+                drawn = bar->panelProgress(0);
+            }
+            return false;
+        }
+    } watch;
+    watch.bar = &bar;
+    panel->installEventFilter(&watch);
+
+    bar.setPanelProgress(0, 0);
+    QTRY_COMPARE(watch.drawn, std::optional<int>(0));
+    watch.paints = 0;
+    QElapsedTimer steps;
+    steps.start();
+    for (int permille = 1; permille <= 1000; ++permille) {
+        bar.setPanelProgress(0, permille);
+        QCoreApplication::processEvents();
+    }
+    QTRY_COMPARE(watch.drawn, std::optional<int>(1000));
+    // One drawing at most per frame that passed, and the one that catches up.
+    // (Qt's coarse timers may fire up to 5% early.)
+    const qint64 frames = steps.elapsed() / 19 + 2;
+    QVERIFY2(watch.paints <= frames,
+             qPrintable(QString("%1 drawings in %2 ms").arg(watch.paints).arg(steps.elapsed())));
+
+    bar.clearPanelProgress(0);
+    QTRY_COMPARE(watch.drawn, std::optional<int>());
+}
 
 void WindowWorkTest::progressFillsThePanelBehindItsText_data() {
     QTest::addColumn<QString>("work");
