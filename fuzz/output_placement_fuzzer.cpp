@@ -27,7 +27,7 @@
 
 #include "carrier_oracle.h"
 #include "faulty_file_system.h"
-#include "folder_state.h"
+#include "folder_snapshot.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "velmic/engine.h"
@@ -263,7 +263,7 @@ void runOnce(const std::uint8_t* data, std::size_t size) {
     const Start start = startOf(folder, save, options.replace);
     std::vector<std::uint8_t> expectedBytes;
     const OutcomeKind content = contentOutcome(options, carrier, expectedBytes, message);
-    FolderState atCommit = folderState(folder.root());
+    FolderSnapshot atCommit = snapshotOf(folder.root());
     std::optional<OutcomeKind> placement;
     bool committing = false;
     SystemFileSystem system;
@@ -272,7 +272,7 @@ void runOnce(const std::uint8_t* data, std::size_t size) {
     watch.beforeCommit = [&] {
         committing = true;
         makeMove(folder, options.move, save, start.target, argument);
-        atCommit = folderState(folder.root());
+        atCommit = snapshotOf(folder.root());
         placement = placementRefusal(folder, save, start, options.replace);
     };
     files.setOutputFault(folder.path(save), watch);
@@ -289,13 +289,13 @@ void runOnce(const std::uint8_t* data, std::size_t size) {
     check(committing == (!start.refusal && (content == OutcomeKind::Done || content == OutcomeKind::NothingHidden)),
           "only a run that has its whole output tries to put it in place");
     if (concernsTheOutput(outcome.kind)) check(outcome.file == folder.path(save), "the outcome names the output");
-    const std::vector<std::string> changed = changedPaths(atCommit, folderState(folder.root()));
+    const std::vector<std::string> changed = changedEntries(atCommit, snapshotOf(folder.root()));
     if (!outcome.succeeded()) {
         check(changed.empty(), "a run that fails changes nothing and leaves nothing");
         return;
     }
     check(changed == std::vector<std::string>{start.target}, "a run changes the one entry its output takes");
-    const EntryState written = folderState(folder.root()).at(start.target);
+    const EntrySnapshot written = snapshotOf(folder.root()).at(start.target);
     check(written.kind == 'f' && written.bytes == expectedBytes, "the output holds exactly the expected bytes");
 }
 

@@ -181,10 +181,10 @@ TEST_P(Races, AreReportedAndChangeNoOtherByte) {
     row.layOut(f);
     SystemFileSystem system;
     FS files(system);
-    test::FolderSnapshot moved;
+    fakes::FolderSnapshot moved;
     bool raced = false;
     row.race(files, f, [&] {
-        moved = test::snapshotOf(f.dir.path());
+        moved = fakes::snapshotOf(f.dir.path());
         raced = true;
     });
 
@@ -199,7 +199,7 @@ TEST_P(Races, AreReportedAndChangeNoOtherByte) {
                                                                    : f.save;
     EXPECT_EQ(outcome.file, concerned);
     EXPECT_EQ(outcomeText(outcome), outcomeText(Outcome::of(row.expected, concerned)));
-    EXPECT_EQ(test::changedEntries(moved, test::snapshotOf(f.dir.path())), std::vector<std::string>{});
+    EXPECT_EQ(fakes::changedEntries(moved, fakes::snapshotOf(f.dir.path())), std::vector<std::string>{});
 }
 
 // The output's name, or an input, changes once the work is under way.

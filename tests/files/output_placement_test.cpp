@@ -23,6 +23,10 @@
 namespace velmic::test {
 namespace {
 
+using fakes::changedEntries;
+using fakes::FolderSnapshot;
+using fakes::snapshotOf;
+
 const Bytes kOld{'o', 'l', 'd'};
 const Bytes kNew{'n', 'e', 'w', '!'};
 const Bytes kTheirs{'t', 'h', 'e', 'i', 'r', 's'};

@@ -1,16 +1,16 @@
-// Everything a folder holds, taken before and after an operation, so that a
-// test can say exactly which entries the operation was allowed to change.
+// Everything a folder on disk holds, taken before and after an operation, so
+// that a test or a fuzz run can say exactly which entries the operation
+// changed.
 #pragma once
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "bmp_fixture.h"
-
-namespace velmic::test {
+namespace velmic::fakes {
 
 struct EntrySnapshot {
     char kind = '?';           // 'f' file, 'd' folder, 'l' link, 'p' pipe, '?' other
@@ -18,8 +18,8 @@ struct EntrySnapshot {
     uid_t owner = 0;
     gid_t group = 0;
     ino_t inode = 0;
-    std::string linkTarget;  // for a link
-    Bytes bytes;             // for a file
+    std::string linkTarget;           // for a link
+    std::vector<std::uint8_t> bytes;  // for a file this process can read
 
     bool operator==(const EntrySnapshot& other) const;
 };
@@ -31,4 +31,4 @@ FolderSnapshot snapshotOf(const std::string& folder);
 // The paths that were added, removed or changed in any way, sorted.
 std::vector<std::string> changedEntries(const FolderSnapshot& before, const FolderSnapshot& after);
 
-}  // namespace velmic::test
+}  // namespace velmic::fakes

@@ -4,9 +4,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 
-namespace velmic::test {
+namespace velmic::fakes {
 namespace {
 
 char kindOf(mode_t mode) {
@@ -27,7 +29,11 @@ EntrySnapshot entryAt(const std::string& path) {
     entry.group = status.st_gid;
     entry.inode = status.st_ino;
     if (entry.kind == 'l') entry.linkTarget = std::filesystem::read_symlink(path).string();
-    if (entry.kind == 'f' && (status.st_mode & 0444) != 0) entry.bytes = readFileBytes(path);
+    if (entry.kind == 'f') {
+        // A file this process may not read keeps no bytes, before or after.
+        std::ifstream in(path, std::ios::binary);
+        entry.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     return entry;
 }
 
@@ -58,4 +64,4 @@ std::vector<std::string> changedEntries(const FolderSnapshot& before, const Fold
     return {changed.begin(), changed.end()};
 }
 
-}  // namespace velmic::test
+}  // namespace velmic::fakes
