@@ -1,30 +1,9 @@
 #include "memory_file_system.h"
 
-#include <algorithm>
-#include <cstring>
+#include "memory_input.h"
 
 namespace velmic::fakes {
 namespace {
-
-class MemoryInput final : public InputFile {
-public:
-    explicit MemoryInput(std::shared_ptr<const Bytes> content) : m_content(std::move(content)) {}
-
-    std::int64_t read(std::uint8_t* buffer, std::size_t size) override {
-        const auto available = static_cast<std::int64_t>(m_content->size()) - m_position;
-        const std::int64_t count = std::min(static_cast<std::int64_t>(size), available);
-        if (count <= 0) return 0;
-        std::memcpy(buffer, m_content->data() + m_position, static_cast<std::size_t>(count));
-        m_position += count;
-        return count;
-    }
-
-    std::int64_t length() override { return static_cast<std::int64_t>(m_content->size()); }
-
-private:
-    std::shared_ptr<const Bytes> m_content;
-    std::int64_t m_position = 0;
-};
 
 class MemoryOutput final : public OutputFile {
 public:

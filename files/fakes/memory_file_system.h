@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "memory_input.h"
 #include "velmic/file_io.h"
 
 namespace velmic::fakes {
-
-using Bytes = std::vector<std::uint8_t>;
 
 class MemoryFileSystem final : public FileSystem {
 public:

@@ -4,9 +4,9 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
-#include <algorithm>
 #include <cstdlib>
 
+#include "memory_input.h"
 #include "velmic/bitmap_preview.h"
 
 namespace velmic::fuzz {
@@ -34,22 +34,6 @@ bool eightBitsOrNone(std::uint32_t mask) {
 }
 
 QtComparison noOracle(const char* why) { return {QtVerdict::NoOracle, why}; }
-
-class BytesInput final : public InputFile {
-public:
-    explicit BytesInput(const Bytes& bytes) : m_bytes(bytes) {}
-    std::int64_t read(std::uint8_t* buffer, std::size_t size) override {
-        const std::size_t count = std::min(size, m_bytes.size() - m_position);
-        std::copy_n(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_position), count, buffer);
-        m_position += count;
-        return static_cast<std::int64_t>(count);
-    }
-    std::int64_t length() override { return static_cast<std::int64_t>(m_bytes.size()); }
-
-private:
-    const Bytes& m_bytes;
-    std::size_t m_position = 0;
-};
 
 QImage readWithQt(const Bytes& file) {
     QByteArray data(reinterpret_cast<const char*>(file.data()), static_cast<qsizetype>(file.size()));
@@ -119,7 +103,7 @@ QtComparison compareWithQt(const Bytes& file) {
     if (std::uint64_t(qt.width()) * std::uint64_t(qt.height()) > kLargestComparedPicture)
         return noOracle("too large to compare");
 
-    BytesInput input(file);
+    fakes::MemoryInput input(file);
     const PreviewResult ours =
         readBitmapPreview(input, static_cast<std::uint32_t>(qt.width()), static_cast<std::uint32_t>(qt.height()));
     const bool runLength = ours.header.compressedByRunLength();

@@ -8,6 +8,7 @@
 
 #include "bitmap_builder.h"
 #include "memory_input.h"
+#include "virtual_input.h"
 
 namespace velmic {
 namespace {
@@ -23,7 +24,7 @@ constexpr std::uint32_t kFullSize = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint32_t U = 0x00000000;
 
 PreviewResult previewOf(const Bytes& file, std::uint32_t maxWidth = kFullSize, std::uint32_t maxHeight = kFullSize) {
-    test::MemoryInput input(file);
+    fakes::MemoryInput input(file);
     return readBitmapPreview(input, maxWidth, maxHeight);
 }
 

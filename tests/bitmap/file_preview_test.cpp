@@ -16,7 +16,7 @@ namespace {
 using test::Bytes;
 
 TEST(Skip, ReadsPastTheBytesWhereAFileCannotSeek) {
-    test::MemoryInput input(test::patternBytes(100000));
+    fakes::MemoryInput input(test::patternBytes(100000));
     EXPECT_EQ(input.skip(70000), 70000);
     std::uint8_t byte = 0;
     ASSERT_EQ(input.read(&byte, 1), 1);

@@ -5,6 +5,7 @@
 #include "bitmap_builder.h"
 #include "bmp_fixture.h"
 #include "faulty_file_system.h"
+#include "memory_file_system.h"
 #include "velmic/carrier_layout.h"
 #include "velmic/system_file_system.h"
 
@@ -12,24 +13,6 @@ namespace velmic {
 namespace {
 
 using test::Bytes;
-
-class MemoryInput final : public InputFile {
-public:
-    explicit MemoryInput(Bytes bytes, bool failing = false) : m_bytes(std::move(bytes)), m_failing(failing) {}
-    std::int64_t read(std::uint8_t* buffer, std::size_t size) override {
-        if (m_failing) return -1;
-        const std::size_t count = std::min(size, m_bytes.size() - m_position);
-        std::copy_n(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_position), count, buffer);
-        m_position += count;
-        return static_cast<std::int64_t>(count);
-    }
-    std::int64_t length() override { return static_cast<std::int64_t>(m_bytes.size()); }
-
-private:
-    Bytes m_bytes;
-    bool m_failing;
-    std::size_t m_position = 0;
-};
 
 Bytes header(std::uint32_t hidden, std::uint32_t width, std::uint32_t height) {
     Bytes bytes(54, 0);
@@ -73,7 +56,7 @@ struct ProbeCase {
 class Probe : public testing::TestWithParam<ProbeCase> {};
 
 TEST_P(Probe, ReadsTheHeaderFields) {
-    MemoryInput input(GetParam().bytes);
+    fakes::MemoryInput input(GetParam().bytes);
     bool failed = true;
     const CarrierProbe probe = ProbeCarrier(input, &failed);
     EXPECT_FALSE(failed);
@@ -104,9 +87,16 @@ INSTANTIATE_TEST_SUITE_P(Table, Probe, testing::Values(
 // clang-format on
 
 TEST(Probe, ReportsAReadError) {
-    MemoryInput input(header(0, 1, 1), true);
+    fakes::MemoryFileSystem memory;
+    memory.put("carrier.bmp", header(0, 1, 1));
+    fakes::FaultyFileSystem files(memory);
+    fakes::FaultyFileSystem::InputFault fault;
+    fault.failAt = 0;
+    files.setInputFault("carrier.bmp", fault);
+    const auto input = files.openForReading("carrier.bmp");
+    ASSERT_NE(input, nullptr);
     bool failed = false;
-    ProbeCarrier(input, &failed);
+    ProbeCarrier(*input, &failed);
     EXPECT_TRUE(failed);
 }
 

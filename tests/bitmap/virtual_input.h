@@ -1,32 +1,14 @@
-// Inputs for the bitmap tests: bytes in memory, and a file of any length
-// whose bytes past its headers are made up on the fly, which counts what
-// is read from it.
+// A file of any length for the bitmap tests, whose bytes past its headers
+// are made up on the fly, which counts what is read from it.
 #pragma once
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 
 #include "bmp_fixture.h"
 #include "velmic/file_io.h"
 
 namespace velmic::test {
-
-class MemoryInput : public InputFile {
-public:
-    explicit MemoryInput(Bytes bytes) : m_bytes(std::move(bytes)) {}
-    std::int64_t read(std::uint8_t* buffer, std::size_t size) override {
-        const std::size_t count = std::min(size, m_bytes.size() - m_position);
-        std::copy_n(m_bytes.begin() + static_cast<std::ptrdiff_t>(m_position), count, buffer);
-        m_position += count;
-        return static_cast<std::int64_t>(count);
-    }
-    std::int64_t length() override { return static_cast<std::int64_t>(m_bytes.size()); }
-
-private:
-    Bytes m_bytes;
-    std::size_t m_position = 0;
-};
 
 class VirtualInput final : public InputFile {
 public:
