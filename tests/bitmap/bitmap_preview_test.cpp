@@ -17,6 +17,7 @@ using test::BitmapLayout;
 using test::buildBitmap;
 using test::Bytes;
 using test::storeRows;
+using test::withGap;
 using Pixels = std::vector<std::uint32_t>;
 
 constexpr std::uint32_t kFullSize = std::numeric_limits<std::uint32_t>::max();
@@ -101,11 +102,6 @@ KindCase runLength(const char* name, BitmapLayout base, Bytes codes, Pixels expe
 
 BitmapLayout withColorsUsed(BitmapLayout base, std::uint32_t colorsUsed) {
     base.colorsUsed = colorsUsed;
-    return base;
-}
-
-BitmapLayout withGap(BitmapLayout base, std::uint32_t gap) {
-    base.gap = gap;
     return base;
 }
 

@@ -12,6 +12,7 @@
 #include "bmp_fixture.h"
 #include "cli_runner.h"
 #include "faulty_file_system.h"
+#include "typed_files.h"
 #include "velmic/cli/exit_codes.h"
 #include "velmic/system_file_system.h"
 #include "velmic/text_template.h"
@@ -40,8 +41,6 @@ Bytes os2Bitmap() {
     layout.pixels = patternBytes(128 * 64);
     return buildBitmap(layout);
 }
-
-Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 const Bytes kPdf = bytesOf("%PDF-1.4\n%%EOF\n");
 
@@ -172,25 +171,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Pictures of every kind of header, 64 x 64, with the keys that tell what
 // hiding will do to them.
-BitmapLayout picture(std::uint16_t bitsPerPixel, std::uint32_t compression = 0, std::uint32_t paletteEntries = 0) {
-    BitmapLayout layout;
-    layout.width = 64;
-    layout.height = 64;
-    layout.bitsPerPixel = bitsPerPixel;
-    layout.compression = compression;
-    layout.palette = distinctPalette(paletteEntries);
-    layout.pixels = patternBytes(64 * 64 * 4);
-    return layout;
-}
-
-BitmapLayout withHeader(BitmapLayout layout, std::uint32_t headerSize, std::vector<std::uint32_t> masks = {},
-                        std::uint32_t gap = 0) {
-    layout.headerSize = headerSize;
-    layout.masks = std::move(masks);
-    layout.gap = gap;
-    return layout;
-}
-
 struct AssessmentCase {
     const char* name;
     BitmapLayout layout;
@@ -219,32 +199,32 @@ constexpr char kCompressedReason[] = "Its pixel data is compressed, so changed b
 INSTANTIATE_TEST_SUITE_P(
     Table, ProbeAssessmentTest,
     ::testing::Values(
-        AssessmentCase{"rgb24", picture(24), assessed({}, 24, "none", 54)},
-        AssessmentCase{"rgb32_bitfields", withHeader(picture(32, 3), 108, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}),
+        AssessmentCase{"rgb24", squarePicture(24), assessed({}, 24, "none", 54)},
+        AssessmentCase{"rgb32_bitfields", withHeader(squarePicture(32, 3), 108, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}),
                        assessed({}, 32, "bitfields", 122)},
-        AssessmentCase{"palette4", picture(4, 0, 16),
+        AssessmentCase{"palette4", squarePicture(4, 0, 16),
                        assessed({}, 4, "none", 118,
                                 "Its pixels are indexes into a palette, where the next index can be an unrelated "
                                 "colour.")},
-        AssessmentCase{"palette8", picture(8, 0, 256),
+        AssessmentCase{"palette8", squarePicture(8, 0, 256),
                        assessed({}, 8, "none", 1078, fillIn(kPaletteReason, {"1078", "624"}))},
-        AssessmentCase{"rle8", picture(8, 1, 256),
+        AssessmentCase{"rle8", squarePicture(8, 1, 256),
                        assessed({}, 8, "rle8", 1078,
                                 std::string(kCompressedReason) + " Its pixel data starts at offset 1078, so the first "
                                 "624 message bits land in its palette.")},
-        AssessmentCase{"rle4", picture(4, 2, 16), assessed({}, 4, "rle4", 118, kCompressedReason)},
-        AssessmentCase{"jpeg", withHeader(picture(0, 4), 124), assessed({}, 0, "jpeg", 138, kCompressedReason)},
-        AssessmentCase{"png", withHeader(picture(0, 5), 108), assessed({}, 0, "png", 122, kCompressedReason)},
-        AssessmentCase{"os2_huffman", withHeader(picture(1, 3, 2), 64), assessed({}, 1, "other", 86,
+        AssessmentCase{"rle4", squarePicture(4, 2, 16), assessed({}, 4, "rle4", 118, kCompressedReason)},
+        AssessmentCase{"jpeg", withHeader(squarePicture(0, 4), 124), assessed({}, 0, "jpeg", 138, kCompressedReason)},
+        AssessmentCase{"png", withHeader(squarePicture(0, 5), 108), assessed({}, 0, "png", 122, kCompressedReason)},
+        AssessmentCase{"os2_huffman", withHeader(squarePicture(1, 3, 2), 64), assessed({}, 1, "other", 86,
                                 kCompressedReason)},
-        AssessmentCase{"rgb16", picture(16),
+        AssessmentCase{"rgb16", squarePicture(16),
                        assessed({}, 16, "none", 54,
                                 "Its pixels have 16 bits, so a colour can move by up to 64 of 256 levels.")},
-        AssessmentCase{"rgb16_565", withHeader(picture(16, 3), 56, {0xF800, 0x07E0, 0x001F, 0}),
+        AssessmentCase{"rgb16_565", withHeader(squarePicture(16, 3), 56, {0xF800, 0x07E0, 0x001F, 0}),
                        assessed({}, 16, "bitfields", 70,
                                 "Its pixels have 16 bits, so a colour can move by up to 32 of 256 levels.")},
         // A colour profile of 2000 bytes between a V5 header and the pixels.
-        AssessmentCase{"pixels_after_454", withHeader(picture(24), 124, {}, 2000),
+        AssessmentCase{"pixels_after_454", withGap(withHeader(squarePicture(24), 124), 2000),
                        assessed({}, 24, "none", 2138,
                                 "Its pixel data starts at offset 2138, so the first 1684 message bits land in the "
                                 "bytes between its headers and its pixels.")}),

@@ -6,28 +6,11 @@
 
 #include "bmp_fixture.h"
 #include "cli_runner.h"
+#include "typed_files.h"
 #include "velmic/cli/exit_codes.h"
 
 namespace velmic::test {
 namespace {
-
-Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
-
-Bytes pdfFile() { return bytesOf("%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n%%EOF\n"); }
-
-Bytes pngFile() {
-    const char header[] =
-        "\x89PNG\r\n\x1A\n"
-        "\0\0\0\x0DIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1F\x15\xC4\x89";
-    return Bytes(header, header + sizeof header - 1);
-}
-
-Bytes gzipFile() {
-    Bytes bytes{0x1F, 0x8B, 0x08, 0, 0, 0, 0, 0, 0, 0x03};
-    const Bytes rest = patternBytes(100, 5);
-    bytes.insert(bytes.end(), rest.begin(), rest.end());
-    return bytes;
-}
 
 // A 64 x 64 24-bit carrier, room for 1478 message bytes, holding message.
 Bytes carrierOf(const Bytes& message) { return withHiddenMessage(makeBmp({64, 64}), message); }

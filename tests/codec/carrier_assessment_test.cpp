@@ -11,29 +11,9 @@ namespace {
 
 using test::BitmapLayout;
 using test::Bytes;
-
-// A picture of 64 x 64 with room for every depth's pixels.
-BitmapLayout picture(std::uint16_t bitsPerPixel, std::uint32_t compression = 0, std::uint32_t paletteEntries = 0) {
-    BitmapLayout layout;
-    layout.width = 64;
-    layout.height = 64;
-    layout.bitsPerPixel = bitsPerPixel;
-    layout.compression = compression;
-    layout.palette = test::distinctPalette(paletteEntries);
-    layout.pixels = test::patternBytes(64 * 64 * 4);
-    return layout;
-}
-
-BitmapLayout withHeader(BitmapLayout layout, std::uint32_t headerSize, std::vector<std::uint32_t> masks = {}) {
-    layout.headerSize = headerSize;
-    layout.masks = std::move(masks);
-    return layout;
-}
-
-BitmapLayout withGap(BitmapLayout layout, std::uint32_t gap) {
-    layout.gap = gap;
-    return layout;
-}
+using test::squarePicture;
+using test::withGap;
+using test::withHeader;
 
 BitmapLayout withPixels(BitmapLayout layout, std::size_t size) {
     layout.pixels.resize(size);
@@ -79,52 +59,52 @@ using C = BitmapCompression;
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, CarrierAssessmentTest, testing::Values(
-    AssessmentCase{"rgb24", picture(24), true, 24, C::None, 54, 0, false, ""},
-    AssessmentCase{"rgb32", picture(32), true, 32, C::None, 54, 0, false, ""},
-    AssessmentCase{"bitfields32", withHeader(picture(32, 3), 56, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}),
+    AssessmentCase{"rgb24", squarePicture(24), true, 24, C::None, 54, 0, false, ""},
+    AssessmentCase{"rgb32", squarePicture(32), true, 32, C::None, 54, 0, false, ""},
+    AssessmentCase{"bitfields32", withHeader(squarePicture(32, 3), 56, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}),
                    true, 32, C::Bitfields, 70, 0, false, ""},
-    AssessmentCase{"palette4", picture(4, 0, 16), true, 4, C::None, 118, 0, true,
+    AssessmentCase{"palette4", squarePicture(4, 0, 16), true, 4, C::None, 118, 0, true,
                    "Its pixels are indexes into a palette, where the next index can be an unrelated colour."},
-    AssessmentCase{"palette1", picture(1, 0, 2), true, 1, C::None, 62, 0, true,
+    AssessmentCase{"palette1", squarePicture(1, 0, 2), true, 1, C::None, 62, 0, true,
                    "Its pixels are indexes into a palette, where the next index can be an unrelated colour."},
     // 256 entries end at 54 + 1024: the first 1078 - 454 message bits change palette colours.
-    AssessmentCase{"palette8", picture(8, 0, 256), true, 8, C::None, 1078, 624, true,
+    AssessmentCase{"palette8", squarePicture(8, 0, 256), true, 8, C::None, 1078, 624, true,
                    "Its pixels are indexes into a palette, where the next index can be an unrelated colour. "
                    "Its pixel data starts at offset 1078, so the first 624 message bits land in its palette."},
-    AssessmentCase{"rle8", picture(8, 1, 256), true, 8, C::Rle8, 1078, 624, true,
+    AssessmentCase{"rle8", squarePicture(8, 1, 256), true, 8, C::Rle8, 1078, 624, true,
                    "Its pixel data is compressed, so changed bytes can garble the picture. "
                    "Its pixel data starts at offset 1078, so the first 624 message bits land in its palette."},
-    AssessmentCase{"rle4", picture(4, 2, 16), true, 4, C::Rle4, 118, 0, true,
+    AssessmentCase{"rle4", squarePicture(4, 2, 16), true, 4, C::Rle4, 118, 0, true,
                    "Its pixel data is compressed, so changed bytes can garble the picture."},
-    AssessmentCase{"png_stream", withHeader(picture(0, 5), 108), true, 0, C::Png, 122, 0, true,
+    AssessmentCase{"png_stream", withHeader(squarePicture(0, 5), 108), true, 0, C::Png, 122, 0, true,
                    "Its pixel data is compressed, so changed bytes can garble the picture."},
-    AssessmentCase{"jpeg_stream", withHeader(picture(0, 4), 124), true, 0, C::Jpeg, 138, 0, true,
+    AssessmentCase{"jpeg_stream", withHeader(squarePicture(0, 4), 124), true, 0, C::Jpeg, 138, 0, true,
                    "Its pixel data is compressed, so changed bytes can garble the picture."},
     // 5-5-5: the lowest bit of the second byte is worth 8 of green's 32 steps.
-    AssessmentCase{"rgb16", picture(16), true, 16, C::None, 54, 0, true,
+    AssessmentCase{"rgb16", squarePicture(16), true, 16, C::None, 54, 0, true,
                    "Its pixels have 16 bits, so a colour can move by up to 64 of 256 levels."},
-    AssessmentCase{"bitfields16_565", withHeader(picture(16, 3), 40, {0xF800, 0x07E0, 0x001F}),
+    AssessmentCase{"bitfields16_565", withHeader(squarePicture(16, 3), 40, {0xF800, 0x07E0, 0x001F}),
                    true, 16, C::Bitfields, 66, 0, true,
                    "Its pixels have 16 bits, so a colour can move by up to 32 of 256 levels."},
     // A colour profile or any other bytes between the headers and the pixels.
-    AssessmentCase{"profile_before_pixels", withGap(withHeader(picture(24), 124), 1000),
+    AssessmentCase{"profile_before_pixels", withGap(withHeader(squarePicture(24), 124), 1000),
                    true, 24, C::None, 1138, 684, true,
                    "Its pixel data starts at offset 1138, so the first 684 message bits land in the bytes "
                    "between its headers and its pixels."},
-    AssessmentCase{"palette_then_gap", withGap(picture(8, 0, 256), 16), true, 8, C::None, 1094, 640, true,
+    AssessmentCase{"palette_then_gap", withGap(squarePicture(8, 0, 256), 16), true, 8, C::None, 1094, 640, true,
                    "Its pixels are indexes into a palette, where the next index can be an unrelated colour. "
                    "Its pixel data starts at offset 1094, so the first 640 message bits land in the bytes "
                    "between its headers and its pixels."},
     // A carrier of 14 + 124 + 1000 + 62 = 1200 bytes holds 93 message bytes, 744 bits.
-    AssessmentCase{"small_carrier", withPixels(withGap(withHeader(picture(24), 124), 1000), 62),
+    AssessmentCase{"small_carrier", withPixels(withGap(withHeader(squarePicture(24), 124), 1000), 62),
                    true, 24, C::None, 1138, 684, true,
                    "Its pixel data starts at offset 1138, so the first 684 message bits land in the bytes "
                    "between its headers and its pixels."},
-    AssessmentCase{"tiny_carrier", withPixels(withGap(withHeader(picture(24), 124), 1000), 0),
+    AssessmentCase{"tiny_carrier", withPixels(withGap(withHeader(squarePicture(24), 124), 1000), 0),
                    true, 24, C::None, 1138, 680, true,
                    "Its pixel data starts at offset 1138, so the first 680 message bits land in the bytes "
                    "between its headers and its pixels."},
-    AssessmentCase{"unreadable_headers", withPlanes(picture(24), 2), false, 0, C::None, 0, 0, true,
+    AssessmentCase{"unreadable_headers", withPlanes(squarePicture(24), 2), false, 0, C::None, 0, 0, true,
                    "Its bitmap headers cannot be read, so what hiding does to it cannot be told."}
 ), [](const testing::TestParamInfo<AssessmentCase>& row) { return std::string(row.param.name); });
 // clang-format on

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "bmp_fixture.h"
+#include "typed_files.h"
 #include "velmic/carrier_probe.h"
 #include "velmic/engine.h"
 #include "velmic/system_file_system.h"
@@ -16,30 +17,10 @@ namespace velmic {
 namespace {
 
 using test::Bytes;
-
-Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
-
-Bytes pdfFile() {
-    return bytesOf("%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF\n");
-}
-
-// The signature and the header chunk of a 1 x 1 picture.
-Bytes pngFile() {
-    const char header[] =
-        "\x89PNG\r\n\x1A\n"
-        "\0\0\0\x0DIHDR\0\0\0\x01\0\0\0\x01\x08\x06\0\0\0\x1F\x15\xC4\x89";
-    return Bytes(header, header + sizeof header - 1);
-}
-
-// The ten-byte header, then what could be deflated data.
-Bytes gzipFile() {
-    Bytes bytes{0x1F, 0x8B, 0x08, 0, 0, 0, 0, 0, 0, 0x03};
-    const Bytes rest = test::patternBytes(200, 5);
-    bytes.insert(bytes.end(), rest.begin(), rest.end());
-    return bytes;
-}
-
-Bytes textFile() { return bytesOf("Dear diary,\nToday I hid a file in a picture of the beach.\n"); }
+using test::gzipFile;
+using test::pdfFile;
+using test::pngFile;
+using test::textFile;
 
 // One file in a POSIX tar archive: its type shows only at offset 257, so a
 // sample shorter than that takes it for something else.

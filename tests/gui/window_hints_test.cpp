@@ -4,7 +4,6 @@
 // save dialog proposes for a recovered file. The panels' own texts and the
 // boxes keep their words.
 #include <QApplication>
-#include <QBuffer>
 #include <QImage>
 #include <QLabel>
 #include <QTest>
@@ -17,12 +16,17 @@
 #include "bitmap_builder.h"
 #include "bmp_fixture.h"
 #include "main_window_harness.h"
+#include "typed_files.h"
 #include "velmic/system_file_system.h"
 
 using velmic::StatusPanels;
 using velmic::test::BmpSetup;
 using velmic::test::Bytes;
+using velmic::test::bytesOf;
 using velmic::test::MainWindowHarness;
+using velmic::test::pdfFile;
+using velmic::test::pngFile;
+using velmic::test::textFile;
 
 namespace {
 
@@ -30,28 +34,6 @@ constexpr int kCarrierPanel = TFormMain::kCarrierDetailsPanel;
 constexpr int kMessagePanel = TFormMain::kMessageDetailsPanel;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
-
-Bytes bytesOf(const std::string& text) { return Bytes(text.begin(), text.end()); }
-
-Bytes pdfFile() {
-    return bytesOf("%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\ntrailer\n<< /Root 1 0 R >>\n%%EOF\n");
-}
-
-Bytes pngFile() {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return Bytes(data.begin(), data.end());
-}
-
-Bytes textFile() {
-    std::string text;
-    for (int line = 0; line < 12; ++line) text += "Meet at the old mill at noon on day " + std::to_string(line) + ".\n";
-    return bytesOf(text);
-}
 
 // 16 x 16 at 24 bits: 822 bytes, room for (822 - 454) / 8 = 46.
 const BmpSetup kSmallCarrier{16, 16, 24};

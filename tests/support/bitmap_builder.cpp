@@ -97,4 +97,26 @@ std::vector<std::uint32_t> distinctPalette(std::uint32_t count, std::uint32_t se
     return palette;
 }
 
+BitmapLayout squarePicture(std::uint16_t bitsPerPixel, std::uint32_t compression, std::uint32_t paletteEntries) {
+    BitmapLayout layout;
+    layout.width = 64;
+    layout.height = 64;
+    layout.bitsPerPixel = bitsPerPixel;
+    layout.compression = compression;
+    layout.palette = distinctPalette(paletteEntries);
+    layout.pixels = patternBytes(64 * 64 * 4);
+    return layout;
+}
+
+BitmapLayout withHeader(BitmapLayout layout, std::uint32_t headerSize, std::vector<std::uint32_t> masks) {
+    layout.headerSize = headerSize;
+    layout.masks = std::move(masks);
+    return layout;
+}
+
+BitmapLayout withGap(BitmapLayout layout, std::uint32_t gap) {
+    layout.gap = gap;
+    return layout;
+}
+
 }  // namespace velmic::test

@@ -40,4 +40,11 @@ Bytes storeRows(std::uint32_t width, std::uint32_t height, int bitsPerPixel, con
 // A palette of count distinct colours.
 std::vector<std::uint32_t> distinctPalette(std::uint32_t count, std::uint32_t seed = 1);
 
+// A picture of 64 x 64 with a 40-byte header and room for every depth's
+// pixels, to vary one field at a time.
+BitmapLayout squarePicture(std::uint16_t bitsPerPixel, std::uint32_t compression = 0, std::uint32_t paletteEntries = 0);
+BitmapLayout withHeader(BitmapLayout layout, std::uint32_t headerSize, std::vector<std::uint32_t> masks = {});
+// With gap unused bytes between the palette and the pixels.
+BitmapLayout withGap(BitmapLayout layout, std::uint32_t gap);
+
 }  // namespace velmic::test
