@@ -6,22 +6,19 @@
 
 #include <QFileInfo>
 #include <QTest>
-#include <memory>
 
 #include "app/bitmap_picture.h"
 #include "app/preview_image.h"
 #include "bitmap_builder.h"
-#include "faulty_file_system.h"
 #include "main_window_harness.h"
 #include "velmic/system_file_system.h"
+#include "window_fixture.h"
 
 using velmic::test::BitmapLayout;
 using velmic::test::Bytes;
 using velmic::test::MainWindowHarness;
 
 namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 // A bitmap of palette indices, 16 entries, stored uncompressed.
 Bytes indexedBitmap(std::uint32_t headerSize, std::uint16_t bits, std::uint32_t width, std::uint32_t height,
@@ -38,13 +35,10 @@ Bytes indexedBitmap(std::uint32_t headerSize, std::uint16_t bits, std::uint32_t 
 
 }  // namespace
 
-class BitmapPreviewWindowTest : public QObject {
+class BitmapPreviewWindowTest : public velmic::test::WindowFixture {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void pictureTooLargeForQtIsPreviewed();
     void coreHeaderIsDescribedByItsSixteenBitSizes();
     // clang-format off
@@ -54,37 +48,7 @@ private slots:
     void previewReadsThroughTheWindowsFiles();
     void resultPreviewIsReadAtTheDrawnSize();
     void resultBrokenByHidingIsReportedWithoutCompletion();
-
-private:
-    QString path(const QString& name) const { return qs(m_scratch->file(name.toStdString())); }
-    QString writeFile(const QString& name, const Bytes& bytes) {
-        velmic::test::writeFileBytes(path(name).toStdString(), bytes);
-        return path(name);
-    }
-    MainWindowHarness& h() { return *m_harness; }
-
-    std::unique_ptr<velmic::test::ScratchDir> m_scratch;
-    velmic::SystemFileSystem m_system;
-    std::unique_ptr<velmic::fakes::FaultyFileSystem> m_faults;
-    std::unique_ptr<MainWindowHarness> m_harness;
 };
-
-void BitmapPreviewWindowTest::init() {
-    m_scratch = std::make_unique<velmic::test::ScratchDir>();
-    m_faults = std::make_unique<velmic::fakes::FaultyFileSystem>(m_system);
-    m_harness = std::make_unique<MainWindowHarness>(*m_faults);
-    QVERIFY(h().start());
-}
-
-void BitmapPreviewWindowTest::cleanup() {
-    if (m_harness) {
-        QCOMPARE(h().dialogs.unanswered(), 0);
-        QCOMPARE(h().dialogs.pendingAnswers(), 0);
-    }
-    m_harness.reset();
-    m_faults.reset();
-    m_scratch.reset();
-}
 
 // 16384 x 21846 pixels of 24 bits, 1 GiB in a sparse file: more pixels
 // than Qt's reader takes. The preview is drawn 192 x 257.
@@ -183,7 +147,7 @@ void BitmapPreviewWindowTest::previewReadsThroughTheWindowsFiles() {
     layout.height = 64;
     layout.pixels = Bytes(64 * 64 * 3, 0x40);
     const QString name = writeFile("carrier.bmp", velmic::test::buildBitmap(layout));
-    m_faults->setInputFault(name.toStdString(), {2000, -1});
+    faults().setInputFault(name.toStdString(), {2000, -1});
 
     h().chooseCarrier(name);
 

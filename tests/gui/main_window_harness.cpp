@@ -61,8 +61,9 @@ std::unique_ptr<InputFile> WatchedFileSystem::openForReading(const std::string& 
 }
 
 CreatedOutput WatchedFileSystem::createOutput(const std::string& name, const OutputPolicy& policy) {
+    if (atCreating) atCreating(name, policy);
     CreatedOutput created = ForwardingFileSystem::createOutput(name, policy);
-    if (created.file)
+    if (created.file && atWrite)
         created.file = std::make_unique<WatchedOutput>(std::move(created.file), std::exchange(atWrite, nullptr));
     return created;
 }

@@ -64,7 +64,11 @@ public:
 
     // Called before each write of the next output created, with the count
     // of bytes written to it so far: 0 at the first, when the work has begun.
+    // That output then takes every byte through write(). Outputs created
+    // while it is not set are left as they are.
     std::function<void(std::int64_t written)> atWrite;
+    // Called as each output is created, with its name and what was asked of it.
+    std::function<void(const std::string&, const OutputPolicy&)> atCreating;
     // Called as each file is opened for reading, with its name. Set and
     // cleared only while no work is under way.
     std::function<void(const std::string&)> atOpening;

@@ -20,17 +20,16 @@
 #include "app/picture_loader.h"
 #include "app/preview_image.h"
 #include "bmp_fixture.h"
-#include "faulty_file_system.h"
 #include "main_window_harness.h"
 #include "resources/program_icon.h"
 #include "velmic/carrier_layout.h"
 #include "velmic/outcome.h"
 #include "velmic/system_file_system.h"
+#include "window_fixture.h"
 #include "windows/fonts.h"
 #include "windows/home_page.h"
 
 using velmic::MessageBoxSetup;
-using velmic::fakes::FaultyFileSystem;
 using velmic::test::BmpSetup;
 using velmic::test::Bytes;
 using velmic::test::MainWindowHarness;
@@ -77,13 +76,10 @@ QStringList shownPreviews(const MainWindowHarness& h) {
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public velmic::test::WindowFixture {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     // clang-format off
     void startUpLayout_data();
     // clang-format on
@@ -140,50 +136,7 @@ private slots:
     void operationReports_data();
     // clang-format on
     void operationReports();
-
-private:
-    QString path(const QString& name) const { return qs(m_scratch->file(name.toStdString())); }
-    QString writeBmp(const QString& name, const BmpSetup& setup);
-    QString writeFile(const QString& name, const Bytes& bytes);
-    MainWindowHarness& h() { return *m_harness; }
-
-    std::unique_ptr<velmic::test::ScratchDir> m_scratch;
-    std::unique_ptr<velmic::SystemFileSystem> m_system;
-    std::unique_ptr<FaultyFileSystem> m_faults;
-    std::unique_ptr<velmic::test::WatchedFileSystem> m_files;
-    std::unique_ptr<MainWindowHarness> m_harness;
 };
-
-void MainWindowTest::init() {
-    m_scratch = std::make_unique<velmic::test::ScratchDir>();
-    m_system = std::make_unique<velmic::SystemFileSystem>();
-    m_faults = std::make_unique<FaultyFileSystem>(*m_system);
-    m_files = std::make_unique<velmic::test::WatchedFileSystem>(*m_faults);
-    m_harness = std::make_unique<MainWindowHarness>(*m_files);
-    QVERIFY(h().start());
-}
-
-void MainWindowTest::cleanup() {
-    if (m_harness) {
-        // Every dialog the test expected came, and no other.
-        QCOMPARE(h().dialogs.unanswered(), 0);
-        QCOMPARE(h().dialogs.pendingAnswers(), 0);
-    }
-    m_harness.reset();
-    m_files.reset();
-    m_faults.reset();
-    m_system.reset();
-    m_scratch.reset();
-}
-
-QString MainWindowTest::writeBmp(const QString& name, const BmpSetup& setup) {
-    return writeFile(name, velmic::test::makeBmp(setup));
-}
-
-QString MainWindowTest::writeFile(const QString& name, const Bytes& bytes) {
-    velmic::test::writeFileBytes(m_scratch->file(name.toStdString()), bytes);
-    return path(name);
-}
 
 // ---- start-up --------------------------------------------------------------
 
@@ -501,7 +454,7 @@ void MainWindowTest::closedWindowIsDestroyedWhateverHasTheFocus() {
     QApplication::setActiveWindow(&h().window);
     h().button("BitBtnClose")->setFocus();
     QCOMPARE(QApplication::focusWidget(), h().button("BitBtnClose"));
-    m_harness.reset();
+    takeDown();
 }
 
 void MainWindowTest::defaultFrameStaysWhileAnotherWindowIsActive() {
@@ -732,7 +685,7 @@ void MainWindowTest::carrierFailures() {
         opened.close();
         QVERIFY(!heldOpen(name));
     }
-    if (file == "unreadable.bmp") m_faults->setInputFault(name.toStdString(), {0, -1});
+    if (file == "unreadable.bmp") faults().setInputFault(name.toStdString(), {0, -1});
     // The carrier is closed before any box about it goes up.
     QStringList openWhileBoxShown;
     h().dialogs.onBox([&](const MessageBoxSetup& shownBox) {
@@ -904,7 +857,7 @@ private:
 
 void MainWindowTest::roadOfHidingAndRecovery() {
     MainWindowHarness& harness = h();
-    velmic::test::WatchedFileSystem& files = *m_files;
+    velmic::test::WatchedFileSystem& files = this->files();
     ProcessStatusWatch watch(harness);
 
     const QString carrier = writeBmp("carrier.bmp", {96, 80, 24, false, 0, 5});
@@ -1060,11 +1013,11 @@ void MainWindowTest::operationReports() {
     const QString carrier = writeBmp("carrier.bmp", {64, 64, 24, false, reserved});
     const QString output = path(saveName);
     const QString message = writeFile("message.bin", velmic::test::patternBytes(std::size_t(messageSize)));
-    if (fault == "write") m_faults->setOutputFault(output.toStdString(), {500, false, false});
+    if (fault == "write") faults().setOutputFault(output.toStdString(), {500, false, false});
 
     h().chooseCarrier(carrier);
     // Set once the preview, which reads through the same files, is read.
-    if (fault == "read") m_faults->setInputFault(carrier.toStdString(), {460, -1});
+    if (fault == "read") faults().setInputFault(carrier.toStdString(), {460, -1});
     if (reserved == 0) h().chooseMessage(message);
     h().dialogs.clearLog();
     h().run(output);
@@ -1080,7 +1033,7 @@ void MainWindowTest::operationReports() {
     QCOMPARE(QFileInfo::exists(output), outputExists);
     // Nothing but the output's own name is ever left in the folder.
     QStringList left;
-    for (const auto& entry : m_scratch->entries()) left.append(qs(entry));
+    for (const auto& entry : scratch().entries()) left.append(qs(entry));
     left.removeAll("carrier.bmp");
     left.removeAll("message.bin");
     QCOMPARE(left, outputExists ? QStringList{saveName} : QStringList());

@@ -15,9 +15,8 @@
 #include "app/preview_image.h"
 #include "bmp_fixture.h"
 #include "main_window_harness.h"
-#include "velmic/system_file_system.h"
+#include "window_fixture.h"
 
-using velmic::test::Bytes;
 using velmic::test::Gate;
 using velmic::test::MainWindowHarness;
 
@@ -47,13 +46,10 @@ std::unique_ptr<QMimeData> filesData(const QStringList& urls) {
 
 }  // namespace
 
-class WindowDropTest : public QObject {
+class WindowDropTest : public velmic::test::WindowFixture {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     void windowTakesDrops();
     // clang-format off
     void refusedDrops_data();
@@ -75,9 +71,6 @@ private slots:
     void dropIsACopyNeverAMove();
 
 private:
-    QString path(const QString& name) const { return qs(m_scratch->file(name.toStdString())); }
-    QString writeFile(const QString& name, const Bytes& bytes);
-    QString writeBmp(const QString& name, const velmic::test::BmpSetup& setup = {32, 32});
     // Drags data over the window and drops it there, as a file manager
     // would, then waits for the work the drop started.
     DragEnd drag(const QMimeData& data, Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction,
@@ -85,39 +78,7 @@ private:
     DragEnd dragFile(const QString& name) { return drag(*filesData({QUrl::fromLocalFile(name).toString()})); }
     // Nothing at all came of the drag.
     void verifyRefused(const DragEnd& end);
-    MainWindowHarness& h() { return *m_harness; }
-
-    std::unique_ptr<velmic::test::ScratchDir> m_scratch;
-    velmic::SystemFileSystem m_system;
-    std::unique_ptr<velmic::test::WatchedFileSystem> m_files;
-    std::unique_ptr<MainWindowHarness> m_harness;
 };
-
-void WindowDropTest::init() {
-    m_scratch = std::make_unique<velmic::test::ScratchDir>();
-    m_files = std::make_unique<velmic::test::WatchedFileSystem>(m_system);
-    m_harness = std::make_unique<MainWindowHarness>(*m_files);
-    QVERIFY(h().start());
-}
-
-void WindowDropTest::cleanup() {
-    if (m_harness) {
-        QCOMPARE(h().dialogs.unanswered(), 0);
-        QCOMPARE(h().dialogs.pendingAnswers(), 0);
-    }
-    m_harness.reset();
-    m_files.reset();
-    m_scratch.reset();
-}
-
-QString WindowDropTest::writeFile(const QString& name, const Bytes& bytes) {
-    velmic::test::writeFileBytes(m_scratch->file(name.toStdString()), bytes);
-    return path(name);
-}
-
-QString WindowDropTest::writeBmp(const QString& name, const velmic::test::BmpSetup& setup) {
-    return writeFile(name, velmic::test::makeBmp(setup));
-}
 
 DragEnd WindowDropTest::drag(const QMimeData& data, Qt::DropActions actions, Qt::DropAction proposed) {
     const QPointF over(h().window.width() / 2.0, h().window.height() / 2.0);
@@ -174,7 +135,7 @@ void WindowDropTest::refusedDrops() {
     writeBmp("a.bmp");
     writeBmp("b.bmp");
     writeFile("notes.txt", velmic::test::patternBytes(10));
-    QVERIFY(QDir(qs(m_scratch->path())).mkdir("folder.bmp"));
+    QVERIFY(QDir(qs(scratch().path())).mkdir("folder.bmp"));
     if (carrier == "clean") h().chooseCarrier(writeBmp("carrier.bmp"));
     if (carrier == "cryptic")
         h().chooseCarrier(writeFile("carrier.bmp", velmic::test::withHiddenMessage(velmic::test::makeBmp({32, 32}),
@@ -183,7 +144,7 @@ void WindowDropTest::refusedDrops() {
     const QStringList panels{h().panel(0), h().panel(1), h().panel(2)};
     const QString carrierName = h().window.carrierFileName();
 
-    for (QString& url : urls) url = url.arg(qs(m_scratch->path()));
+    for (QString& url : urls) url = url.arg(qs(scratch().path()));
     auto data = filesData(urls);
     if (urls.isEmpty()) data->setText(QStringLiteral("some dragged text"));
     verifyRefused(drag(*data));
@@ -283,7 +244,7 @@ void WindowDropTest::dropsAreRefusedWhileWorkIsUnderWay() {
     QVERIFY(enter.isAccepted());
 
     Gate gate;
-    m_files->atWrite = [&gate](std::int64_t) { gate.pass(); };
+    files().atWrite = [&gate](std::int64_t) { gate.pass(); };
     h().dialogs.choose(path("out.bmp"));
     h().press("BitBtnRun");
     QVERIFY(QTest::qWaitFor([&] { return gate.reached(); }));

@@ -9,7 +9,6 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QThread>
-#include <memory>
 #include <mutex>
 
 #include "app/status_panels.h"
@@ -17,7 +16,7 @@
 #include "bmp_fixture.h"
 #include "main_window_harness.h"
 #include "typed_files.h"
-#include "velmic/system_file_system.h"
+#include "window_fixture.h"
 
 using velmic::StatusPanels;
 using velmic::test::BmpSetup;
@@ -33,21 +32,16 @@ namespace {
 constexpr int kCarrierPanel = TFormMain::kCarrierDetailsPanel;
 constexpr int kMessagePanel = TFormMain::kMessageDetailsPanel;
 
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-
 // 16 x 16 at 24 bits: 822 bytes, room for (822 - 454) / 8 = 46.
 const BmpSetup kSmallCarrier{16, 16, 24};
 constexpr qint64 kSmallCapacity = 46;
 
 }  // namespace
 
-class WindowHintsTest : public QObject {
+class WindowHintsTest : public velmic::test::WindowFixture {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
-
     // clang-format off
     void carrierPanelHint_data();
     // clang-format on
@@ -69,40 +63,10 @@ private slots:
     void carrierIsReadOffTheWindowsThread();
 
 private:
-    QString path(const QString& name) const { return qs(m_scratch->file(name.toStdString())); }
-    QString writeFile(const QString& name, const Bytes& bytes);
     StatusPanels& panels() { return *h().window.findChild<StatusPanels*>(QStringLiteral("StatusBar1")); }
     // The text colour a panel has without an error.
     QColor plainTextColour() { return h().window.palette().color(QPalette::WindowText); }
-    MainWindowHarness& h() { return *m_harness; }
-
-    std::unique_ptr<velmic::test::ScratchDir> m_scratch;
-    velmic::SystemFileSystem m_system;
-    std::unique_ptr<velmic::test::WatchedFileSystem> m_files;
-    std::unique_ptr<MainWindowHarness> m_harness;
 };
-
-void WindowHintsTest::init() {
-    m_scratch = std::make_unique<velmic::test::ScratchDir>();
-    m_files = std::make_unique<velmic::test::WatchedFileSystem>(m_system);
-    m_harness = std::make_unique<MainWindowHarness>(*m_files);
-    QVERIFY(h().start());
-}
-
-void WindowHintsTest::cleanup() {
-    if (m_harness) {
-        QCOMPARE(h().dialogs.unanswered(), 0);
-        QCOMPARE(h().dialogs.pendingAnswers(), 0);
-    }
-    m_harness.reset();
-    m_files.reset();
-    m_scratch.reset();
-}
-
-QString WindowHintsTest::writeFile(const QString& name, const Bytes& bytes) {
-    velmic::test::writeFileBytes(m_scratch->file(name.toStdString()), bytes);
-    return path(name);
-}
 
 // ---- panel 0: capacity and what hiding will do -----------------------------
 
@@ -266,7 +230,7 @@ void WindowHintsTest::refusedRunKeepsItsWords() {
     h().run(path("out.bmp"));
     QCOMPARE(h().boxes(),
              QStringList({MainWindowHarness::plainBox(message + " too large\nor\n" + carrier + " too small")}));
-    QVERIFY(!velmic::test::fileExists(m_scratch->file("out.bmp")));
+    QVERIFY(!velmic::test::fileExists(scratch().file("out.bmp")));
 }
 
 // ---- panel 2 and the save dialog: what a cryptic carrier holds -------------
@@ -318,7 +282,7 @@ void WindowHintsTest::rememberedNameComesBeforeTheProposal() {
     const Bytes clean = velmic::test::makeBmp({64, 64, 24});
     h().chooseCarrier(writeFile("holiday.bmp", velmic::test::withHiddenMessage(clean, pdfFile())));
     h().run(path("kept.bin"));
-    QCOMPARE(velmic::test::readFileBytes(m_scratch->file("kept.bin")), pdfFile());
+    QCOMPARE(velmic::test::readFileBytes(scratch().file("kept.bin")), pdfFile());
 
     h().chooseCarrier(writeFile("notes.bmp", velmic::test::withHiddenMessage(clean, textFile())));
     h().dialogs.clearLog();
@@ -344,13 +308,13 @@ void WindowHintsTest::bitmapHiddenInABitmapIsNotProposedOverItsCarrier() {
 void WindowHintsTest::carrierIsReadOffTheWindowsThread() {
     std::mutex mutex;
     QList<QThread*> readers;
-    m_files->atOpening = [&](const std::string&) {
+    files().atOpening = [&](const std::string&) {
         const std::lock_guard lock(mutex);
         readers.append(QThread::currentThread());
     };
     h().chooseCarrier(
         writeFile("holiday.bmp", velmic::test::withHiddenMessage(velmic::test::makeBmp({64, 64, 24}), pdfFile())));
-    m_files->atOpening = nullptr;
+    files().atOpening = nullptr;
     QCOMPARE(panels().panelToolTip(kMessagePanel), QStringLiteral("Hidden file: PDF document (.pdf)"));
     QVERIFY(!readers.isEmpty());
     QVERIFY(!readers.contains(qApp->thread()));

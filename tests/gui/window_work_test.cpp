@@ -32,7 +32,7 @@
 #include "bmp_fixture.h"
 #include "main_window_harness.h"
 #include "velmic/engine.h"
-#include "velmic/system_file_system.h"
+#include "window_fixture.h"
 
 using velmic::test::Bytes;
 using velmic::test::Gate;
@@ -83,7 +83,7 @@ bool runsCatching(pid_t process, const char* program, std::initializer_list<int>
 
 }  // namespace
 
-class WindowWorkTest : public QObject {
+class WindowWorkTest : public velmic::test::WindowFixture {
     Q_OBJECT
 
 private slots:
@@ -118,13 +118,9 @@ private slots:
     void signalEndsTheProgram();
 
 private:
-    QString path(const QString& name) const { return qs(m_scratch->file(name.toStdString())); }
-    QString writeFile(const QString& name, const Bytes& bytes);
-    QString writeBmp(const QString& name, const velmic::test::BmpSetup& setup);
     // A carrier made by the codec, holding message.
     QString writeCrypticCarrier(const QString& name, const velmic::test::BmpSetup& setup, const Bytes& message);
     QStringList scratchEntries() const;
-    MainWindowHarness& h() { return *m_harness; }
 
     // Gets the window ready for work of that kind (preview, hide or
     // recover) and starts it, held at the gate: a preview where its carrier
@@ -133,10 +129,6 @@ private:
     // Lets the held work go on and waits until it has ended.
     void releaseWork();
 
-    std::unique_ptr<velmic::test::ScratchDir> m_scratch;
-    velmic::SystemFileSystem m_system;
-    std::unique_ptr<velmic::test::WatchedFileSystem> m_files;
-    std::unique_ptr<MainWindowHarness> m_harness;
     std::unique_ptr<Gate> m_gate;
     QString m_output;       // of the held run
     Bytes m_message;        // hidden by the held run, or recovered by it
@@ -145,43 +137,25 @@ private:
 };
 
 void WindowWorkTest::init() {
-    m_scratch = std::make_unique<velmic::test::ScratchDir>();
-    m_files = std::make_unique<velmic::test::WatchedFileSystem>(m_system);
-    m_harness = std::make_unique<MainWindowHarness>(*m_files);
     m_gate = std::make_unique<Gate>();
-    QVERIFY(h().start());
+    WindowFixture::init();
 }
 
 void WindowWorkTest::cleanup() {
     // Never leave work held, whatever failed.
-    if (m_gate) m_gate->open();
-    if (m_harness) {
-        QVERIFY(h().waitForWork());
-        QCOMPARE(h().dialogs.unanswered(), 0);
-        QCOMPARE(h().dialogs.pendingAnswers(), 0);
-        QVERIFY2(!m_gate->timedOut(), "the window waited for its own work");
-    }
-    m_harness.reset();
-    m_files.reset();
-    m_gate.reset();
-    m_scratch.reset();
-}
-
-QString WindowWorkTest::writeFile(const QString& name, const Bytes& bytes) {
-    velmic::test::writeFileBytes(m_scratch->file(name.toStdString()), bytes);
-    return path(name);
-}
-
-QString WindowWorkTest::writeBmp(const QString& name, const velmic::test::BmpSetup& setup) {
-    return writeFile(name, velmic::test::makeBmp(setup));
+    m_gate->open();
+    const bool workEnded = h().waitForWork();
+    WindowFixture::cleanup();
+    QVERIFY(workEnded);
+    QVERIFY2(!m_gate->timedOut(), "the window waited for its own work");
 }
 
 QString WindowWorkTest::writeCrypticCarrier(const QString& name, const velmic::test::BmpSetup& setup,
                                             const Bytes& message) {
     const QString clean = writeBmp("clean-" + name, setup);
     const QString hidden = writeFile("message-" + name, message);
-    const velmic::Outcome outcome =
-        velmic::hideFile(m_system, {clean.toStdString(), hidden.toStdString(), m_scratch->file(name.toStdString())});
+    const velmic::Outcome outcome = velmic::hideFile(
+        systemFiles(), {clean.toStdString(), hidden.toStdString(), scratch().file(name.toStdString())});
     if (outcome.kind != velmic::OutcomeKind::Done) qFatal("cannot make a cryptic carrier");
     QFile::remove(clean);
     QFile::remove(hidden);
@@ -190,7 +164,7 @@ QString WindowWorkTest::writeCrypticCarrier(const QString& name, const velmic::t
 
 QStringList WindowWorkTest::scratchEntries() const {
     QStringList names;
-    for (const std::string& entry : m_scratch->entries()) names.append(qs(entry));
+    for (const std::string& entry : scratch().entries()) names.append(qs(entry));
     return names;
 }
 
@@ -200,7 +174,7 @@ void WindowWorkTest::startHeldWork(const QString& work, std::int64_t heldAt) {
         // From a clean carrier, where every command is enabled.
         h().chooseCarrier(writeBmp("before.bmp", {64, 64}));
         m_nextCarrier = writeBmp("next.bmp", {100, 80, 24, false, 1000});
-        m_files->atOpening = [&gate, held = m_nextCarrier.toStdString()](const std::string& name) {
+        files().atOpening = [&gate, held = m_nextCarrier.toStdString()](const std::string& name) {
             if (name == held) gate.pass();
         };
         h().dialogs.choose(m_nextCarrier);
@@ -216,7 +190,7 @@ void WindowWorkTest::startHeldWork(const QString& work, std::int64_t heldAt) {
             h().chooseCarrier(writeCrypticCarrier("carrier.bmp", carrier, m_message));
         }
         m_output = path(work == "hide" ? "out.bmp" : "out.bin");
-        m_files->atWrite = [&gate, heldAt](std::int64_t written) {
+        files().atWrite = [&gate, heldAt](std::int64_t written) {
             if (written >= heldAt) gate.pass();
         };
         h().dialogs.clearLog();
@@ -231,7 +205,7 @@ void WindowWorkTest::startHeldWork(const QString& work, std::int64_t heldAt) {
 void WindowWorkTest::releaseWork() {
     m_gate->open();
     QVERIFY(h().waitForWork());
-    m_files->atOpening = nullptr;
+    files().atOpening = nullptr;
     QVERIFY(!m_gate->timedOut());
 }
 
@@ -468,7 +442,7 @@ void WindowWorkTest::stoppingARunLeavesNothing() {
     QCOMPARE(h().panel(1), QString("cancelled"));
 
     // Nothing is reset: Run again does the whole work.
-    m_files->atWrite = nullptr;
+    files().atWrite = nullptr;
     h().run(output);
     QCOMPARE(h().panel(1), QString("OK"));
     QCOMPARE(h().boxes(),
