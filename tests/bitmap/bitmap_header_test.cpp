@@ -14,6 +14,8 @@ namespace {
 using test::BitmapLayout;
 using test::buildBitmap;
 using test::Bytes;
+using test::cut;
+using test::withPlanes;
 
 // What a header of each kind must tell.
 struct Described {
@@ -215,16 +217,6 @@ struct RefusedCase {
     Bytes file;
     BitmapHeaderError error;
 };
-
-Bytes cut(Bytes bytes, std::size_t size) {
-    bytes.resize(size);
-    return bytes;
-}
-
-BitmapLayout withPlanes(BitmapLayout base, std::uint16_t planes) {
-    base.planes = planes;
-    return base;
-}
 
 // clang-format off
 std::vector<RefusedCase> refusedCases() {

@@ -16,6 +16,7 @@ namespace {
 using test::BitmapLayout;
 using test::buildBitmap;
 using test::Bytes;
+using test::cut;
 using test::storeRows;
 using test::withGap;
 using Pixels = std::vector<std::uint32_t>;
@@ -227,11 +228,6 @@ struct RefusedCase {
     Bytes file;
     PreviewError error;
 };
-
-Bytes cut(Bytes bytes, std::size_t size) {
-    bytes.resize(size);
-    return bytes;
-}
 
 Bytes runLengthFile(std::uint32_t width, std::uint32_t height, std::uint32_t compression, Bytes codes) {
     BitmapLayout base = layout(40, width, static_cast<std::int32_t>(height), compression == 1 ? 8 : 4, compression);

@@ -14,14 +14,10 @@ using test::Bytes;
 using test::squarePicture;
 using test::withGap;
 using test::withHeader;
+using test::withPlanes;
 
 BitmapLayout withPixels(BitmapLayout layout, std::size_t size) {
     layout.pixels.resize(size);
-    return layout;
-}
-
-BitmapLayout withPlanes(BitmapLayout layout, std::uint16_t planes) {
-    layout.planes = planes;
     return layout;
 }
 

@@ -13,6 +13,7 @@ namespace velmic {
 namespace {
 
 using test::Bytes;
+using test::cut;
 
 Bytes header(std::uint32_t hidden, std::uint32_t width, std::uint32_t height) {
     Bytes bytes(54, 0);
@@ -23,11 +24,6 @@ Bytes header(std::uint32_t hidden, std::uint32_t width, std::uint32_t height) {
         bytes[18 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(width >> (8 * i));
         bytes[22 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(height >> (8 * i));
     }
-    return bytes;
-}
-
-Bytes cut(Bytes bytes, std::size_t size) {
-    bytes.resize(size);
     return bytes;
 }
 

@@ -119,4 +119,9 @@ BitmapLayout withGap(BitmapLayout layout, std::uint32_t gap) {
     return layout;
 }
 
+BitmapLayout withPlanes(BitmapLayout layout, std::uint16_t planes) {
+    layout.planes = planes;
+    return layout;
+}
+
 }  // namespace velmic::test

@@ -46,5 +46,6 @@ BitmapLayout squarePicture(std::uint16_t bitsPerPixel, std::uint32_t compression
 BitmapLayout withHeader(BitmapLayout layout, std::uint32_t headerSize, std::vector<std::uint32_t> masks = {});
 // With gap unused bytes between the palette and the pixels.
 BitmapLayout withGap(BitmapLayout layout, std::uint32_t gap);
+BitmapLayout withPlanes(BitmapLayout layout, std::uint16_t planes);
 
 }  // namespace velmic::test

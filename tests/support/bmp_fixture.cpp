@@ -83,6 +83,11 @@ Bytes withHiddenMessage(Bytes carrier, const Bytes& message) {
     return carrier;
 }
 
+Bytes cut(Bytes bytes, std::size_t size) {
+    bytes.resize(size);
+    return bytes;
+}
+
 Bytes readFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);

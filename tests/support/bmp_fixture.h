@@ -29,6 +29,9 @@ Bytes withHiddenMessage(Bytes carrier, const Bytes& message);
 // Deterministic pseudo-random bytes.
 Bytes patternBytes(std::size_t size, std::uint32_t seed = 7);
 
+// The first size bytes of bytes: a file that ends early.
+Bytes cut(Bytes bytes, std::size_t size);
+
 Bytes readFileBytes(const std::string& path);
 void writeFileBytes(const std::string& path, const Bytes& bytes);
 bool fileExists(const std::string& path);
