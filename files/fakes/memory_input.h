@@ -26,4 +26,16 @@ private:
     std::int64_t m_position = 0;
 };
 
+// An input that measures length bytes but fails every read: a disk error.
+class UnreadableInput final : public InputFile {
+public:
+    explicit UnreadableInput(std::int64_t length) : m_length(length) {}
+
+    std::int64_t read(std::uint8_t* /*buffer*/, std::size_t /*size*/) override { return -1; }
+    std::int64_t length() override { return m_length; }
+
+private:
+    std::int64_t m_length;
+};
+
 }  // namespace velmic::fakes

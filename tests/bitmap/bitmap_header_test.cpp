@@ -7,6 +7,7 @@
 #include <string>
 
 #include "bitmap_builder.h"
+#include "memory_input.h"
 
 namespace velmic {
 namespace {
@@ -282,14 +283,8 @@ TEST(BitmapDimensions, OtherSizesAreSignedThirtyTwoBits) {
     EXPECT_EQ(dimensions.height, -3);
 }
 
-class FailingInput final : public InputFile {
-public:
-    std::int64_t read(std::uint8_t* /*buffer*/, std::size_t /*size*/) override { return -1; }
-    std::int64_t length() override { return 100; }
-};
-
 TEST(ReadBitmapHeader, ReportsAReadError) {
-    FailingInput input;
+    velmic::fakes::UnreadableInput input(100);
     EXPECT_EQ(readBitmapHeader(input).error, BitmapHeaderError::ReadError);
 }
 

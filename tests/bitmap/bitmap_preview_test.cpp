@@ -292,14 +292,8 @@ TEST(Preview, TellsWhyTheHeaderIsRefused) {
     EXPECT_EQ(result.headerError, BitmapHeaderError::UnknownHeaderSize);
 }
 
-class FailingInput final : public InputFile {
-public:
-    std::int64_t read(std::uint8_t* /*buffer*/, std::size_t /*size*/) override { return -1; }
-    std::int64_t length() override { return 1000; }
-};
-
 TEST(Preview, ReportsAReadError) {
-    FailingInput input;
+    velmic::fakes::UnreadableInput input(1000);
     EXPECT_EQ(readBitmapPreview(input, 10, 10).error, PreviewError::ReadError);
 }
 

@@ -32,12 +32,11 @@
 using velmic::MessageBoxSetup;
 using velmic::test::BmpSetup;
 using velmic::test::Bytes;
+using velmic::test::kDecryptDone;
+using velmic::test::kEncryptDone;
 using velmic::test::MainWindowHarness;
 
 namespace {
-
-const QString kEncryptDone = QString::fromUtf8("加密完成\n\n-> ");
-const QString kDecryptDone = QString::fromUtf8("解密完成\n\n-> ");
 
 QString plain(const QString& text) { return MainWindowHarness::plainBox(text); }
 QString error(const QString& text) { return MainWindowHarness::errorBox(text); }

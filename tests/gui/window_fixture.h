@@ -17,6 +17,10 @@
 
 namespace velmic::test {
 
+// The completion boxes' words, up to the output's name.
+inline const QString kEncryptDone = QString::fromUtf8("加密完成\n\n-> ");
+inline const QString kDecryptDone = QString::fromUtf8("解密完成\n\n-> ");
+
 class WindowFixture : public QObject {
     Q_OBJECT
 

@@ -36,12 +36,11 @@
 
 using velmic::test::Bytes;
 using velmic::test::Gate;
+using velmic::test::kDecryptDone;
+using velmic::test::kEncryptDone;
 using velmic::test::MainWindowHarness;
 
 namespace {
-
-const QString kEncryptDone = QString::fromUtf8("加密完成\n\n-> ");
-const QString kDecryptDone = QString::fromUtf8("解密完成\n\n-> ");
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
