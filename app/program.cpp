@@ -1,7 +1,6 @@
 #include "app/program.h"
 
 #include <QApplication>
-#include <QSettings>
 #include <csignal>
 
 #include "app/app_title.h"
@@ -16,26 +15,11 @@
 #include "windows/home_page.h"
 
 namespace velmic {
-namespace {
-
-// The program keeps nothing between runs, which for a tool that hides files
-// means it leaves no trace of which files were used. Qt's file dialog would
-// write its history and last folder into the user's settings
-// (~/.config/QtProject.conf) whenever one closes, and nothing turns that
-// off; so the user's settings are placed where no file can be made or read:
-// inside /dev/null, which is no folder. Every write then fails quietly.
-void keepNoSettings() {
-    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
-        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
-}
-
-}  // namespace
 
 int runProgram() {
     // Past a file-size limit a write then fails with an error the window
     // reports, instead of the program being killed with its output half-made.
     std::signal(SIGXFSZ, SIG_IGN);
-    keepNoSettings();
     // Lets desktops match the running window to its installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("velmic"));
     const QString title = applicationTitle(QCoreApplication::applicationFilePath());

@@ -3,10 +3,24 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QSettings>
 
 #include "windows/window_placement.h"
 
 namespace velmic {
+
+// The program keeps nothing between runs, which for a tool that hides files
+// means it leaves no trace of which files were used. Qt's file dialog would
+// write its history and last folder into the user's settings
+// (~/.config/QtProject.conf) whenever one closes, and nothing turns that
+// off; so the user's settings are placed where no file can be made or read:
+// inside /dev/null, which is no folder. Every write then fails quietly. It
+// is done here, where the dialogs are, so that no one who shows them can
+// forget it; the program has no settings of its own to lose.
+QtDialogs::QtDialogs() {
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+        QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+}
 
 std::optional<QString> QtDialogs::runFileDialog(const FileDialogSetup& setup, const QString& initialName) {
     QFileDialog dialog(QApplication::activeWindow(), setup.title);
