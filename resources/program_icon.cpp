@@ -11,6 +11,14 @@ QPixmap programIconPixmap() {
     return QPixmap(QString::fromLatin1(kIconPath), "XPM");
 }
 
-QIcon programIcon() { return QIcon(programIconPixmap()); }
+QIcon programIcon() {
+    const QPixmap design = programIconPixmap();
+    QIcon icon;
+    for (const int factor : {1, 2, 4, 8}) {
+        // Each design pixel becomes a square of equal pixels.
+        icon.addPixmap(design.scaled(design.size() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    }
+    return icon;
+}
 
 }  // namespace velmic

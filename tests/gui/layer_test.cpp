@@ -373,6 +373,21 @@ void LayerTest::programIcon() {
     QVERIFY(used.contains(0u));
     QVERIFY(used.contains(0xFF0000FF));
     QVERIFY(used.contains(0xFFFF0000));
+
+    // The window's icon holds the design enlarged pixel for pixel as well.
+    const QIcon windowIcon = velmic::programIcon();
+    QCOMPARE(windowIcon.availableSizes(), (QList<QSize>{{32, 32}, {64, 64}, {128, 128}, {256, 256}}));
+    for (const int size : {64, 128, 256}) {
+        const QImage large = windowIcon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(large.size(), QSize(size, size));
+        const int factor = size / 32;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                if (large.pixel(x, y) != icon.pixel(x / factor, y / factor))
+                    QFAIL(qPrintable(QStringLiteral("%1 px icon differs at %2,%3").arg(size).arg(x).arg(y)));
+            }
+        }
+    }
 }
 
 void LayerTest::designFacesFallBackToInstalledOnes_data() {
