@@ -63,4 +63,11 @@ QString recoveredFilePath(const QString& carrierName, const std::optional<FileTy
     return path == QDir::cleanPath(carrierName) ? QString() : path;
 }
 
+QString unusedPath(const QString& path, FileSystem& files) {
+    if (path.isEmpty()) return {};
+    const std::optional<std::string> free =
+        firstFreeName(fileArgument(path), [&files](const std::string& name) { return files.nameTaken(name); });
+    return free ? codecText(*free) : QString();
+}
+
 }  // namespace velmic

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "velmic/carrier_probe.h"
+#include "velmic/file_io.h"
 #include "velmic/file_type.h"
 
 namespace velmic {
@@ -37,5 +38,10 @@ QString hiddenFileHint(const CarrierReport& report, const std::optional<FileType
 // Empty when that would name the carrier itself (a bitmap hidden in a
 // bitmap), which saving there would replace.
 QString recoveredFilePath(const QString& carrierName, const std::optional<FileType>& hiddenType);
+
+// The proposal as the save dialog offers it, looked at as it opens: the save
+// replaces without asking, so a name that something already has gives way
+// to "holiday-2.pdf" and so on. Empty when path is, or nothing is free.
+QString unusedPath(const QString& path, FileSystem& files);
 
 }  // namespace velmic

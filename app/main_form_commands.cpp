@@ -148,7 +148,7 @@ void TFormMain::BitBtnRunClick() {
     if (RunMode == kEncryptMode) {
         SaveFileName = SavePictureDialog1.run(m_dialogs).value_or(QString());
     } else {
-        SaveFileName = SaveDialog1.run(m_dialogs, m_recoveredFileName).value_or(QString());
+        SaveFileName = SaveDialog1.run(m_dialogs, velmic::unusedPath(m_recoveredFileName, m_files)).value_or(QString());
     }
 
     if (CarrierFileName.isEmpty()) return showMessage(QString::fromUtf8(texts::kCarrierNotReady));

@@ -77,4 +77,6 @@ std::int64_t MemoryFileSystem::measure(const std::string& name) {
     return content ? static_cast<std::int64_t>(content->size()) : -1;
 }
 
+bool MemoryFileSystem::nameTaken(const std::string& name) { return file(name) != nullptr; }
+
 }  // namespace velmic::fakes

@@ -28,6 +28,7 @@ public:
     // end; Replace::Allowed refuses one that was put or removed meanwhile.
     CreatedOutput createOutput(const std::string& name, const OutputPolicy& policy) override;
     std::int64_t measure(const std::string& name) override;
+    bool nameTaken(const std::string& name) override;
 
 private:
     std::shared_ptr<Bytes> file(const std::string& name) const;

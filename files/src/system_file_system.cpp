@@ -126,6 +126,14 @@ std::int64_t SystemFileSystem::measure(const std::string& name) {
     return file.length();
 }
 
+bool SystemFileSystem::nameTaken(const std::string& name) {
+    struct stat entry {};
+    if (::lstat(name.c_str(), &entry) == 0) return true;
+    // Only these say for certain that nothing has the name; a folder that
+    // may not be searched, for one, hides whether it has.
+    return errno != ENOENT && errno != ENOTDIR;
+}
+
 // A name that stands for one of the process's descriptors is written through
 // that descriptor, never replaced: the file behind it may be a log that the
 // shell opened for appending.

@@ -90,6 +90,7 @@ TEST_P(NeverReplaceTest, RefusesATakenNameAtTheStartAndAtTheEnd) {
     atStart.file("other");
     row.layOut(atStart);
     const FolderSnapshot before = atStart.snapshot();
+    EXPECT_TRUE(files.nameTaken(atStart.path("out")));
     EXPECT_EQ(writeOutput(files, atStart.path("out"), policy, kNew).created, OutputStatus::NameTaken);
     EXPECT_EQ(changedEntries(before, atStart.snapshot()), std::vector<std::string>{});
 
@@ -116,6 +117,17 @@ INSTANTIATE_TEST_SUITE_P(Table, NeverReplaceTest, testing::Combine(testing::Valu
     testing::Values(Temporary::Unnamed, Temporary::Named, Temporary::NamedWithoutNoReplace)),
     [](const auto& test) { return rowName(std::get<0>(test.param).name, std::get<1>(test.param)); });
 // clang-format on
+
+// Names that nothing has, including one that would lead through a file.
+TEST(NameTakenTest, IsFalseOnlyWhereNothingCanHaveTheName) {
+    SystemFileSystem files;
+    Folder folder;
+    folder.file("other");
+    EXPECT_FALSE(files.nameTaken(folder.path("out")));
+    EXPECT_FALSE(files.nameTaken(folder.path("missing/out")));
+    EXPECT_FALSE(files.nameTaken(folder.path("other/out")));
+    EXPECT_TRUE(files.nameTaken(folder.path("other")));
+}
 
 class NewNameTest : public testing::TestWithParam<Temporary> {};
 

@@ -44,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Table, MimeExtensionsTest, testing::Values(
     ExtensionCase{"first_of_several", "image/jpeg", "jpeg"},
     ExtensionCase{"plain_text_is_txt", "text/plain", "txt"},
     ExtensionCase{"mp3_not_its_rare_alias", "audio/mpeg", "mp3"},
+    ExtensionCase{"named_by_libmagic_only", "application/x-bzip2", "bz2"},
     ExtensionCase{"unknown_type_has_none", "application/octet-stream", std::nullopt},
     ExtensionCase{"listed_without_extension", "application/json-seq", std::nullopt},
     ExtensionCase{"not_listed", "application/x-nothing", std::nullopt},

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
+#include <string>
 
 namespace velmic {
 namespace {
@@ -31,6 +33,39 @@ INSTANTIATE_TEST_SUITE_P(Table, RecoveredFileNameTest, testing::Values(
     NameCase{"unknown_type", "holiday.bmp", std::nullopt, "holiday"},
     NameCase{"dot_file", "pictures/.holiday", "pdf", ".holiday.pdf"}
 ), [](const testing::TestParamInfo<NameCase>& row) { return std::string(row.param.name); });
+// clang-format on
+
+struct FreeNameCase {
+    const char* name;
+    const char* path;
+    std::set<std::string> taken;
+    std::optional<std::string> proposed;
+};
+
+class FirstFreeNameTest : public testing::TestWithParam<FreeNameCase> {};
+
+TEST_P(FirstFreeNameTest, NeverNamesATakenFile) {
+    const auto& row = GetParam();
+    EXPECT_EQ(firstFreeName(row.path, [&](const std::string& name) { return row.taken.count(name) > 0; }),
+              row.proposed);
+}
+
+std::set<std::string> takenUpTo(int last) {
+    std::set<std::string> taken{"in/holiday.pdf"};
+    for (int number = 2; number <= last; ++number) taken.insert("in/holiday-" + std::to_string(number) + ".pdf");
+    return taken;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, FirstFreeNameTest, testing::Values(
+    FreeNameCase{"free", "in/holiday.pdf", {"in/other.pdf"}, "in/holiday.pdf"},
+    FreeNameCase{"taken", "in/holiday.pdf", {"in/holiday.pdf"}, "in/holiday-2.pdf"},
+    FreeNameCase{"taken_twice", "in/holiday.pdf", {"in/holiday.pdf", "in/holiday-2.pdf"}, "in/holiday-3.pdf"},
+    FreeNameCase{"same_name_elsewhere", "in/holiday.pdf", {"holiday.pdf", "in/holiday.pdf"}, "in/holiday-2.pdf"},
+    FreeNameCase{"no_extension", "in/holiday", {"in/holiday"}, "in/holiday-2"},
+    FreeNameCase{"only_the_last_extension", "holiday.tar.gz", {"holiday.tar.gz"}, "holiday.tar-2.gz"},
+    FreeNameCase{"all_taken", "in/holiday.pdf", takenUpTo(100), std::nullopt}
+), [](const testing::TestParamInfo<FreeNameCase>& row) { return std::string(row.param.name); });
 // clang-format on
 
 }  // namespace

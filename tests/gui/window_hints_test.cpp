@@ -60,6 +60,7 @@ private slots:
     void hiddenFileType();
     void rememberedNameComesBeforeTheProposal();
     void bitmapHiddenInABitmapIsNotProposedOverItsCarrier();
+    void proposalGivesWayToAFileThatHasItsName();
     void carrierIsReadOffTheWindowsThread();
 
 private:
@@ -300,6 +301,27 @@ void WindowHintsTest::bitmapHiddenInABitmapIsNotProposedOverItsCarrier() {
     h().dialogs.cancel();
     h().click("BitBtnRun");
     QCOMPARE(h().dialogs.fileDialogs().first().initialName, QString());
+    h().dialogs.clearLog();
+}
+
+// The save replaces without asking, so the proposal never names a file
+// that exists when the dialog opens, even one that came after the carrier.
+void WindowHintsTest::proposalGivesWayToAFileThatHasItsName() {
+    const Bytes clean = velmic::test::makeBmp({64, 64, 24});
+    h().chooseCarrier(writeFile("holiday.bmp", velmic::test::withHiddenMessage(clean, pdfFile())));
+    const Bytes other = velmic::test::patternBytes(100);
+    writeFile("holiday.pdf", other);
+    h().dialogs.clearLog();
+    h().dialogs.cancel();
+    h().click("BitBtnRun");
+    QCOMPARE(h().dialogs.fileDialogs().first().initialName, path("holiday-2.pdf"));
+
+    writeFile("holiday-2.pdf", other);
+    h().dialogs.clearLog();
+    h().dialogs.cancel();
+    h().click("BitBtnRun");
+    QCOMPARE(h().dialogs.fileDialogs().first().initialName, path("holiday-3.pdf"));
+    QCOMPARE(velmic::test::readFileBytes(scratch().file("holiday.pdf")), other);
     h().dialogs.clearLog();
 }
 

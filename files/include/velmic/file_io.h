@@ -97,6 +97,9 @@ public:
     virtual CreatedOutput createOutput(const std::string& name, const OutputPolicy& policy) = 0;
     // The length of the named file, -1 when it cannot be opened.
     virtual std::int64_t measure(const std::string& name) = 0;
+    // Whether anything has that name: a file of any kind, a folder, a link,
+    // even one that leads nowhere. When that cannot be told, it is taken.
+    virtual bool nameTaken(const std::string& name) = 0;
 };
 
 // Reads until size bytes are in buffer or the input ends; returns the count

@@ -18,6 +18,7 @@ public:
         return m_inner.createOutput(name, policy);
     }
     std::int64_t measure(const std::string& name) override { return m_inner.measure(name); }
+    bool nameTaken(const std::string& name) override { return m_inner.nameTaken(name); }
 
 protected:
     FileSystem& inner() const { return m_inner; }

@@ -37,6 +37,7 @@ public:
     std::unique_ptr<InputFile> openForReading(const std::string& name) override;
     CreatedOutput createOutput(const std::string& name, const OutputPolicy& policy) override;
     std::int64_t measure(const std::string& name) override;
+    bool nameTaken(const std::string& name) override;
 
 private:
     PlacementCalls m_ownCalls;
