@@ -19,15 +19,13 @@ std::optional<std::string> hiddenExtension(FileSystem& files, const std::string&
     return recognizer.recognise(report.messageStart.data(), report.messageStart.size()).extension;
 }
 
-// By the names alone: a carrier in the current folder whose name is the
-// proposed one. Hiding a bitmap in a bitmap makes this likely.
+// Whether the proposed name is the carrier itself, by the file the names
+// lead to (its device and inode), not their text: a link to a folder or a
+// second hard link leads to the same carrier under another name. A name
+// that leads nowhere is no carrier.
 bool namesTheSameFile(const std::string& first, const std::string& second) {
-    namespace fs = std::filesystem;
     std::error_code error;
-    const fs::path firstPath = fs::absolute(first, error).lexically_normal();
-    if (error) return false;
-    const fs::path secondPath = fs::absolute(second, error).lexically_normal();
-    return !error && firstPath == secondPath;
+    return std::filesystem::equivalent(first, second, error) && !error;
 }
 
 }  // namespace

@@ -84,6 +84,11 @@ TEST_P(RevealByTypeRefusalTest, ExplainsAndWritesNothing) {
     CliFiles files;
     files.write("photo.bmp", row.carrier);
     files.write("photo.pdf", bytesOf("already here"));
+    // Other ways to the same carrier: a link to this folder, and a second
+    // name for the file in another folder.
+    std::filesystem::create_directory_symlink(".", files.path("same"));
+    std::filesystem::create_directory(files.path("pictures"));
+    std::filesystem::create_hard_link(files.path("photo.bmp"), files.path("pictures/photo.bmp"));
     const auto before = files.entries();
     const Bytes carrierBefore = readFileBytes(files.path("photo.bmp"));
     const InFolder inScratch(files.path(""));
@@ -112,6 +117,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "photo.bmp would replace its own carrier (name the output with -o)"},
         RefusedCase{"would_replace_carrier_named_otherwise", carrierOf(makeBmp({8, 8})), "./photo.bmp", {"--force"},
                     "photo.bmp would replace its own carrier (name the output with -o)"},
+        RefusedCase{"would_replace_carrier_through_a_folder_link", carrierOf(makeBmp({8, 8})), "same/photo.bmp",
+                    {"--force"}, "photo.bmp would replace its own carrier (name the output with -o)"},
+        RefusedCase{"would_replace_carrier_under_another_name", carrierOf(makeBmp({8, 8})), "pictures/photo.bmp",
+                    {"--force"}, "photo.bmp would replace its own carrier (name the output with -o)"},
         RefusedCase{"clean_carrier", makeBmp({64, 64}), "photo.bmp", {}, "photo.bmp holds no message"},
         RefusedCase{"not_a_bitmap", bytesOf("just some words"), "photo.bmp", {},
                     "File photo.bmp is not a BITMAP file!"}),
