@@ -33,6 +33,14 @@ void checkAssessment(const Bytes& file, const CarrierReport& report) {
     const std::int64_t reachable = 8 * report.capacity;
     require(assessment.bitsBeforePixels == std::clamp<std::int64_t>(pixelOffset - 454, 0, reachable),
             "message bits before the pixels: from offset 454 to the pixel data, as far as hiding can reach");
+    require(assessment.bitsAfterPixels >= 0 && assessment.bitsBeforePixels + assessment.bitsAfterPixels <= reachable,
+            "message bits before and after the pixel data are apart, and as many as hiding can reach at most");
+    require(
+        assessment.bitsAfterPixelsInProfile >= 0 && assessment.bitsAfterPixelsInProfile <= assessment.bitsAfterPixels,
+        "message bits in a colour profile after the pixels are among those after the pixels");
+    if (assessment.bitsAfterPixels > 0)
+        require(assessment.pixelEnd >= pixelOffset && assessment.pixelEnd < 454 + reachable,
+                "bits land after the pixel data only when hiding reaches past its end");
 }
 
 void checkProbe(const Bytes& file, FaultyFileSystem::InputFault fault, std::size_t messageStartBytes = 0) {

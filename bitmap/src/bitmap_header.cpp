@@ -29,6 +29,12 @@ constexpr std::size_t kImageSizeOffset = 34;
 constexpr std::size_t kColorsUsedOffset = 46;
 constexpr std::size_t kColorsImportantOffset = 50;
 constexpr std::size_t kMasksOffset = 54;  // in a V2 header and later, or just behind an info header
+constexpr std::size_t kColourSpaceOffset = 70;
+constexpr std::size_t kProfileDataOffset = 126;  // from the start of the info header
+constexpr std::size_t kProfileSizeOffset = 130;
+
+// A V5 header's colour space whose profile is stored in the file ('MBED').
+constexpr std::uint32_t kEmbeddedProfile = 0x4D424544;
 
 // Stored compression values of the Windows headers.
 enum : std::uint32_t {
@@ -158,6 +164,11 @@ BitMasks masksOf(const BitmapHeader& header, const std::uint8_t* bytes) {
     return {};
 }
 
+bool storedUncompressed(BitmapCompression compression) {
+    return compression == BitmapCompression::None || compression == BitmapCompression::Bitfields ||
+           compression == BitmapCompression::AlphaBitfields;
+}
+
 std::int64_t strideOf(std::uint32_t width, std::uint16_t bitsPerPixel) {
     return static_cast<std::int64_t>((std::uint64_t{width} * bitsPerPixel + 31) / 32 * 4);
 }
@@ -175,6 +186,12 @@ std::int64_t BitmapHeader::uncompressedPixelBytes() const {
     if (empty()) return 0;
     const auto lastRow = static_cast<std::int64_t>((std::uint64_t{width} * bitsPerPixel + 7) / 8);
     return rowStride * (std::int64_t{height} - 1) + lastRow;
+}
+
+std::optional<std::int64_t> BitmapHeader::storedPixelBytes() const {
+    if (storedUncompressed(compression)) return rowStride * std::int64_t{height};
+    if (imageSize == 0) return std::nullopt;
+    return std::int64_t{imageSize};
 }
 
 BitmapHeaderResult parseBitmapHeader(const std::uint8_t* bytes, std::size_t size) {
@@ -233,6 +250,11 @@ BitmapHeaderResult parseBitmapHeader(const std::uint8_t* bytes, std::size_t size
             static_cast<std::uint32_t>(std::min<std::int64_t>({header.declaredPaletteEntries, fullPalette, room}));
     } else {
         header.declaredPaletteEntries = header.kind == BitmapHeaderKind::Core ? 0 : header.colorsUsed;
+    }
+
+    if (header.kind == BitmapHeaderKind::V5 && read32(bytes + kColourSpaceOffset) == kEmbeddedProfile) {
+        header.profileOffset = std::int64_t{kBitmapFileHeaderSize} + read32(bytes + kProfileDataOffset);
+        header.profileSize = read32(bytes + kProfileSizeOffset);
     }
 
     header.rowStride = strideOf(header.width, header.bitsPerPixel);

@@ -294,5 +294,52 @@ TEST(UncompressedPixelBytes, LeaveOutTheLastRowsPadding) {
     EXPECT_EQ(header.uncompressedPixelBytes(), 16 * 2 + 15);
 }
 
+BitmapHeader parsedHeader(const BitmapLayout& layout) {
+    const Bytes file = buildBitmap(layout);
+    const BitmapHeaderResult result = parseBitmapHeader(file.data(), file.size());
+    EXPECT_TRUE(result.ok());
+    return result.header;
+}
+
+BitmapLayout withImageSize(BitmapLayout base, std::size_t size) {
+    base.pixels.resize(size);
+    return base;
+}
+
+TEST(StoredPixelBytes, AreWholeRowsOrTheCompressedSize) {
+    // Rows of 15 bytes padded to 16, whatever the header's image size says.
+    EXPECT_EQ(parsedHeader(withImageSize(layout(40, 5, 3, 24), 7)).storedPixelBytes(), 16 * 3);
+    EXPECT_EQ(
+        parsedHeader(withImageSize(withMasks(layout(40, 5, 3, 32, 3), {0xFF0000, 0xFF00, 0xFF}), 7)).storedPixelBytes(),
+        20 * 3);
+    EXPECT_EQ(parsedHeader(withImageSize(layout(40, 0, 3, 24), 7)).storedPixelBytes(), 0);
+    EXPECT_EQ(parsedHeader(withImageSize(withPalette(layout(40, 5, 3, 8, 1), 256), 30)).storedPixelBytes(), 30);
+    EXPECT_EQ(parsedHeader(withImageSize(withPalette(layout(40, 5, 3, 8, 1), 256), 0)).storedPixelBytes(),
+              std::nullopt);
+}
+
+BitmapLayout withProfile(BitmapLayout base, std::uint32_t colourSpace) {
+    base.colourSpace = colourSpace;
+    base.profileData = 1000;
+    base.profileSize = 300;
+    return base;
+}
+
+constexpr std::uint32_t kEmbedded = 0x4D424544;  // 'MBED'
+constexpr std::uint32_t kLinked = 0x4C494E4B;    // 'LINK'
+
+TEST(ColourProfile, IsTheOneAVersionFiveHeaderEmbeds) {
+    const BitmapHeader embedded = parsedHeader(withProfile(layout(124, 5, 3, 24), kEmbedded));
+    EXPECT_EQ(embedded.profileOffset, 14 + 1000);
+    EXPECT_EQ(embedded.profileSize, 300u);
+    // A linked profile is a file name elsewhere; a V4 header has no profile fields.
+    for (const BitmapLayout& none : {withProfile(layout(124, 5, 3, 24), kLinked),
+                                     withProfile(layout(108, 5, 3, 24), kEmbedded), layout(124, 5, 3, 24)}) {
+        const BitmapHeader header = parsedHeader(none);
+        EXPECT_EQ(header.profileOffset, 0);
+        EXPECT_EQ(header.profileSize, 0u);
+    }
+}
+
 }  // namespace
 }  // namespace velmic

@@ -156,8 +156,12 @@ INSTANTIATE_TEST_SUITE_P(
         JsonCase{"short", Bytes{'B', 'M', 1, 2, 3, 4}, 0,
                  assessed(bitmapJson("cryptic", -1, -1, -1, 6, 0, false), nullptr, nullptr, nullptr,
                           "Its bitmap headers cannot be read, so what hiding does to it cannot be told.")},
+        // The pixels end at 54 + 16 x 48 = 822; a full message reaches 454 + 8 x 671088583.
         JsonCase{"over_4_gib", withHiddenMessage(bitmapHiding(0), kPdf), 5LL << 30,
-                 withHiddenType(rgb24(bitmapJson("cryptic", 15, 16, 16, 5LL << 30, ((5LL << 30) - 454) / 8, true)),
+                 withHiddenType(assessed(bitmapJson("cryptic", 15, 16, 16, 5LL << 30, ((5LL << 30) - 454) / 8, true),
+                                         24, "none", 54,
+                                         "Its pixel data ends at offset 822, so up to 5368708296 message bits land "
+                                         "after it."),
                                 "application/pdf", "pdf")},
         JsonCase{"empty", Bytes{}, 0, failureJson("File @ is not a BITMAP file!")},
         JsonCase{"wrong_second_byte", Bytes{'B', 'X', 0, 0, 0, 0, 0, 0, 0, 0}, 0,
@@ -219,10 +223,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 kCompressedReason)},
         AssessmentCase{"rgb16", squarePicture(16),
                        assessed({}, 16, "none", 54,
-                                "Its pixels have 16 bits, so a colour can move by up to 64 of 256 levels.")},
+                                "Its pixels have 16 bits, so a colour can move by up to 66 levels on a scale of 0 to 255.")},
         AssessmentCase{"rgb16_565", withHeader(squarePicture(16, 3), 56, {0xF800, 0x07E0, 0x001F, 0}),
                        assessed({}, 16, "bitfields", 70,
-                                "Its pixels have 16 bits, so a colour can move by up to 32 of 256 levels.")},
+                                "Its pixels have 16 bits, so a colour can move by up to 32 levels on a scale of 0 to 255.")},
         // A colour profile of 2000 bytes between a V5 header and the pixels.
         AssessmentCase{"pixels_after_454", withGap(withHeader(squarePicture(24), 124), 2000),
                        assessed({}, 24, "none", 2138,

@@ -21,6 +21,23 @@ BitmapLayout withPixels(BitmapLayout layout, std::size_t size) {
     return layout;
 }
 
+BitmapLayout withTrailing(BitmapLayout layout, std::size_t size) {
+    layout.trailing = test::patternBytes(size);
+    return layout;
+}
+
+// A V5 picture whose embedded colour profile of profileSize bytes follows
+// its pixel data after a gap of 20 bytes.
+BitmapLayout withProfileAfterPixels(BitmapLayout layout, std::uint32_t profileSize) {
+    constexpr std::uint32_t kEmbedded = 0x4D424544;  // 'MBED'
+    constexpr std::uint32_t kGap = 20;
+    layout = withTrailing(withHeader(std::move(layout), 124), kGap + profileSize);
+    layout.colourSpace = kEmbedded;
+    layout.profileData = static_cast<std::uint32_t>(124 + layout.pixels.size() + kGap);
+    layout.profileSize = profileSize;
+    return layout;
+}
+
 struct AssessmentCase {
     const char* name;
     BitmapLayout layout;
@@ -76,12 +93,54 @@ INSTANTIATE_TEST_SUITE_P(Table, CarrierAssessmentTest, testing::Values(
                    "Its pixel data is compressed, so changed bytes can garble the picture."},
     AssessmentCase{"jpeg_stream", withHeader(squarePicture(0, 4), 124), true, 0, C::Jpeg, 138, 0, true,
                    "Its pixel data is compressed, so changed bytes can garble the picture."},
-    // 5-5-5: the lowest bit of the second byte is worth 8 of green's 32 steps.
+    // 5-5-5: the lowest bit of the second byte is worth 8 of green's 31 steps, 8 x 255 / 31 levels.
     AssessmentCase{"rgb16", squarePicture(16), true, 16, C::None, 54, 0, true,
-                   "Its pixels have 16 bits, so a colour can move by up to 64 of 256 levels."},
+                   "Its pixels have 16 bits, so a colour can move by up to 66 levels on a scale of 0 to 255."},
     AssessmentCase{"bitfields16_565", withHeader(squarePicture(16, 3), 40, {0xF800, 0x07E0, 0x001F}),
                    true, 16, C::Bitfields, 66, 0, true,
-                   "Its pixels have 16 bits, so a colour can move by up to 32 of 256 levels."},
+                   "Its pixels have 16 bits, so a colour can move by up to 32 levels on a scale of 0 to 255."},
+    // Blue of one bit: its flip moves it from 0 to 255.
+    AssessmentCase{"bitfields16_231", withHeader(squarePicture(16, 3), 40, {0x30, 0x0E, 0x01}),
+                   true, 16, C::Bitfields, 66, 0, true,
+                   "Its pixels have 16 bits, so a colour can move by up to 255 levels on a scale of 0 to 255."},
+    // 7-18-7: bit 24 is the top of green's 18 bits.
+    AssessmentCase{"bitfields32_7187", withHeader(squarePicture(32, 3), 40, {0xFE000000, 0x01FFFF80, 0x7F}),
+                   true, 32, C::Bitfields, 66, 0, true,
+                   "Its colour masks do not line up with its bytes, so a colour can move by up to 128 levels on a "
+                   "scale of 0 to 255."},
+    // 10-10-10-2: bit 8 is the ninth of blue's ten bits.
+    AssessmentCase{"bitfields32_1010102", withHeader(squarePicture(32, 3), 124,
+                                                     {0x3FF00000, 0x000FFC00, 0x3FF, 0xC0000000}),
+                   true, 32, C::Bitfields, 138, 0, true,
+                   "Its colour masks do not line up with its bytes, so a colour can move by up to 64 levels on a "
+                   "scale of 0 to 255."},
+    // 8-12-8-4: bit 24 is the ninth of green's twelve bits.
+    AssessmentCase{"alpha_bitfields32_81284", withHeader(squarePicture(32, 6), 56,
+                                                         {0xFF00, 0x0FFF0000, 0xFF, 0xF0000000}),
+                   true, 32, C::AlphaBitfields, 70, 0, true,
+                   "Its colour masks do not line up with its bytes, so a colour can move by up to 16 levels on a "
+                   "scale of 0 to 255."},
+    // A 7-bit channel's lowest bit moves it by 2 levels, unseen; a 6-bit one's by 4.
+    AssessmentCase{"bitfields32_777", withHeader(squarePicture(32, 3), 40, {0x7F0000, 0x7F00, 0x7F}),
+                   true, 32, C::Bitfields, 66, 0, false, ""},
+    AssessmentCase{"bitfields32_666", withHeader(squarePicture(32, 3), 40, {0x3F0000, 0x3F00, 0x3F}),
+                   true, 32, C::Bitfields, 66, 0, true,
+                   "Its colour masks do not line up with its bytes, so a colour can move by up to 4 levels on a "
+                   "scale of 0 to 255."},
+    // 4096 bytes behind rows that end at 54 + 12288, all of which the carrier reaches.
+    AssessmentCase{"bytes_after_pixels", withTrailing(squarePicture(24), 4096), true, 24, C::None, 54, 0, true,
+                   "Its pixel data ends at offset 12342, so up to 4096 message bits land after it."},
+    // Pixels end at 138 + 12288; the profile takes 12446 to 15450, of which
+    // a carrier of 15450 bytes reaches up to 454 + 8 x 1874 = 15446.
+    AssessmentCase{"profile_after_pixels", withProfileAfterPixels(squarePicture(24), 3004), true, 24, C::None,
+                   138, 0, true,
+                   "Its pixel data ends at offset 12426, so up to 3020 message bits land after it, 3000 of them in "
+                   "its colour profile."},
+    // Compressed data ends where the header's image size says.
+    AssessmentCase{"rle8_then_bytes", withTrailing(squarePicture(8, 1, 256), 800), true, 8, C::Rle8, 1078, 624, true,
+                   "Its pixel data is compressed, so changed bytes can garble the picture. "
+                   "Its pixel data starts at offset 1078, so the first 624 message bits land in its palette. "
+                   "Its pixel data ends at offset 17462, so up to 800 message bits land after it."},
     // A colour profile or any other bytes between the headers and the pixels.
     AssessmentCase{"profile_before_pixels", withGap(withHeader(squarePicture(24), 124), 1000),
                    true, 24, C::None, 1138, 684, true,

@@ -101,6 +101,20 @@ void WindowHintsTest::carrierPanelHint_data() {
         << "Can hold 36 bytes.\nHiding will visibly change this picture. Its pixel data starts at offset 554, so "
            "the first 100 message bits land in the bytes between its headers and its pixels."
         << true;
+    // 66 + 1024 bytes; 7-18-7 masks: the lowest bit of the fourth byte is green's highest.
+    velmic::test::BitmapLayout masked;
+    masked.width = 16;
+    masked.height = 16;
+    masked.bitsPerPixel = 32;
+    masked.compression = 3;
+    masked.masks = {0xFE000000, 0x01FFFF80, 0x7F};
+    masked.pixels = velmic::test::patternBytes(16 * 16 * 4);
+    QTest::newRow("masks across bytes")
+        << velmic::test::buildBitmap(masked)
+        << "Can hold 79 bytes.\nHiding will visibly change this picture. Its colour masks do not line up with its "
+           "bytes, so a colour can move by up to 128 levels on a scale "
+           "of 0 to 255."
+        << true;
     // Recovered from, never hidden in: no warning whatever the picture.
     QTest::newRow("cryptic palette") << velmic::test::withHiddenMessage(makeBmp({64, 64, 8}), textFile())
                                      << "Can hold 590 bytes." << false;

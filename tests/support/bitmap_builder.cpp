@@ -8,6 +8,14 @@ namespace {
 constexpr std::uint32_t kCoreHeaderSize = 12;
 constexpr std::uint32_t kV2HeaderSize = 52;
 constexpr std::uint32_t kV3HeaderSize = 56;
+constexpr std::uint32_t kV4HeaderSize = 108;
+constexpr std::uint32_t kV5HeaderSize = 124;
+constexpr std::size_t kColourSpaceField = 56;  // from the start of the info header
+constexpr std::size_t kProfileDataField = 112;
+
+void put32(Bytes& out, std::size_t at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(value >> (8 * i));
+}
 
 void append(Bytes& out, std::uint64_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
@@ -48,6 +56,11 @@ Bytes buildBitmap(const BitmapLayout& layout) {
     }
     // A short OS/2 2.x header stops where its size says.
     info.resize(layout.headerSize, 0);
+    if (layout.headerSize >= kV4HeaderSize) put32(info, kColourSpaceField, layout.colourSpace);
+    if (layout.headerSize >= kV5HeaderSize) {
+        put32(info, kProfileDataField, layout.profileData);
+        put32(info, kProfileDataField + 4, layout.profileSize);
+    }
     if (inHeader == 0)
         for (const std::uint32_t mask : layout.masks) append(info, mask, 4);
 
@@ -56,11 +69,12 @@ Bytes buildBitmap(const BitmapLayout& layout) {
 
     const auto offset = static_cast<std::uint32_t>(14 + info.size());
     Bytes out{'B', 'M'};
-    append(out, 14 + info.size() + layout.pixels.size(), 4);
+    append(out, 14 + info.size() + layout.pixels.size() + layout.trailing.size(), 4);
     append(out, layout.reserved, 4);
     append(out, layout.pixelOffset.value_or(offset), 4);
     out.insert(out.end(), info.begin(), info.end());
     out.insert(out.end(), layout.pixels.begin(), layout.pixels.end());
+    out.insert(out.end(), layout.trailing.begin(), layout.trailing.end());
     return out;
 }
 
@@ -104,7 +118,8 @@ BitmapLayout squarePicture(std::uint16_t bitsPerPixel, std::uint32_t compression
     layout.bitsPerPixel = bitsPerPixel;
     layout.compression = compression;
     layout.palette = distinctPalette(paletteEntries);
-    layout.pixels = patternBytes(64 * 64 * 4);
+    const bool wholeRows = (compression == 0 || compression == 3 || compression == 6) && bitsPerPixel > 0;
+    layout.pixels = patternBytes(wholeRows ? 64 * std::size_t{64} * bitsPerPixel / 8 : 64 * 64 * 4);
     return layout;
 }
 

@@ -27,6 +27,12 @@ struct BitmapLayout {
     std::uint32_t gap = 0;                     // unused bytes between the palette and the pixels
     Bytes pixels;                              // the pixel data as stored
     std::optional<std::uint32_t> pixelOffset;  // instead of the offset the parts above give
+    // A V4 header's colour space, and a V5 header's profile offset (from the
+    // start of the info header) and size.
+    std::uint32_t colourSpace = 0;
+    std::uint32_t profileData = 0;
+    std::uint32_t profileSize = 0;
+    Bytes trailing;  // bytes behind the pixel data, such as a colour profile
 };
 
 Bytes buildBitmap(const BitmapLayout& layout);
@@ -40,8 +46,9 @@ Bytes storeRows(std::uint32_t width, std::uint32_t height, int bitsPerPixel, con
 // A palette of count distinct colours.
 std::vector<std::uint32_t> distinctPalette(std::uint32_t count, std::uint32_t seed = 1);
 
-// A picture of 64 x 64 with a 40-byte header and room for every depth's
-// pixels, to vary one field at a time.
+// A picture of 64 x 64 with a 40-byte header, to vary one field at a time:
+// its pixel data fills whole rows at the given depth, and is 16 KiB when
+// compressed or of no depth.
 BitmapLayout squarePicture(std::uint16_t bitsPerPixel, std::uint32_t compression = 0, std::uint32_t paletteEntries = 0);
 BitmapLayout withHeader(BitmapLayout layout, std::uint32_t headerSize, std::vector<std::uint32_t> masks = {});
 // With gap unused bytes between the palette and the pixels.

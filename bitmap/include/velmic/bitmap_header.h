@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "velmic/file_io.h"
 
@@ -85,6 +86,10 @@ struct BitmapHeader {
     BitMasks masks;
     std::int64_t pixelOffset = 0;  // where the pixel data starts
     std::int64_t rowStride = 0;    // bytes in a stored row of an uncompressed picture, padding included
+    // A colour profile embedded in the file, which a V5 header alone can
+    // name: where it starts and how many bytes it takes (0: none).
+    std::int64_t profileOffset = 0;
+    std::uint32_t profileSize = 0;
 
     bool empty() const { return width == 0 || height == 0; }
     bool hasPalette() const { return bitsPerPixel <= 8 && bitsPerPixel > 0; }
@@ -94,6 +99,10 @@ struct BitmapHeader {
     // The bytes an uncompressed picture's rows take, the last row's padding
     // left out, which some writers omit.
     std::int64_t uncompressedPixelBytes() const;
+    // The bytes the pixel data takes as stored: every row with its padding
+    // for an uncompressed picture, the header's image size for compressed
+    // data, and nothing when that size is not given.
+    std::optional<std::int64_t> storedPixelBytes() const;
 };
 
 enum class BitmapHeaderError {

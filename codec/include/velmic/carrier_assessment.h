@@ -24,25 +24,43 @@ struct CarrierAssessment {
     // Pixels of 8 bits or fewer index a palette, where the next index can be
     // an unrelated colour.
     bool palette = false;
-    // With 16 bits a pixel, the most levels (of 256) that a changed lowest
-    // bit of a byte moves a colour by; 0 at other depths.
-    int sixteenBitLevels = 0;
+    // With pixels read through colour masks (16, 24 and 32 bits), the most
+    // levels on a scale of 0 to 255 that a flipped lowest bit of a byte
+    // moves a channel by; 0 at other depths.
+    int maskedLevels = 0;
     // Message bits that land in bytes before the pixel data (palette,
     // colour profile or unused), in a carrier filled to capacity.
     std::int64_t bitsBeforePixels = 0;
     // Whether all of them land in the palette.
     bool bitsBeforePixelsInPalette = false;
+    // Where the pixel data ends, when the headers tell it (0 when not), and
+    // the message bits that land after it, in a carrier filled to capacity:
+    // a colour profile, other data or nothing the picture knows of.
+    std::int64_t pixelEnd = 0;
+    std::int64_t bitsAfterPixels = 0;
+    // How many of those land in the colour profile the headers place there.
+    std::int64_t bitsAfterPixelsInProfile = 0;
+
+    // Whether a flipped bit moves a channel enough to see. Every 16-bit
+    // picture counts; at other depths, moves of at most kUnseenLevels do not.
+    bool maskedLevelsShow() const { return bitsPerPixel == 16 ? maskedLevels > 0 : maskedLevels > kUnseenLevels; }
 
     bool visibleChange() const {
-        return !headersReadable || compressed || palette || sixteenBitLevels > 0 || bitsBeforePixels > 0;
+        return !headersReadable || compressed || palette || maskedLevelsShow() || bitsBeforePixels > 0 ||
+               bitsAfterPixels > 0;
     }
+
+    // The most levels a flipped bit may move a channel by unseen: an 8-bit
+    // channel's own lowest bit moves it by 1, a 7-bit one's by 2, below what
+    // the eye tells apart; a 6-bit channel's moves it by 4, and coarser
+    // channels by more, which shows in smooth gradients.
+    static constexpr int kUnseenLevels = 2;
 };
 
 // The assessment of a carrier of carrierSize bytes whose headers parsed as given.
 CarrierAssessment assessCarrier(const BitmapHeaderResult& headers, std::int64_t carrierSize);
 
-// Why hiding will visibly change the picture, in one or two short
-// sentences; empty when it will not.
+// Why hiding will visibly change the picture, in a few short sentences; empty when it will not.
 std::string visibleChangeText(const CarrierAssessment& assessment);
 
 }  // namespace velmic
