@@ -120,6 +120,7 @@ CarrierAssessment assessCarrier(const BitmapHeaderResult& headers, std::int64_t 
 
 std::string visibleChangeText(const CarrierAssessment& assessment) {
     if (!assessment.headersReadable) return kUnreadableHeaders;
+    if (!assessment.visibleChange()) return {};
     // What the pixels are comes first; a compressed palette picture is told
     // as compressed, which is what breaks it.
     std::string text;

@@ -156,12 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
         JsonCase{"short", Bytes{'B', 'M', 1, 2, 3, 4}, 0,
                  assessed(bitmapJson("cryptic", -1, -1, -1, 6, 0, false), nullptr, nullptr, nullptr,
                           "Its bitmap headers cannot be read, so what hiding does to it cannot be told.")},
-        // The pixels end at 54 + 16 x 48 = 822; a full message reaches 454 + 8 x 671088583.
+        // The bytes past the pixels (54 + 16 x 48 = 822) are no part of the picture.
         JsonCase{"over_4_gib", withHiddenMessage(bitmapHiding(0), kPdf), 5LL << 30,
-                 withHiddenType(assessed(bitmapJson("cryptic", 15, 16, 16, 5LL << 30, ((5LL << 30) - 454) / 8, true),
-                                         24, "none", 54,
-                                         "Its pixel data ends at offset 822, so up to 5368708296 message bits land "
-                                         "after it."),
+                 withHiddenType(rgb24(bitmapJson("cryptic", 15, 16, 16, 5LL << 30, ((5LL << 30) - 454) / 8, true)),
                                 "application/pdf", "pdf")},
         JsonCase{"empty", Bytes{}, 0, failureJson("File @ is not a BITMAP file!")},
         JsonCase{"wrong_second_byte", Bytes{'B', 'X', 0, 0, 0, 0, 0, 0, 0, 0}, 0,

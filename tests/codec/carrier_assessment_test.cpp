@@ -128,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Table, CarrierAssessmentTest, testing::Values(
                    "Its colour masks do not line up with its bytes, so a colour can move by up to 4 levels on a "
                    "scale of 0 to 255."},
     // 4096 bytes behind rows that end at 54 + 12288, all of which the carrier reaches.
-    AssessmentCase{"bytes_after_pixels", withTrailing(squarePicture(24), 4096), true, 24, C::None, 54, 0, true,
-                   "Its pixel data ends at offset 12342, so up to 4096 message bits land after it."},
+    // Bytes no header points to are read by nothing: no visible change.
+    AssessmentCase{"bytes_after_pixels", withTrailing(squarePicture(24), 4096), true, 24, C::None, 54, 0, false, ""},
     // Pixels end at 138 + 12288; the profile takes 12446 to 15450, of which
     // a carrier of 15450 bytes reaches up to 454 + 8 x 1874 = 15446.
     AssessmentCase{"profile_after_pixels", withProfileAfterPixels(squarePicture(24), 3004), true, 24, C::None,

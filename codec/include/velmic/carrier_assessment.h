@@ -39,6 +39,9 @@ struct CarrierAssessment {
     std::int64_t pixelEnd = 0;
     std::int64_t bitsAfterPixels = 0;
     // How many of those land in the colour profile the headers place there.
+    // Only these change how the picture looks: bytes after the pixel data
+    // that no header points to are read by no reader (a writer's padding, or
+    // a file made longer), so they are told of only beside another reason.
     std::int64_t bitsAfterPixelsInProfile = 0;
 
     // Whether a flipped bit moves a channel enough to see. Every 16-bit
@@ -47,7 +50,7 @@ struct CarrierAssessment {
 
     bool visibleChange() const {
         return !headersReadable || compressed || palette || maskedLevelsShow() || bitsBeforePixels > 0 ||
-               bitsAfterPixels > 0;
+               bitsAfterPixelsInProfile > 0;
     }
 
     // The most levels a flipped bit may move a channel by unseen: an 8-bit
