@@ -28,11 +28,19 @@ bool usableExtension(const std::string& extension) {
 // The rest are names libmagic gives that the system's table lacks, where
 // the table lists the same kind of file under another name (text/x-csrc).
 std::optional<std::string> usualExtension(const std::string& mimeType) {
+    // clang-format off
     static constexpr std::pair<const char*, const char*> kUsual[] = {
-        {"text/plain", "txt"},       {"audio/mpeg", "mp3"},          {"video/quicktime", "mov"},
-        {"video/x-matroska", "mkv"}, {"application/x-bzip2", "bz2"}, {"text/x-c", "c"},
-        {"text/x-c++", "cpp"},       {"text/x-shellscript", "sh"},   {"text/x-script.python", "py"},
+        {"text/plain", "txt"},
+        {"audio/mpeg", "mp3"},
+        {"video/quicktime", "mov"},
+        {"video/x-matroska", "mkv"},
+        {"application/x-bzip2", "bz2"},
+        {"text/x-c", "c"},
+        {"text/x-c++", "cpp"},
+        {"text/x-shellscript", "sh"},
+        {"text/x-script.python", "py"},
     };
+    // clang-format on
     for (const auto& [type, extension] : kUsual) {
         if (mimeType == type) return extension;
     }
