@@ -21,21 +21,6 @@ Bytes sixteenBitPicture() {
     return buildBitmap(layout);
 }
 
-// A 64 x 64 picture of 24 bits a pixel behind a V5 header, with an embedded
-// colour profile of 2000 bytes right after its pixels (138 + 12288).
-Bytes profileAfterPixels() {
-    BitmapLayout layout;
-    layout.headerSize = 124;
-    layout.width = 64;
-    layout.height = 64;
-    layout.pixels = patternBytes(64 * 64 * 3);
-    layout.colourSpace = 0x4D424544;  // 'MBED'
-    layout.profileData = 124 + 64 * 64 * 3;
-    layout.profileSize = 2000;
-    layout.trailing = patternBytes(2000);
-    return buildBitmap(layout);
-}
-
 // The signature, then nothing a reader of bitmaps understands.
 Bytes unreadableHeaders() {
     Bytes bytes(4000, 0);
@@ -95,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Warning: hiding will visibly change @. Its pixels have 16 bits, so a colour can move by up to "
                     "66 levels on a scale of 0 to 255.\n"},
         // 14 + 124 + 12288 + 2000 = 14426 bytes reach up to 454 + 8 x 1746 = 14422.
-        WarningCase{"profile_after_pixels", profileAfterPixels(), {},
+        WarningCase{"profile_after_pixels", buildBitmap(withProfileAfterPixels(squarePicture(24), 2000, 0)), {},
                     "Warning: hiding will visibly change @. Its pixel data ends at offset 12426, so up to 1996 "
                     "message bits land after it, 1996 of them in its colour profile.\n"},
         WarningCase{"unreadable_headers", unreadableHeaders(), {},

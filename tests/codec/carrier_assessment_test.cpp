@@ -15,26 +15,11 @@ using test::squarePicture;
 using test::withGap;
 using test::withHeader;
 using test::withPlanes;
+using test::withProfileAfterPixels;
+using test::withTrailing;
 
 BitmapLayout withPixels(BitmapLayout layout, std::size_t size) {
     layout.pixels.resize(size);
-    return layout;
-}
-
-BitmapLayout withTrailing(BitmapLayout layout, std::size_t size) {
-    layout.trailing = test::patternBytes(size);
-    return layout;
-}
-
-// A V5 picture whose embedded colour profile of profileSize bytes follows
-// its pixel data after a gap of 20 bytes.
-BitmapLayout withProfileAfterPixels(BitmapLayout layout, std::uint32_t profileSize) {
-    constexpr std::uint32_t kEmbedded = 0x4D424544;  // 'MBED'
-    constexpr std::uint32_t kGap = 20;
-    layout = withTrailing(withHeader(std::move(layout), 124), kGap + profileSize);
-    layout.colourSpace = kEmbedded;
-    layout.profileData = static_cast<std::uint32_t>(124 + layout.pixels.size() + kGap);
-    layout.profileSize = profileSize;
     return layout;
 }
 
@@ -132,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Table, CarrierAssessmentTest, testing::Values(
     AssessmentCase{"bytes_after_pixels", withTrailing(squarePicture(24), 4096), true, 24, C::None, 54, 0, false, ""},
     // Pixels end at 138 + 12288; the profile takes 12446 to 15450, of which
     // a carrier of 15450 bytes reaches up to 454 + 8 x 1874 = 15446.
-    AssessmentCase{"profile_after_pixels", withProfileAfterPixels(squarePicture(24), 3004), true, 24, C::None,
+    AssessmentCase{"profile_after_pixels", withProfileAfterPixels(squarePicture(24), 3004, 20), true, 24, C::None,
                    138, 0, true,
                    "Its pixel data ends at offset 12426, so up to 3020 message bits land after it, 3000 of them in "
                    "its colour profile."},

@@ -134,6 +134,20 @@ BitmapLayout withGap(BitmapLayout layout, std::uint32_t gap) {
     return layout;
 }
 
+BitmapLayout withTrailing(BitmapLayout layout, std::size_t size) {
+    layout.trailing = patternBytes(size);
+    return layout;
+}
+
+BitmapLayout withProfileAfterPixels(BitmapLayout layout, std::uint32_t profileSize, std::uint32_t gap) {
+    constexpr std::uint32_t kEmbedded = 0x4D424544;  // 'MBED'
+    layout = withTrailing(withHeader(std::move(layout), 124), std::size_t{gap} + profileSize);
+    layout.colourSpace = kEmbedded;
+    layout.profileData = static_cast<std::uint32_t>(124 + layout.pixels.size() + gap);
+    layout.profileSize = profileSize;
+    return layout;
+}
+
 BitmapLayout withPlanes(BitmapLayout layout, std::uint16_t planes) {
     layout.planes = planes;
     return layout;

@@ -54,5 +54,10 @@ BitmapLayout withHeader(BitmapLayout layout, std::uint32_t headerSize, std::vect
 // With gap unused bytes between the palette and the pixels.
 BitmapLayout withGap(BitmapLayout layout, std::uint32_t gap);
 BitmapLayout withPlanes(BitmapLayout layout, std::uint16_t planes);
+// With size bytes of no meaning after the pixel data.
+BitmapLayout withTrailing(BitmapLayout layout, std::size_t size);
+// Behind a V5 header, with an embedded colour profile of profileSize bytes
+// stored gap bytes after the pixel data.
+BitmapLayout withProfileAfterPixels(BitmapLayout layout, std::uint32_t profileSize, std::uint32_t gap);
 
 }  // namespace velmic::test
