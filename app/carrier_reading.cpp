@@ -25,7 +25,6 @@ CarrierReading CarrierReader::read(FileSystem& files, const QString& name, QSize
     const CarrierProbe& probe = reading.probe();
     const QSize drawn = drawnPictureSize(probe.Width, probe.Height, previewBox);
     reading.picture = Settled<QImage>::of([&] { return loadPicture(name, files, drawn); });
-    reading.size = files.measure(fileName);
     return reading;
 }
 

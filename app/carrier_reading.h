@@ -25,7 +25,6 @@ struct CarrierReading {
     CarrierReport report;
     // The preview, or the loader's failure; read only for a bitmap.
     Settled<QImage> picture;
-    std::int64_t size = -1;  // measured as the summary shows it
     // The type of the file a cryptic carrier holds, when its length is plausible.
     std::optional<FileType> hiddenType;
     // For a clean carrier, the size of the message chosen before it, when one was.

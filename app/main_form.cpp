@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
+#include <utility>
 
 #include "app/default_button_frame.h"
 #include "app/dropped_file.h"
@@ -297,8 +298,8 @@ void TFormMain::dragMoveEvent(QDragMoveEvent* event) { answerDrag(*event, m_drag
 void TFormMain::dragLeaveEvent(QDragLeaveEvent* /*event*/) { m_draggedFile.reset(); }
 
 void TFormMain::dropEvent(QDropEvent* event) {
-    m_draggedFile.reset();
-    const auto file = event->mimeData() ? velmic::droppedFile(*event->mimeData()) : std::nullopt;
+    // The file the drag brought in, looked at as it came.
+    const auto file = std::exchange(m_draggedFile, std::nullopt);
     const auto command = answerDrag(*event, file);
     if (!command) return;
     // As if the command's dialog had returned the file, which it then opens with.

@@ -71,7 +71,7 @@ void TFormMain::showCarrier(const velmic::CarrierReading& reading) {
 
     applyPreviewSize(probe.Width, probe.Height);
     setStatus(kCarrierDetailsPanel, QString::fromUtf8(texts::kCarrierSummary)
-                                        .arg(QString::number(reading.size),
+                                        .arg(QString::number(reading.report.size),
                                              QString::fromStdString(velmic::carrierStateName(probe.HiddenLength)),
                                              QString::number(probe.Width), QString::number(probe.Height)));
     const velmic::PanelHint carrier = velmic::carrierHint(reading.report);

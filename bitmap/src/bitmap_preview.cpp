@@ -22,7 +22,7 @@ EmbeddedPicture embeddedIn(const BitmapHeader& header, std::int64_t fileLength) 
     EmbeddedPicture embedded;
     embedded.format = header.compression;
     embedded.offset = header.pixelOffset;
-    embedded.size = header.imageSize != 0 ? header.imageSize : fileLength - header.pixelOffset;
+    embedded.size = header.storedPixelBytes().value_or(fileLength - header.pixelOffset);
     return embedded;
 }
 

@@ -98,6 +98,12 @@ private:
         if (rowSampled()) m_accumulator.addPixels(m_x, colours, count);
         m_x += count;
     }
+    // Pixels of a row no preview row samples are passed over, not coloured.
+    bool skipped(std::uint32_t count) {
+        if (rowSampled()) return false;
+        m_x += count;
+        return true;
+    }
     void emitRun(std::uint32_t count, std::uint32_t colour) {
         if (rowSampled() && count > 0) m_accumulator.addRun(m_x, count, colour);
         m_x += count;
@@ -139,6 +145,7 @@ private:
             emitRun(count, m_decoder.paletteColour(m_fourBits ? value & 0x0F : value));
             return PreviewError::None;
         }
+        if (skipped(count)) return PreviewError::None;
         std::array<std::uint32_t, 255> colours;
         for (std::uint32_t i = 0; i < count; ++i) colours[i] = nibbleColour(value, i);
         emit(colours.data(), count);
@@ -152,6 +159,7 @@ private:
         std::array<std::uint8_t, 256> stored;
         for (std::uint32_t i = 0; i < bytes + bytes % 2; ++i)
             if (!m_codes.next(stored[i])) return endOfData();
+        if (skipped(count)) return PreviewError::None;
         std::array<std::uint32_t, 255> colours;
         for (std::uint32_t i = 0; i < count; ++i)
             colours[i] = m_fourBits ? nibbleColour(stored[i / 2], i) : m_decoder.paletteColour(stored[i]);

@@ -19,10 +19,10 @@ static_assert(kHeadersRead >= kProbedBytes && kHeadersRead <= kPayloadStart, "he
 
 }  // namespace
 
-bool detail::readHeaderBytes(InputFile& input, std::uint8_t* buffer, std::size_t count) {
+std::int64_t detail::readHeaderBytes(InputFile& input, std::uint8_t* buffer, std::size_t count) {
     // Missing bytes read as 0xFF, as a byte-wise reader at end of file would see them.
     std::fill_n(buffer, count, std::uint8_t{0xFF});
-    return readFully(input, buffer, count) >= 0;
+    return readFully(input, buffer, count);
 }
 
 namespace {
@@ -44,7 +44,7 @@ CarrierProbe probeFields(const std::uint8_t* header) {
 
 CarrierProbe ProbeCarrier(InputFile& input, bool* readFailed) {
     std::array<std::uint8_t, kProbedBytes> header;
-    const bool read = detail::readHeaderBytes(input, header.data(), header.size());
+    const bool read = detail::readHeaderBytes(input, header.data(), header.size()) >= 0;
     if (readFailed) *readFailed = !read;
     return probeFields(header.data());
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "block_pipe.h"
+#include "header_bytes.h"
 #include "velmic/carrier_layout.h"
 #include "velmic/carrier_probe.h"
 #include "velmic/payload.h"
@@ -173,16 +174,20 @@ Outcome testCapacity(const HideInputs& inputs, const RunOutcomes& outcomes) {
                              carrierCapacity(inputs.carrierSize));
 }
 
-// Bytes past the end of a short carrier read as 0xFF.
-Outcome readCarrierHeader(HideInputs& inputs, bool requireBitmap, const RunOutcomes& outcomes) {
-    std::fill(inputs.header.begin(), inputs.header.end(), std::uint8_t{0xFF});
-    inputs.headerRead = readFully(*inputs.carrier, inputs.header.data(), inputs.header.size());
-    if (inputs.headerRead < 0) return outcomes.carrierUnreadable();
-    if (requireBitmap && !isBitmapSignature(inputs.header.data())) {
-        return Outcome::of(OutcomeKind::NotBitmap, outcomes.carrier);
-    }
-    if (inputs.headerRead > inputs.carrierSize) return outcomes.carrierUnreadable();
+// What the first bytes read from a carrier of carrierSize bytes say, in this
+// order: a read error, no bitmap where one is required, or more bytes than
+// the carrier measured, which means it changed since.
+Outcome checkCarrierHeader(std::int64_t headerRead, std::int64_t carrierSize, const std::uint8_t* header,
+                           bool requireBitmap, const RunOutcomes& outcomes) {
+    if (headerRead < 0) return outcomes.carrierUnreadable();
+    if (requireBitmap && !isBitmapSignature(header)) return Outcome::of(OutcomeKind::NotBitmap, outcomes.carrier);
+    if (headerRead > carrierSize) return outcomes.carrierUnreadable();
     return Outcome::done();
+}
+
+Outcome readCarrierHeader(HideInputs& inputs, bool requireBitmap, const RunOutcomes& outcomes) {
+    inputs.headerRead = detail::readHeaderBytes(*inputs.carrier, inputs.header.data(), inputs.header.size());
+    return checkCarrierHeader(inputs.headerRead, inputs.carrierSize, inputs.header.data(), requireBitmap, outcomes);
 }
 
 // The window's order: both sizes measured by name and the capacity tested
@@ -308,17 +313,13 @@ Outcome hideFile(FileSystem& files, const HideRequest& request, const ProgressCa
     const RunOutcomes outcomes{request.carrierName, request.messageName, request.saveName};
     HideInputs inputs;
     std::unique_ptr<OutputFile> output;
-    const auto policy = [&] {
-        return OutputPolicy{request.replace, request.flush, {inputs.carrier.get(), inputs.message.get()}};
-    };
-    if (request.openInputsFirst) {
-        const Outcome opened = openThenMeasure(files, inputs, request.requireBitmap, outcomes);
-        if (!opened.succeeded()) return opened;
-        if (Outcome refused = createOutput(files, policy(), outcomes, output); !refused.succeeded()) return refused;
-    } else {
-        const Outcome opened = measureThenOpen(files, inputs, outcomes);
-        if (!opened.succeeded()) return opened;
-        if (Outcome refused = createOutput(files, policy(), outcomes, output); !refused.succeeded()) return refused;
+    const Outcome opened = request.openInputsFirst ? openThenMeasure(files, inputs, request.requireBitmap, outcomes)
+                                                   : measureThenOpen(files, inputs, outcomes);
+    if (!opened.succeeded()) return opened;
+    const OutputPolicy policy{request.replace, request.flush, {inputs.carrier.get(), inputs.message.get()}};
+    if (Outcome refused = createOutput(files, policy, outcomes, output); !refused.succeeded()) return refused;
+    // In the window's order the carrier's header is read once the output is made.
+    if (!request.openInputsFirst) {
         const Outcome header = readCarrierHeader(inputs, request.requireBitmap, outcomes);
         if (!header.succeeded()) return header;
     }
@@ -347,15 +348,14 @@ Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const Prog
     const OutputPolicy policy{request.replace, request.flush, {carrier.get()}};
     if (Outcome refused = createOutput(files, policy, outcomes, output); !refused.succeeded()) return refused;
 
-    // Bytes past the end of a short carrier read as 0xFF.
-    std::vector<std::uint8_t> header(static_cast<std::size_t>(CarrierHeaderSize), 0xFF);
-    const std::int64_t headerRead = readFully(*carrier, header.data(), static_cast<std::size_t>(kHiddenLengthEnd));
+    std::vector<std::uint8_t> header(static_cast<std::size_t>(CarrierHeaderSize));
+    const std::int64_t headerRead =
+        detail::readHeaderBytes(*carrier, header.data(), static_cast<std::size_t>(kHiddenLengthEnd));
     const std::int64_t carrierSize = carrier->length();
-    if (headerRead < 0 || carrierSize < 0) return outcomes.carrierUnreadable();
-    if (request.requireBitmap && !isBitmapSignature(header.data())) {
-        return Outcome::of(OutcomeKind::NotBitmap, request.carrierName);
-    }
-    if (headerRead > carrierSize) return outcomes.carrierUnreadable();
+    if (carrierSize < 0) return outcomes.carrierUnreadable();
+    if (Outcome refused = checkCarrierHeader(headerRead, carrierSize, header.data(), request.requireBitmap, outcomes);
+        !refused.succeeded())
+        return refused;
     const std::int32_t hiddenLength = readField(&header[kHiddenLengthOffset]);
     if (hiddenLength == 0) {
         if (request.requireMessage) return Outcome::of(OutcomeKind::NoMessage, request.carrierName);
