@@ -30,7 +30,7 @@ OutputStatus findNewName(const std::string& name, OutputTarget& target) {
 
 // The name the kernel knows an open file by, through every link.
 std::string pathOfDescriptor(int fd) {
-    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const std::string link = descriptorLink(fd);
     char path[PATH_MAX + 1];
     const ssize_t length = ::readlink(link.c_str(), path, PATH_MAX);
     if (length <= 0) return {};
@@ -62,8 +62,7 @@ OutputStatus findExistingFile(const std::string& name, OutputTarget& target) {
     // Held by its path alone from here on: enough to know the file again at
     // the end, without keeping it from being run meanwhile as a descriptor
     // open for writing would.
-    const std::string descriptorLink = "/proc/self/fd/" + std::to_string(target.existing.get());
-    const int held = ::open(descriptorLink.c_str(), O_PATH | O_CLOEXEC);
+    const int held = ::open(descriptorLink(target.existing.get()).c_str(), O_PATH | O_CLOEXEC);
     if (held >= 0) target.existing = FileDescriptor(held);
 
     const std::string path = pathOfDescriptor(target.existing.get());
@@ -111,5 +110,7 @@ bool stillLeadsTo(const std::string& name, const OutputTarget& target) {
            ::fstatat(target.folder.get(), target.entry.c_str(), &placed, AT_SYMLINK_NOFOLLOW) == 0 &&
            FileIdentity::of(placed) == replaced;
 }
+
+std::string descriptorLink(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 }  // namespace velmic::detail

@@ -31,6 +31,10 @@ OutputStatus findOutputTarget(const std::string& name, Replace replace, OutputTa
 // still has its place in the target's folder.
 bool stillLeadsTo(const std::string& name, const OutputTarget& target);
 
+// The name in /proc by which the kernel opens what a descriptor of this
+// process has open.
+std::string descriptorLink(int fd);
+
 // The folder part of a name ("." for a bare name) and the last part.
 std::string folderOf(const std::string& name);
 std::string baseNameOf(const std::string& name);

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <random>
 
 #include "file_descriptor.h"
@@ -45,6 +46,19 @@ std::string hiddenName(const std::string& entry, std::random_device& randomness)
 }
 
 constexpr int kNameAttempts = 100;
+
+// Gives take hidden names for entry until one works, and returns it; empty
+// when take fails for another reason than the name being taken (errno
+// then says why), or every name tried was.
+std::string takeHiddenName(const std::string& entry, const std::function<bool(const std::string&)>& take) {
+    std::random_device randomness;
+    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+        std::string name = hiddenName(entry, randomness);
+        if (take(name)) return name;
+        if (errno != EEXIST) break;
+    }
+    return {};
+}
 
 class TemporaryOutput final : public OutputFile {
 public:
@@ -145,7 +159,7 @@ private:
     // Gives the unnamed file a name in the target's folder; fails with EEXIST
     // when something has that name.
     bool linkUnnamed(const char* entry) {
-        const std::string path = "/proc/self/fd/" + std::to_string(m_file.get());
+        const std::string path = descriptorLink(m_file.get());
         const int folder = m_target.folder.get();
         if (m_calls.link(AT_FDCWD, path.c_str(), folder, entry, AT_SYMLINK_FOLLOW) == 0) return true;
         // Without /proc the descriptor itself is linked, which older kernels allow only privileged processes.
@@ -153,16 +167,9 @@ private:
     }
 
     bool linkUnderHiddenName() {
-        std::random_device randomness;
-        for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-            const std::string name = hiddenName(m_target.entry, randomness);
-            if (linkUnnamed(name.c_str())) {
-                m_temporaryName = name;
-                return true;
-            }
-            if (errno != EEXIST) return false;
-        }
-        return false;
+        m_temporaryName =
+            takeHiddenName(m_target.entry, [this](const std::string& name) { return linkUnnamed(name.c_str()); });
+        return !m_temporaryName.empty();
     }
 
     OutputStatus placed() {
@@ -190,16 +197,13 @@ private:
 bool unnamedUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
 
 FileDescriptor openHiddenNamed(const OutputTarget& target, std::string& temporaryName) {
-    std::random_device randomness;
-    for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-        temporaryName = hiddenName(target.entry, randomness);
-        const int fd = ::openat(target.folder.get(), temporaryName.c_str(),
-                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) return FileDescriptor(fd);
-        if (errno != EEXIST) break;
-    }
-    temporaryName.clear();
-    return FileDescriptor();
+    FileDescriptor file;
+    temporaryName = takeHiddenName(target.entry, [&](const std::string& name) {
+        file = FileDescriptor(
+            ::openat(target.folder.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        return file.valid();
+    });
+    return file;
 }
 
 }  // namespace
