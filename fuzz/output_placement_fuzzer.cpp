@@ -220,13 +220,6 @@ std::optional<OutcomeKind> placementRefusal(const RunFolder& folder, const std::
     return stillThere ? std::nullopt : std::optional<OutcomeKind>(OutcomeKind::OutputChanged);
 }
 
-std::vector<std::uint8_t> grownToFit(std::vector<std::uint8_t> carrier, std::size_t messageSize) {
-    const std::size_t needed = kPayloadStart + 8 * messageSize;
-    if (carrier.empty()) carrier.push_back(0x5A);
-    for (std::size_t i = 0; carrier.size() < needed; ++i) carrier.push_back(carrier[i]);
-    return carrier;
-}
-
 // What the run makes of its inputs, were nothing in its way, and the bytes it writes.
 OutcomeKind contentOutcome(const Options& options, const std::vector<std::uint8_t>& carrier,
                            std::vector<std::uint8_t>& output, const std::vector<std::uint8_t>& message) {

@@ -50,14 +50,6 @@ Options optionsFrom(std::uint8_t bits) {
     return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, kFaults[(bits >> 3) & 7]};
 }
 
-// The carrier's bytes repeated until it holds the message exactly.
-Bytes grownToFit(Bytes carrier, std::size_t messageSize) {
-    const std::size_t needed = kPayloadStart + 8 * messageSize;
-    if (carrier.empty()) carrier.push_back(0x5A);
-    for (std::size_t i = 0; carrier.size() < needed; ++i) carrier.push_back(carrier[i]);
-    return carrier;
-}
-
 void injectFault(FaultyFileSystem& files, Fault fault, std::int64_t offset, const std::string& save) {
     switch (fault) {
     case Fault::None: break;

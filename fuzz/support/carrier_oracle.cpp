@@ -61,4 +61,11 @@ std::vector<std::uint8_t> expectedRecovered(const std::vector<std::uint8_t>& car
     return message;
 }
 
+std::vector<std::uint8_t> grownToFit(std::vector<std::uint8_t> carrier, std::size_t messageSize) {
+    const std::size_t needed = kPayloadStart + 8 * messageSize;
+    if (carrier.empty()) carrier.push_back(0x5A);
+    for (std::size_t i = 0; carrier.size() < needed; ++i) carrier.push_back(carrier[i]);
+    return carrier;
+}
+
 }  // namespace velmic::fuzz

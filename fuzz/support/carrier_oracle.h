@@ -34,4 +34,8 @@ std::vector<std::uint8_t> expectedHidden(const std::vector<std::uint8_t>& carrie
 // bytes beyond the end count as 0xFF.
 std::vector<std::uint8_t> expectedRecovered(const std::vector<std::uint8_t>& carrier, std::size_t length);
 
+// The carrier's bytes repeated (an empty one started with a single byte)
+// until it holds a message of messageSize bytes exactly.
+std::vector<std::uint8_t> grownToFit(std::vector<std::uint8_t> carrier, std::size_t messageSize);
+
 }  // namespace velmic::fuzz

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <limits>
 #include <string>
 
 #include "bitmap_builder.h"
 #include "memory_input.h"
+#include "row_name.h"
 
 namespace velmic {
 namespace {
@@ -16,6 +16,9 @@ using test::BitmapLayout;
 using test::buildBitmap;
 using test::Bytes;
 using test::cut;
+using test::layout;
+using test::rowName;
+using test::withMasks;
 using test::withPlanes;
 
 // What a header of each kind must tell.
@@ -43,33 +46,9 @@ struct HeaderCase {
     Described expected;
 };
 
-// A test name from a row's sentence.
-template <class Case>
-std::string rowName(const testing::TestParamInfo<Case>& row) {
-    std::string name;
-    for (const char ch : std::string(row.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    return name;
-}
-
-BitmapLayout layout(std::uint32_t headerSize, std::int32_t width, std::int32_t height, std::uint16_t bits,
-                    std::uint32_t compression = 0) {
-    BitmapLayout result;
-    result.headerSize = headerSize;
-    result.width = width;
-    result.height = height;
-    result.bitsPerPixel = bits;
-    result.compression = compression;
-    return result;
-}
-
 BitmapLayout withPalette(BitmapLayout base, std::uint32_t entries, std::uint32_t colorsUsed = 0) {
     base.palette = test::distinctPalette(entries);
     base.colorsUsed = colorsUsed;
-    return base;
-}
-
-BitmapLayout withMasks(BitmapLayout base, std::vector<std::uint32_t> masks) {
-    base.masks = std::move(masks);
     return base;
 }
 

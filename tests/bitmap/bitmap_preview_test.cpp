@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <limits>
 #include <string>
 
 #include "bitmap_builder.h"
 #include "memory_input.h"
+#include "row_name.h"
 #include "virtual_input.h"
 
 namespace velmic {
@@ -17,7 +17,10 @@ using test::BitmapLayout;
 using test::buildBitmap;
 using test::Bytes;
 using test::cut;
+using test::layout;
+using test::rowName;
 using test::storeRows;
+using test::withColorsUsed;
 using test::withGap;
 using Pixels = std::vector<std::uint32_t>;
 
@@ -28,13 +31,6 @@ constexpr std::uint32_t U = 0x00000000;
 PreviewResult previewOf(const Bytes& file, std::uint32_t maxWidth = kFullSize, std::uint32_t maxHeight = kFullSize) {
     fakes::MemoryInput input(file);
     return readBitmapPreview(input, maxWidth, maxHeight);
-}
-
-template <class Case>
-std::string rowName(const testing::TestParamInfo<Case>& row) {
-    std::string name;
-    for (const char ch : std::string(row.param.name)) name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
-    return name;
 }
 
 std::uint32_t opaque(std::uint32_t rgb) { return 0xFF000000 | rgb; }
@@ -57,17 +53,6 @@ struct KindCase {
     std::uint32_t height;
     Pixels expected;  // from the top
 };
-
-BitmapLayout layout(std::uint32_t headerSize, std::uint32_t width, std::int32_t height, std::uint16_t bits,
-                    std::uint32_t compression = 0) {
-    BitmapLayout result;
-    result.headerSize = headerSize;
-    result.width = static_cast<std::int32_t>(width);
-    result.height = height;
-    result.bitsPerPixel = bits;
-    result.compression = compression;
-    return result;
-}
 
 // A picture of palette indices, stored uncompressed.
 KindCase indexed(const char* name, BitmapLayout base, std::vector<std::uint32_t> palette,
@@ -99,11 +84,6 @@ KindCase runLength(const char* name, BitmapLayout base, Bytes codes, Pixels expe
     base.palette = kPalette;
     base.pixels = std::move(codes);
     return {name, buildBitmap(base), width, height, std::move(expected)};
-}
-
-BitmapLayout withColorsUsed(BitmapLayout base, std::uint32_t colorsUsed) {
-    base.colorsUsed = colorsUsed;
-    return base;
 }
 
 std::vector<std::uint32_t> firstColours(std::size_t count) {
@@ -230,7 +210,8 @@ struct RefusedCase {
 };
 
 Bytes runLengthFile(std::uint32_t width, std::uint32_t height, std::uint32_t compression, Bytes codes) {
-    BitmapLayout base = layout(40, width, static_cast<std::int32_t>(height), compression == 1 ? 8 : 4, compression);
+    BitmapLayout base = layout(40, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
+                               compression == 1 ? 8 : 4, compression);
     base.palette = kPalette;
     base.pixels = std::move(codes);
     return buildBitmap(base);
@@ -407,7 +388,7 @@ class LargePreview : public testing::TestWithParam<LargePicture> {};
 
 TEST_P(LargePreview, ReadsOnlyTheSampledRowsAtTheirOffsets) {
     const auto [width, height] = GetParam();
-    BitmapLayout base = layout(40, width, static_cast<std::int32_t>(height), 24);
+    BitmapLayout base = layout(40, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), 24);
     const Bytes head = buildBitmap(base);
     const std::int64_t stride = (std::int64_t{width} * 3 + 3) / 4 * 4;
     const std::int64_t length = 54 + stride * height;

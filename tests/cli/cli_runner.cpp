@@ -25,6 +25,13 @@ std::vector<std::string> drawnPieces(const std::string& terminal) {
         if (!piece.empty()) pieces.push_back(piece);
     return pieces;
 }
+
+std::string filled(std::string text, const std::string& path) {
+    for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + path.size()))
+        text.replace(at, 1, path);
+    return text;
+}
+
 namespace {
 
 Bytes readAll(std::FILE* file) {

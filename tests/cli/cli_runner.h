@@ -14,6 +14,9 @@ namespace velmic::test {
 // The pieces a terminal was sent between carriage returns, in order.
 std::vector<std::string> drawnPieces(const std::string& terminal);
 
+// An expected text with every "@" in it replaced by path.
+std::string filled(std::string text, const std::string& path);
+
 struct CliResult {
     int exitCode = -1;
     std::string out;

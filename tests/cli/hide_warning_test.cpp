@@ -37,13 +37,6 @@ struct WarningCase {
     int exitCode = cli::kExitSuccess;
 };
 
-// "@" in a template stands for the carrier's path.
-std::string filled(std::string text, const std::string& path) {
-    for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + path.size()))
-        text.replace(at, 1, path);
-    return text;
-}
-
 class HideWarningTest : public ::testing::TestWithParam<WarningCase> {};
 
 TEST_P(HideWarningTest, WarnsOnceAndGoesOn) {

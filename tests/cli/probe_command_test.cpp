@@ -47,13 +47,6 @@ const Bytes kPdf = bytesOf("%PDF-1.4\n%%EOF\n");
 // The 16 x 16 bitmap above holding a small PDF file.
 Bytes bitmapHidingPdf() { return withHiddenMessage(bitmapHiding(0), kPdf); }
 
-// "@" in a template stands for the file's path.
-std::string filled(std::string text, const std::string& path) {
-    for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + path.size()))
-        text.replace(at, 1, path);
-    return text;
-}
-
 // The file a row describes: its content, a named pipe, or nothing at all.
 std::string placeFile(const CliFiles& files, const std::optional<Bytes>& content, bool pipe) {
     if (pipe) return files.pipe("carrier.bmp");

@@ -9,16 +9,17 @@
 #include "app/picture_loader.h"
 #include "bitmap_builder.h"
 #include "qt_bitmap_oracle.h"
+#include "qt_bytes.h"
 #include "velmic/system_file_system.h"
 
+using velmic::test::asQByteArray;
 using velmic::test::BitmapLayout;
 using velmic::test::Bytes;
+using velmic::test::layout;
+using velmic::test::withColorsUsed;
+using velmic::test::withMasks;
 
 namespace {
-
-QByteArray asQt(const Bytes& bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
 
 QByteArray written(const QImage& image) {
     QByteArray data;
@@ -80,40 +81,18 @@ Bytes runLengthCodes(std::uint32_t width, std::uint32_t height, const std::vecto
     return codes;
 }
 
-struct Picture {
-    std::uint32_t headerSize = 40;
-    std::uint32_t width = 5;
-    std::int32_t height = 3;
-    std::uint16_t bits = 24;
-    std::uint32_t compression = 0;
-    std::uint32_t colorsUsed = 0;
-    std::uint32_t paletteEntries = 0;
-    std::vector<std::uint32_t> masks;
-};
-
-Picture picture(std::uint32_t headerSize, std::uint32_t width, std::int32_t height, std::uint16_t bits,
-                std::uint32_t compression = 0, std::uint32_t colorsUsed = 0, std::uint32_t paletteEntries = 0,
-                std::vector<std::uint32_t> masks = {}) {
-    return {headerSize, width, height, bits, compression, colorsUsed, paletteEntries, std::move(masks)};
-}
-
-Bytes fileOf(const Picture& p, std::uint32_t seed) {
-    BitmapLayout layout;
-    layout.headerSize = p.headerSize;
-    layout.width = static_cast<std::int32_t>(p.width);
-    layout.height = p.height;
-    layout.bitsPerPixel = p.bits;
-    layout.compression = p.compression;
-    layout.colorsUsed = p.colorsUsed;
-    layout.masks = p.masks;
-    layout.palette = velmic::test::distinctPalette(p.paletteEntries, seed);
-    const auto height = static_cast<std::uint32_t>(std::abs(p.height));
-    const std::vector<std::uint64_t> pixels = values(p.width * height, p.bits, seed);
-    if (p.compression == 1 || p.compression == 2)
-        layout.pixels = runLengthCodes(p.width, height, pixels, p.compression == 2);
+// The picture a table row describes, with a palette of paletteEntries
+// colours and pixels made from seed.
+Bytes fileOf(BitmapLayout picture, std::uint32_t paletteEntries, std::uint32_t seed) {
+    picture.palette = velmic::test::distinctPalette(paletteEntries, seed);
+    const auto width = static_cast<std::uint32_t>(picture.width);
+    const auto height = static_cast<std::uint32_t>(std::abs(picture.height));
+    const std::vector<std::uint64_t> pixels = values(width * height, picture.bitsPerPixel, seed);
+    if (picture.compression == 1 || picture.compression == 2)
+        picture.pixels = runLengthCodes(width, height, pixels, picture.compression == 2);
     else
-        layout.pixels = velmic::test::storeRows(p.width, height, p.bits, pixels, p.height < 0);
-    return velmic::test::buildBitmap(layout);
+        picture.pixels = velmic::test::storeRows(width, height, picture.bitsPerPixel, pixels, picture.height < 0);
+    return velmic::test::buildBitmap(picture);
 }
 
 }  // namespace
@@ -133,33 +112,35 @@ private:
 
 void BitmapAgainstQtTest::fullSizePreviewIsQtsPicture_data() {
     QTest::addColumn<QByteArray>("file");
-    const auto row = [](const char* name, const Picture& p) { QTest::newRow(name) << asQt(fileOf(p, 3)); };
+    const auto row = [](const char* name, const BitmapLayout& picture, std::uint32_t paletteEntries = 0) {
+        QTest::newRow(name) << asQByteArray(fileOf(picture, paletteEntries, 3));
+    };
 
     // clang-format off
-    row("core 1-bit",                picture(12, 17, 3, 1, 0, 0, 2));
-    row("core 4-bit",                picture(12, 7, 3, 4, 0, 0, 16));
-    row("core 8-bit",                picture(12, 9, 4, 8, 0, 0, 256));
-    row("core 24-bit",               picture(12, 5, 3, 24));
-    row("OS/2 2.x of 64 bytes",      picture(64, 6, 2, 8, 0, 0, 256));
-    row("1-bit, 33 wide",            picture(40, 33, 2, 1, 0, 0, 2));
-    row("4-bit with 5 colours",      picture(40, 7, 3, 4, 0, 5, 5));
-    row("8-bit",                     picture(40, 9, 4, 8, 0, 0, 256));
-    row("8-bit top-down",            picture(40, 9, -4, 8, 0, 0, 256));
-    row("8-bit with 100 colours",    picture(40, 6, 3, 8, 0, 100, 100));
-    row("24-bit, 1 wide",            picture(40, 1, 3, 24));
-    row("24-bit, 2 wide",            picture(40, 2, 3, 24));
-    row("24-bit, 3 wide",            picture(40, 3, 3, 24));
-    row("24-bit, 4 wide",            picture(40, 4, 3, 24));
-    row("24-bit top-down",           picture(40, 5, -3, 24));
-    row("24-bit with a palette",     picture(40, 3, 2, 24, 0, 16, 16));
-    row("32-bit, fourth byte set",   picture(40, 4, 2, 32));
-    row("32-bit bit fields, B-G-R",  picture(40, 4, 2, 32, 3, 0, 0, {0xFF, 0xFF00, 0xFF0000}));
-    row("16-bit bit fields 8-8-0",   picture(40, 4, 2, 16, 3, 0, 0, {0xFF00, 0x00FF, 0}));
-    row("V4 with alpha bit fields",  picture(108, 4, 2, 32, 3, 0, 0, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}));
-    row("V5 with alpha, top-down",   picture(124, 4, -2, 32, 3, 0, 0, {0xFF00, 0xFF0000, 0xFF000000, 0xFF}));
-    row("V5, 8-bit",                 picture(124, 5, 2, 8, 0, 0, 256));
-    row("RLE8",                      picture(40, 23, 6, 8, 1, 0, 256));
-    row("RLE4",                      picture(40, 19, 5, 4, 2, 0, 16));
+    row("core 1-bit",                layout(12, 17, 3, 1), 2);
+    row("core 4-bit",                layout(12, 7, 3, 4), 16);
+    row("core 8-bit",                layout(12, 9, 4, 8), 256);
+    row("core 24-bit",               layout(12, 5, 3, 24));
+    row("OS/2 2.x of 64 bytes",      layout(64, 6, 2, 8), 256);
+    row("1-bit, 33 wide",            layout(40, 33, 2, 1), 2);
+    row("4-bit with 5 colours",      withColorsUsed(layout(40, 7, 3, 4), 5), 5);
+    row("8-bit",                     layout(40, 9, 4, 8), 256);
+    row("8-bit top-down",            layout(40, 9, -4, 8), 256);
+    row("8-bit with 100 colours",    withColorsUsed(layout(40, 6, 3, 8), 100), 100);
+    row("24-bit, 1 wide",            layout(40, 1, 3, 24));
+    row("24-bit, 2 wide",            layout(40, 2, 3, 24));
+    row("24-bit, 3 wide",            layout(40, 3, 3, 24));
+    row("24-bit, 4 wide",            layout(40, 4, 3, 24));
+    row("24-bit top-down",           layout(40, 5, -3, 24));
+    row("24-bit with a palette",     withColorsUsed(layout(40, 3, 2, 24), 16), 16);
+    row("32-bit, fourth byte set",   layout(40, 4, 2, 32));
+    row("32-bit bit fields, B-G-R",  withMasks(layout(40, 4, 2, 32, 3), {0xFF, 0xFF00, 0xFF0000}));
+    row("16-bit bit fields 8-8-0",   withMasks(layout(40, 4, 2, 16, 3), {0xFF00, 0x00FF, 0}));
+    row("V4 with alpha bit fields",  withMasks(layout(108, 4, 2, 32, 3), {0xFF0000, 0xFF00, 0xFF, 0xFF000000}));
+    row("V5 with alpha, top-down",   withMasks(layout(124, 4, -2, 32, 3), {0xFF00, 0xFF0000, 0xFF000000, 0xFF}));
+    row("V5, 8-bit",                 layout(124, 5, 2, 8), 256);
+    row("RLE8",                      layout(40, 23, 6, 8, 1), 256);
+    row("RLE4",                      layout(40, 19, 5, 4, 2), 16);
     // clang-format on
 
     // What Qt itself writes.

@@ -11,9 +11,11 @@
 #include "app/preview_image.h"
 #include "bitmap_builder.h"
 #include "main_window_harness.h"
+#include "qt_bytes.h"
 #include "velmic/system_file_system.h"
 #include "window_fixture.h"
 
+using velmic::test::asQByteArray;
 using velmic::test::BitmapLayout;
 using velmic::test::Bytes;
 using velmic::test::MainWindowHarness;
@@ -102,17 +104,14 @@ void BitmapPreviewWindowTest::kindsQtRefusesArePreviewed_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QList<QRgb>>("pixels");  // from the top
 
-    const auto bytes = [](const Bytes& data) {
-        return QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
-    };
     const std::vector<std::uint32_t> four = velmic::test::distinctPalette(4);
     const std::vector<std::uint32_t> sixteen = velmic::test::distinctPalette(16);
     const auto colour = [](std::uint32_t rgb) { return QRgb(0xFF000000u | rgb); };
 
-    QTest::newRow("2 bits per pixel") << bytes(indexedBitmap(40, 2, 3, 1, {3, 0, 2}))
+    QTest::newRow("2 bits per pixel") << asQByteArray(indexedBitmap(40, 2, 3, 1, {3, 0, 2}))
                                       << QList<QRgb>{colour(four[3]), colour(four[0]), colour(four[2])};
     QTest::newRow("OS/2 2.x header of 16 bytes")
-        << bytes(indexedBitmap(16, 4, 2, 1, {9, 15})) << QList<QRgb>{colour(sixteen[9]), colour(sixteen[15])};
+        << asQByteArray(indexedBitmap(16, 4, 2, 1, {9, 15})) << QList<QRgb>{colour(sixteen[9]), colour(sixteen[15])};
 
     BitmapLayout v3;
     v3.headerSize = 56;
@@ -123,7 +122,7 @@ void BitmapPreviewWindowTest::kindsQtRefusesArePreviewed_data() {
     v3.masks = {0xFF0000, 0xFF00, 0xFF, 0xFF000000};
     v3.pixels = velmic::test::storeRows(2, 1, 32, {0x80102030, 0xFF405060});
     QTest::newRow("V3 header with alpha")
-        << bytes(velmic::test::buildBitmap(v3)) << QList<QRgb>{0x80102030u, 0xFF405060u};
+        << asQByteArray(velmic::test::buildBitmap(v3)) << QList<QRgb>{0x80102030u, 0xFF405060u};
 }
 
 void BitmapPreviewWindowTest::kindsQtRefusesArePreviewed() {

@@ -21,12 +21,14 @@
 #include "app/size_texts.h"
 #include "bitmap_builder.h"
 #include "bmp_fixture.h"
+#include "qt_bytes.h"
 #include "resources/program_icon.h"
 #include "scripted_dialogs.h"
 #include "velmic/system_file_system.h"
 #include "windows/fonts.h"
 
 using velmic::PreviewSize;
+using velmic::test::asQByteArray;
 using velmic::test::Bytes;
 
 Q_DECLARE_METATYPE(std::optional<PreviewSize>)
@@ -455,25 +457,23 @@ void LayerTest::loadPicture_data() {
     const Bytes bmp = imageBytes(image, "bmp");
     const Bytes ico = imageBytes(image, "ico");
     const Bytes png = imageBytes(image, "png");
-    const auto bytes = [](const Bytes& data) {
-        return QByteArray(reinterpret_cast<const char*>(data.data()), data.size());
-    };
 
-    QTest::newRow("bitmap") << "a.bmp" << bytes(bmp) << "";
-    QTest::newRow("extension in capitals") << "b.BMP" << bytes(bmp) << "";
-    QTest::newRow("icon") << "c.ico" << bytes(ico) << "";
-    QTest::newRow("top-down bitmap") << "d.bmp" << bytes(velmic::test::makeBmp({7, 5, 24, true, 0, 3})) << "";
-    QTest::newRow("bitmap 0 pixels wide") << "empty.bmp" << bytes(velmic::test::makeBmp({0, 4, 24, false, 0, 1})) << "";
-    QTest::newRow("unknown extension") << "e.dat" << bytes(bmp) << "Unknown picture file extension (.dat)";
+    QTest::newRow("bitmap") << "a.bmp" << asQByteArray(bmp) << "";
+    QTest::newRow("extension in capitals") << "b.BMP" << asQByteArray(bmp) << "";
+    QTest::newRow("icon") << "c.ico" << asQByteArray(ico) << "";
+    QTest::newRow("top-down bitmap") << "d.bmp" << asQByteArray(velmic::test::makeBmp({7, 5, 24, true, 0, 3})) << "";
+    QTest::newRow("bitmap 0 pixels wide")
+        << "empty.bmp" << asQByteArray(velmic::test::makeBmp({0, 4, 24, false, 0, 1})) << "";
+    QTest::newRow("unknown extension") << "e.dat" << asQByteArray(bmp) << "Unknown picture file extension (.dat)";
     QTest::newRow("extension case kept in the message")
-        << "f.Png" << bytes(png) << "Unknown picture file extension (.Png)";
-    QTest::newRow("no extension") << "g" << bytes(bmp) << "Unknown picture file extension (.)";
+        << "f.Png" << asQByteArray(png) << "Unknown picture file extension (.Png)";
+    QTest::newRow("no extension") << "g" << asQByteArray(bmp) << "Unknown picture file extension (.)";
     // The name decides the reader: content in another format is not sniffed.
-    QTest::newRow("PNG data named bmp") << "h.bmp" << bytes(png) << "Bitmap image is not valid";
-    QTest::newRow("bitmap data named ico") << "i.ico" << bytes(bmp) << "Icon image is not valid";
-    QTest::newRow("truncated bitmap") << "j.bmp" << bytes(bmp).left(30) << "Bitmap image is not valid";
-    QTest::newRow("bitmap data named emf") << "k.emf" << bytes(bmp) << "Metafile is not valid";
-    QTest::newRow("bitmap data named wmf") << "l.WMF" << bytes(bmp) << "Metafile is not valid";
+    QTest::newRow("PNG data named bmp") << "h.bmp" << asQByteArray(png) << "Bitmap image is not valid";
+    QTest::newRow("bitmap data named ico") << "i.ico" << asQByteArray(bmp) << "Icon image is not valid";
+    QTest::newRow("truncated bitmap") << "j.bmp" << asQByteArray(bmp).left(30) << "Bitmap image is not valid";
+    QTest::newRow("bitmap data named emf") << "k.emf" << asQByteArray(bmp) << "Metafile is not valid";
+    QTest::newRow("bitmap data named wmf") << "l.WMF" << asQByteArray(bmp) << "Metafile is not valid";
     // A bitmap may hold a whole PNG or JPEG picture, which their own readers read.
     const auto embedding = [&image](std::uint32_t compression, const Bytes& picture) {
         velmic::test::BitmapLayout layout;
@@ -485,9 +485,9 @@ void LayerTest::loadPicture_data() {
         layout.pixels = picture;
         return velmic::test::buildBitmap(layout);
     };
-    QTest::newRow("PNG inside a bitmap") << "m.bmp" << bytes(embedding(5, png)) << "";
+    QTest::newRow("PNG inside a bitmap") << "m.bmp" << asQByteArray(embedding(5, png)) << "";
     QTest::newRow("broken JPEG inside a bitmap")
-        << "n.bmp" << bytes(embedding(4, Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 1})) << "Bitmap image is not valid";
+        << "n.bmp" << asQByteArray(embedding(4, Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 1})) << "Bitmap image is not valid";
 }
 
 void LayerTest::loadPicture() {

@@ -21,6 +21,7 @@
 #include "app/preview_image.h"
 #include "bmp_fixture.h"
 #include "main_window_harness.h"
+#include "qt_bytes.h"
 #include "resources/program_icon.h"
 #include "velmic/carrier_layout.h"
 #include "velmic/outcome.h"
@@ -602,10 +603,7 @@ void MainWindowTest::carrierFailures_data() {
     QTest::addColumn<bool>("message");
     QTest::addColumn<bool>("run");
 
-    const auto bmp = [](const BmpSetup& setup) {
-        const Bytes bytes = velmic::test::makeBmp(setup);
-        return QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    };
+    const auto bmp = [](const BmpSetup& setup) { return velmic::test::asQByteArray(velmic::test::makeBmp(setup)); };
     const QByteArray crypticBitmap = bmp({20, 10, 24, false, 77});
     QByteArray brokenBitmap = crypticBitmap.left(40);
 

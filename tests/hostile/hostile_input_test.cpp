@@ -18,10 +18,12 @@
 #include "hostile_bitmaps.h"
 #include "main_window_harness.h"
 #include "process_limits.h"
+#include "qt_bytes.h"
 #include "velmic/cli/run_cli.h"
 #include "velmic/system_file_system.h"
 
 using velmic::MessageBoxSetup;
+using velmic::test::asQByteArray;
 using velmic::test::Bytes;
 using velmic::test::MainWindowHarness;
 
@@ -36,10 +38,6 @@ constexpr std::int64_t kMemoryBound = 96 * 1024 * 1024;
 
 const QString kEncryptDone = QString::fromUtf8("plain|加密完成\n\n-> %o");
 const QString kDecryptDone = QString::fromUtf8("plain|解密完成\n\n-> %o");
-
-QByteArray bytesOf(const Bytes& bytes) {
-    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-}
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 
@@ -126,8 +124,8 @@ void HostileInputTest::hostileCarriers_data() {
     const Bytes small = makeBmp({19, 13, 24});
     const Bytes hidden = velmic::test::crypticBitmap(64, 64, velmic::test::patternBytes(100, 3));
     const Bytes largeHidden = velmic::test::crypticBitmap(128, 128, velmic::test::patternBytes(6000, 4));
-    const QByteArray lengthMax = bytesOf(withField(bitmap, 6, 0x7FFFFFFF));
-    const QByteArray lengthMinusOne = bytesOf(withField(bitmap, 6, 0xFFFFFFFF));
+    const QByteArray lengthMax = asQByteArray(withField(bitmap, 6, 0x7FFFFFFF));
+    const QByteArray lengthMinusOne = asQByteArray(withField(bitmap, 6, 0xFFFFFFFF));
     const QStringList invalidBitmap{"error|Bitmap image is not valid."};
     const QStringList cantCreate{"plain|Can't create file %o"};
     const QStringList cantWrite{"plain|Can't write file %o"};
@@ -136,21 +134,23 @@ void HostileInputTest::hostileCarriers_data() {
     const qint64 none = -1;
 
     // Bitmaps that lie about themselves.
-    QTest::newRow("truncated header") << bytesOf(Bytes(bitmap.begin(), bitmap.begin() + 20)) << 10 << +Nothing
+    QTest::newRow("truncated header") << asQByteArray(Bytes(bitmap.begin(), bitmap.begin() + 20)) << 10 << +Nothing
                                       << "out.bmp" << none << false << invalidBitmap << "Process status" << false;
     QTest::newRow("header claims 100000 x 100000 pixels")
-        << bytesOf(withField(withField(small, 18, 100000), 22, 100000)) << 10 << +Nothing << "out.bmp" << none << false
-        << invalidBitmap << "Process status" << false;
-    QTest::newRow("width 0") << bytesOf(withField(small, 18, 0)) << 10 << +Nothing << "out.bmp" << none << true
+        << asQByteArray(withField(withField(small, 18, 100000), 22, 100000)) << 10 << +Nothing << "out.bmp" << none
+        << false << invalidBitmap << "Process status" << false;
+    QTest::newRow("width 0") << asQByteArray(withField(small, 18, 0)) << 10 << +Nothing << "out.bmp" << none << true
                              << QStringList{"error|Floating point division by zero.", kEncryptDone} << "OK" << true;
-    QTest::newRow("height 0") << bytesOf(withField(bitmap, 22, 0)) << 10 << +Nothing << "out.bmp" << none << true
+    QTest::newRow("height 0") << asQByteArray(withField(bitmap, 22, 0)) << 10 << +Nothing << "out.bmp" << none << true
                               << QStringList{"error|Floating point division by zero.", kEncryptDone} << "OK" << true;
-    QTest::newRow("negative width") << bytesOf(withField(small, 18, static_cast<std::uint32_t>(-19))) << 10 << +Nothing
-                                    << "out.bmp" << none << false << invalidBitmap << "Process status" << false;
-    QTest::newRow("negative height, top-down") << bytesOf(makeBmp({64, 64, 24, true})) << 10 << +Nothing << "out.bmp"
-                                               << none << true << QStringList{kEncryptDone} << "OK" << true;
-    QTest::newRow("broken RLE data") << bytesOf(velmic::test::brokenRle8Bitmap()) << 10 << +Nothing << "out.bmp" << none
-                                     << false << invalidBitmap << "Process status" << false;
+    QTest::newRow("negative width") << asQByteArray(withField(small, 18, static_cast<std::uint32_t>(-19))) << 10
+                                    << +Nothing << "out.bmp" << none << false << invalidBitmap << "Process status"
+                                    << false;
+    QTest::newRow("negative height, top-down")
+        << asQByteArray(makeBmp({64, 64, 24, true})) << 10 << +Nothing << "out.bmp" << none << true
+        << QStringList{kEncryptDone} << "OK" << true;
+    QTest::newRow("broken RLE data") << asQByteArray(velmic::test::brokenRle8Bitmap()) << 10 << +Nothing << "out.bmp"
+                                     << none << false << invalidBitmap << "Process status" << false;
     QTest::newRow("hidden length 0x7FFFFFFF")
         << lengthMax << -1 << +Nothing << "out.bin" << none << true
         << QStringList{"plain|%c is damaged: it claims 2147483647 hidden bytes but can hold at most " +
@@ -163,39 +163,40 @@ void HostileInputTest::hostileCarriers_data() {
         << "Process status" << false;
 
     // Files that change between choosing and running.
-    QTest::newRow("carrier vanishes before hiding") << bytesOf(bitmap) << 100 << +CarrierVanishes << "out.bmp" << none
-                                                    << true << carrierTooSmall << "Process status" << false;
+    QTest::newRow("carrier vanishes before hiding") << asQByteArray(bitmap) << 100 << +CarrierVanishes << "out.bmp"
+                                                    << none << true << carrierTooSmall << "Process status" << false;
     QTest::newRow("carrier becomes a folder before hiding")
-        << bytesOf(bitmap) << 100 << +CarrierBecomesFolder << "out.bmp" << none << true << carrierTooSmall
+        << asQByteArray(bitmap) << 100 << +CarrierBecomesFolder << "out.bmp" << none << true << carrierTooSmall
         << "Process status" << false;
     QTest::newRow("message vanishes before hiding")
-        << bytesOf(bitmap) << 100 << +MessageVanishes << "out.bmp" << none << true
+        << asQByteArray(bitmap) << 100 << +MessageVanishes << "out.bmp" << none << true
         << QStringList{"plain|Can't open file %m"} << "Process status" << false;
-    QTest::newRow("carrier vanishes before recovering") << bytesOf(hidden) << -1 << +CarrierVanishes << "out.bin"
+    QTest::newRow("carrier vanishes before recovering") << asQByteArray(hidden) << -1 << +CarrierVanishes << "out.bin"
                                                         << none << true << cantOpenCarrier << "Process status" << false;
     QTest::newRow("carrier becomes a folder before recovering")
-        << bytesOf(hidden) << -1 << +CarrierBecomesFolder << "out.bin" << none << true << cantOpenCarrier
+        << asQByteArray(hidden) << -1 << +CarrierBecomesFolder << "out.bin" << none << true << cantOpenCarrier
         << "Process status" << false;
 
     // Outputs that cannot be.
-    QTest::newRow("output folder does not exist") << bytesOf(bitmap) << 100 << +Nothing << "missing/out.bmp" << none
-                                                  << true << cantCreate << "Process status" << false;
-    QTest::newRow("output folder is a file") << bytesOf(bitmap) << 100 << +Nothing << "plain-file/out.bmp" << none
+    QTest::newRow("output folder does not exist") << asQByteArray(bitmap) << 100 << +Nothing << "missing/out.bmp"
+                                                  << none << true << cantCreate << "Process status" << false;
+    QTest::newRow("output folder is a file") << asQByteArray(bitmap) << 100 << +Nothing << "plain-file/out.bmp" << none
                                              << true << cantCreate << "Process status" << false;
-    QTest::newRow("output is a folder") << bytesOf(hidden) << -1 << +Nothing << "folder" << none << true << cantCreate
-                                        << "Process status" << false;
+    QTest::newRow("output is a folder") << asQByteArray(hidden) << -1 << +Nothing << "folder" << none << true
+                                        << cantCreate << "Process status" << false;
 
     // A disk that fills up mid-write.
-    QTest::newRow("disk fills while hiding the message")
-        << bytesOf(bitmap) << 1000 << +Nothing << "out.bmp" << qint64{4096} << true << cantWrite << "failed" << false;
-    QTest::newRow("disk fills while copying the tail")
-        << bytesOf(bitmap) << 100 << +Nothing << "out.bmp" << qint64{12000} << true << cantWrite << "failed" << false;
-    QTest::newRow("disk fills while recovering") << bytesOf(largeHidden) << -1 << +Nothing << "out.bin" << qint64{4096}
-                                                 << true << cantWrite << "failed" << false;
-    QTest::newRow("disk holds the output exactly") << bytesOf(bitmap) << 100 << +Nothing << "out.bmp" << qint64{12342}
-                                                   << true << QStringList{kEncryptDone} << "OK" << true;
+    QTest::newRow("disk fills while hiding the message") << asQByteArray(bitmap) << 1000 << +Nothing << "out.bmp"
+                                                         << qint64{4096} << true << cantWrite << "failed" << false;
+    QTest::newRow("disk fills while copying the tail") << asQByteArray(bitmap) << 100 << +Nothing << "out.bmp"
+                                                       << qint64{12000} << true << cantWrite << "failed" << false;
+    QTest::newRow("disk fills while recovering") << asQByteArray(largeHidden) << -1 << +Nothing << "out.bin"
+                                                 << qint64{4096} << true << cantWrite << "failed" << false;
+    QTest::newRow("disk holds the output exactly")
+        << asQByteArray(bitmap) << 100 << +Nothing << "out.bmp" << qint64{12342} << true << QStringList{kEncryptDone}
+        << "OK" << true;
     QTest::newRow("disk holds the recovered message exactly")
-        << bytesOf(largeHidden) << -1 << +Nothing << "out.bin" << qint64{6000} << true << QStringList{kDecryptDone}
+        << asQByteArray(largeHidden) << -1 << +Nothing << "out.bin" << qint64{6000} << true << QStringList{kDecryptDone}
         << "OK" << true;
 }
 

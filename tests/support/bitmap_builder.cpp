@@ -123,6 +123,17 @@ BitmapLayout squarePicture(std::uint16_t bitsPerPixel, std::uint32_t compression
     return layout;
 }
 
+BitmapLayout layout(std::uint32_t headerSize, std::int32_t width, std::int32_t height, std::uint16_t bitsPerPixel,
+                    std::uint32_t compression) {
+    BitmapLayout result;
+    result.headerSize = headerSize;
+    result.width = width;
+    result.height = height;
+    result.bitsPerPixel = bitsPerPixel;
+    result.compression = compression;
+    return result;
+}
+
 BitmapLayout withHeader(BitmapLayout layout, std::uint32_t headerSize, std::vector<std::uint32_t> masks) {
     layout.headerSize = headerSize;
     layout.masks = std::move(masks);
@@ -150,6 +161,16 @@ BitmapLayout withProfileAfterPixels(BitmapLayout layout, std::uint32_t profileSi
 
 BitmapLayout withPlanes(BitmapLayout layout, std::uint16_t planes) {
     layout.planes = planes;
+    return layout;
+}
+
+BitmapLayout withMasks(BitmapLayout layout, std::vector<std::uint32_t> masks) {
+    layout.masks = std::move(masks);
+    return layout;
+}
+
+BitmapLayout withColorsUsed(BitmapLayout layout, std::uint32_t colorsUsed) {
+    layout.colorsUsed = colorsUsed;
     return layout;
 }
 

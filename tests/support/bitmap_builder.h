@@ -46,6 +46,11 @@ Bytes storeRows(std::uint32_t width, std::uint32_t height, int bitsPerPixel, con
 // A palette of count distinct colours.
 std::vector<std::uint32_t> distinctPalette(std::uint32_t count, std::uint32_t seed = 1);
 
+// A picture of the given header, sizes, depth and compression, all else as
+// BitmapLayout gives it.
+BitmapLayout layout(std::uint32_t headerSize, std::int32_t width, std::int32_t height, std::uint16_t bitsPerPixel,
+                    std::uint32_t compression = 0);
+
 // A picture of 64 x 64 with a 40-byte header, to vary one field at a time:
 // its pixel data fills whole rows at the given depth, and is 16 KiB when
 // compressed or of no depth.
@@ -54,6 +59,8 @@ BitmapLayout withHeader(BitmapLayout layout, std::uint32_t headerSize, std::vect
 // With gap unused bytes between the palette and the pixels.
 BitmapLayout withGap(BitmapLayout layout, std::uint32_t gap);
 BitmapLayout withPlanes(BitmapLayout layout, std::uint16_t planes);
+BitmapLayout withMasks(BitmapLayout layout, std::vector<std::uint32_t> masks);
+BitmapLayout withColorsUsed(BitmapLayout layout, std::uint32_t colorsUsed);
 // With size bytes of no meaning after the pixel data.
 BitmapLayout withTrailing(BitmapLayout layout, std::size_t size);
 // Behind a V5 header, with an embedded colour profile of profileSize bytes
