@@ -4,8 +4,6 @@
 
 namespace velmic {
 
-std::string FileType::name() const { return description.substr(0, description.find(',')); }
-
 FileTypeRecognizer::FileTypeRecognizer() : FileTypeRecognizer(Sources{}) {}
 
 FileTypeRecognizer::FileTypeRecognizer(const Sources& sources) : m_extensions(MimeExtensions::load(sources.mimeTable)) {
@@ -18,6 +16,8 @@ FileTypeRecognizer::FileTypeRecognizer(const Sources& sources) : m_extensions(Mi
     }
     m_cookie = cookie;
 }
+
+bool FileTypeRecognizer::canRecognise() const { return m_cookie != nullptr; }
 
 FileTypeRecognizer::~FileTypeRecognizer() {
     if (m_cookie != nullptr) magic_close(m_cookie);
