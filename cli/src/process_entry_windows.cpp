@@ -103,8 +103,7 @@ private:
         std::size_t done = 0;
         while (done < text.size()) {
             DWORD written = 0;
-            if (!::WriteFile(m_handle, text.data() + done, static_cast<DWORD>(text.size() - done), &written,
-                             nullptr) ||
+            if (!::WriteFile(m_handle, text.data() + done, static_cast<DWORD>(text.size() - done), &written, nullptr) ||
                 written == 0)
                 return false;
             done += written;

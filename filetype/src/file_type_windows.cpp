@@ -124,7 +124,8 @@ FileType FileTypeRecognizer::recognise(const std::uint8_t* bytes, std::size_t si
             type.description = type.mimeType;
             return type;
         }
-        for (const char c : *type.extension) type.description += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const char c : *type.extension)
+            type.description += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         type.description += " File";
     }
     return type;

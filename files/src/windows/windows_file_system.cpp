@@ -82,8 +82,8 @@ bool isRegularFile(HANDLE handle) {
 Handle openRegularForReading(const std::string& name) {
     const std::optional<std::wstring> path = windowsPath(name);
     if (!path) return Handle();
-    Handle file(::CreateFileW(path->c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    Handle file(::CreateFileW(path->c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
+                              nullptr));
     if (file.valid() && !isRegularFile(file.get())) return Handle();
     return file;
 }
@@ -298,10 +298,9 @@ Handle createTemporary(const std::wstring& targetPath, std::wstring& temporaryPa
                                 L".velmic-" + std::to_wstring(::GetCurrentProcessId()) + L"-";
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporaryPath = detail::extendedIfLong(prefix + std::to_wstring(random() % 1000000) + L".tmp");
-        Handle file(::CreateFileW(temporaryPath.c_str(), GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES |
-                                                             FILE_WRITE_ATTRIBUTES,
-                                  FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
-                                  FILE_ATTRIBUTE_HIDDEN, nullptr));
+        Handle file(
+            ::CreateFileW(temporaryPath.c_str(), GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
         if (file.valid()) return file;
         if (::GetLastError() != ERROR_FILE_EXISTS) break;
     }
@@ -372,7 +371,8 @@ CreatedOutput SystemFileSystem::createOutput(const std::string& name, const Outp
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (policy.replace == Replace::Never) return {OutputStatus::NameTaken, nullptr};
         replaced.emplace();
-        if (findReplacedFile(*path, attributes, *replaced) != OutputStatus::Ready) return {OutputStatus::Failed, nullptr};
+        if (findReplacedFile(*path, attributes, *replaced) != OutputStatus::Ready)
+            return {OutputStatus::Failed, nullptr};
     } else {
         const DWORD error = ::GetLastError();
         if (error != ERROR_FILE_NOT_FOUND) {
@@ -393,9 +393,8 @@ CreatedOutput SystemFileSystem::createOutput(const std::string& name, const Outp
         ::DeleteFileW(temporaryPath.c_str());
         return {OutputStatus::Failed, nullptr};
     }
-    return {OutputStatus::Ready,
-            std::make_unique<TemporaryOutput>(std::move(file), std::move(temporaryPath), *path, std::move(replaced),
-                                              policy)};
+    return {OutputStatus::Ready, std::make_unique<TemporaryOutput>(std::move(file), std::move(temporaryPath), *path,
+                                                                   std::move(replaced), policy)};
 }
 
 CreatedOutput descriptorOutput(int fd, Flush flush) {
