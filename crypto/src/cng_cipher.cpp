@@ -28,7 +28,9 @@ static_assert(kCipherHeldBack == kAesBlock, "CNG holds back at most one block be
 bool succeeded(NTSTATUS status) { return status >= 0; }
 
 struct AlgorithmCloser {
-    void operator()(void* algorithm) const { BCryptCloseAlgorithmProvider(static_cast<BCRYPT_ALG_HANDLE>(algorithm), 0); }
+    void operator()(void* algorithm) const {
+        BCryptCloseAlgorithmProvider(static_cast<BCRYPT_ALG_HANDLE>(algorithm), 0);
+    }
 };
 using Algorithm = std::unique_ptr<void, AlgorithmCloser>;
 struct KeyDestroyer {
@@ -48,9 +50,11 @@ Algorithm openAlgorithm(const wchar_t* name, ULONG flags) {
 // chain and makes or checks the tag.
 class CngGcm final : public GcmCipher {
 public:
-    CngGcm(Algorithm algorithm, Key key, Direction direction, const std::uint8_t* nonce,
-           const std::uint8_t* associated, std::size_t associatedSize)
-        : m_algorithm(std::move(algorithm)), m_key(std::move(key)), m_direction(direction),
+    CngGcm(Algorithm algorithm, Key key, Direction direction, const std::uint8_t* nonce, const std::uint8_t* associated,
+           std::size_t associatedSize)
+        : m_algorithm(std::move(algorithm)),
+          m_key(std::move(key)),
+          m_direction(direction),
           m_associated(associated, associated + associatedSize) {
         std::copy(nonce, nonce + kContainerNonceSize, m_nonce.begin());
         BCRYPT_INIT_AUTH_MODE_INFO(m_info);

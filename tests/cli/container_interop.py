@@ -81,7 +81,7 @@ def main():
         # Crosses the tool's 64 KiB pieces and ends inside a cipher block.
         plain = os.urandom(3 * 65536 + 5)
         write("plain", plain)
-        write("carrier.bmp", carrier(400, 700))
+        write("carrier.bmp", carrier(1200, 700))
 
         # What velmic-cli encrypts, on its own and hidden, Python decrypts.
         if run("encrypt", path("plain"), "-o", path("tool.vlmc"), "--passphrase-file", path("passphrase")):

@@ -82,8 +82,8 @@ TEST(PassphraseTest, HideRevealEncryptAndDecryptMeetInOneContainerOfTheWrittenCo
     ASSERT_EQ(containerBytes.size(), 2000u + 56);
     EXPECT_EQ(containerIterations(containerBytes.data()), kWrittenIterations);
 
-    const CliResult revealed = runInProcess({"reveal", hidden, "-o", f.files.path("revealed.bin"),
-                                             "--passphrase-file", passphraseFile});
+    const CliResult revealed =
+        runInProcess({"reveal", hidden, "-o", f.files.path("revealed.bin"), "--passphrase-file", passphraseFile});
     EXPECT_EQ(revealed.exitCode, 0) << revealed.err;
     EXPECT_EQ(readFileBytes(f.files.path("revealed.bin")), f.messageBytes());
     const std::string decrypted = f.files.path("decrypted.bin");
@@ -284,9 +284,9 @@ TEST(PassphraseTest, UsageErrors) {
     const std::string pw = f.files.write("pw.txt", text("pw\n"));
     // The decrypted file's type is not known before it is decrypted.
     EXPECT_EQ(runInProcess({"reveal", f.hidden, "-O", "--passphrase-file", pw}).exitCode, 2);
-    EXPECT_EQ(runInProcess({"hide", f.carrier, f.message, "-o", "x.bmp", "--passphrase", "--passphrase-file", pw})
-                  .exitCode,
-              2);
+    EXPECT_EQ(
+        runInProcess({"hide", f.carrier, f.message, "-o", "x.bmp", "--passphrase", "--passphrase-file", pw}).exitCode,
+        2);
     // Never from an argument.
     EXPECT_EQ(runInProcess({"hide", f.carrier, f.message, "-o", "x.bmp", "--passphrase=pw"}).exitCode, 2);
     EXPECT_FALSE(fileExists("x.bmp"));

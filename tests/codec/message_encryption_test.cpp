@@ -180,8 +180,7 @@ TEST_P(ContainerRefusal, InACarrierIsNamedAfterTheCarrierAndLeavesNothing) {
     const RefusalCase& row = GetParam();
     Bytes container = encrypt(patternBytes(1000, 4));
     row.spoil(container);
-    const std::string carrier =
-        write("hidden.bmp", test::withHiddenMessage(test::makeBmp({100, 100}), container));
+    const std::string carrier = write("hidden.bmp", test::withHiddenMessage(test::makeBmp({100, 100}), container));
     RecoverRequest reveal{carrier, m_dir.file("plain.out")};
     const SecretBytes passphrase = secret(row.passphrase);
     reveal.decryptWith = &passphrase;
