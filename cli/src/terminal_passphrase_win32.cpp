@@ -56,16 +56,16 @@ bool appendUtf8(SecretBytes& text, char32_t code) {
 TerminalAnswer askOnProcessTerminal(const char* prompt) {
     TerminalAnswer answer;
     // The console itself, even when the standard streams are redirected.
-    const Handle input(CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                   nullptr, OPEN_EXISTING, 0, nullptr));
+    const Handle input(CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                   OPEN_EXISTING, 0, nullptr));
     const Handle output(CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, 0, nullptr));
     DWORD saved = 0;
     if (input.get() == INVALID_HANDLE_VALUE || output.get() == INVALID_HANDLE_VALUE ||
         !GetConsoleMode(input.get(), &saved))
         return answer;
-    SetConsoleMode(input.get(), (saved & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) | ENABLE_LINE_INPUT |
-                                    ENABLE_PROCESSED_INPUT);
+    SetConsoleMode(input.get(),
+                   (saved & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT);
     writeText(output.get(), prompt);
     answer.status = TerminalAnswer::Status::Answered;
     char16_t highSurrogate = 0;

@@ -85,14 +85,16 @@ TEST(Cipher, DerivesTheKeyOfPbkdf2HmacSha256) {
 
 struct GcmCase {
     std::string name;
-    std::size_t size;   // of the message
-    std::size_t piece;  // the size of the pieces it is given in
+    std::size_t size;      // of the message
+    std::size_t piece;     // the size of the pieces it is given in
     std::string expected;  // ciphertext and tag, in hex
 };
 
 const std::string kCiphertext100 =
-    "084431c693eb790fd49869e7c1bdb96ce254f5737f7f49f5b033022080cb2bfe268cb78d6b40ab74d4c340a54402f9e84cc566718879b36f2b5"
-    "41ff0c408718610b9ef6a2cff16e668868fb0d0ab0a1de8119c5f87bb65bfe3431eaeec44138200aacf0715c625a878e874008ce67cee4781a956";
+    "084431c693eb790fd49869e7c1bdb96ce254f5737f7f49f5b033022080cb2bfe268cb78d6b40ab74d4c340a54402f9e84cc566718879b36f2b"
+    "5"
+    "41ff0c408718610b9ef6a2cff16e668868fb0d0ab0a1de8119c5f87bb65bfe3431eaeec44138200aacf0715c625a878e874008ce67cee4781a"
+    "956";
 
 class GcmTest : public testing::TestWithParam<GcmCase> {
 protected:
