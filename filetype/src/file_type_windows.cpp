@@ -8,6 +8,7 @@
 #include <cctype>
 #include <string_view>
 
+#include "velmic/container_layout.h"
 #include "velmic/file_type.h"
 
 namespace velmic {
@@ -95,6 +96,8 @@ FileTypeRecognizer::~FileTypeRecognizer() = default;
 bool FileTypeRecognizer::canRecognise() const { return true; }
 
 FileType FileTypeRecognizer::recognise(const std::uint8_t* bytes, std::size_t size) {
+    // Velmic's own container is known without the platform, which has never heard of it.
+    if (hasContainerSignature(bytes, size)) return encryptedMessageType();
     FileType type;
     wchar_t* mimeType = nullptr;
     const auto sampleSize = static_cast<DWORD>(std::min<std::size_t>(size, kTypeSampleSize));
