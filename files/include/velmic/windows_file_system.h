@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "velmic/file_io.h"
@@ -22,6 +23,10 @@ public:
     bool nameTaken(const std::string& name) override;
     bool sameFile(const std::string& first, const std::string& second) override;
 };
+
+// The descriptor a name stands for: none on Windows, whose names of devices
+// (CON, CONOUT$ and the rest) are refused as outputs; "-" is standard output.
+std::optional<int> descriptorNamed(const std::string& name);
 
 // An output written straight through a C runtime descriptor the process
 // already has open, such as its standard output, in binary: bytes go to

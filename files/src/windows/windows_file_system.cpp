@@ -397,6 +397,8 @@ CreatedOutput SystemFileSystem::createOutput(const std::string& name, const Outp
                                                                    std::move(replaced), policy)};
 }
 
+std::optional<int> descriptorNamed(const std::string&) { return std::nullopt; }
+
 CreatedOutput descriptorOutput(int fd, Flush flush) {
     const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
     if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return {OutputStatus::Failed, nullptr};
