@@ -17,9 +17,6 @@ namespace {
 // the write; large enough that system calls cost little.
 constexpr std::size_t kCarrierBlockSize = 256 * 1024;
 constexpr std::size_t kMessageBlockSize = kCarrierBlockSize / kCarrierBytesPerMessageByte;
-// Recovery gathers the message from eight carrier blocks before writing it,
-// so that it writes in pieces as large as the ones it reads.
-constexpr std::size_t kGatheredBlockSize = 8 * kMessageBlockSize;
 // The untouched tail is copied by the kernel in pieces of this size, so that
 // progress is still reported and a cancel is still heard.
 constexpr std::int64_t kKernelCopyPiece = 16 * 1024 * 1024;
@@ -215,28 +212,23 @@ Outcome layCarrierAndMessage(HideInputs& inputs, OutputFile& output, const RunOu
 }
 
 // Recovers the message on this thread, as hiding lays it: each carrier block
-// is read and gathered while it is in this core's cache, and what eight of
-// them held is written in one piece. Progress counts the carrier gathered,
-// a block at a time, so that a cancel is heard as often as before. A second thread that gathered while
+// is read and gathered while it is in this core's cache, and the message it
+// held is written at once, so that progress tells what is written and a
+// cancel is heard after every block. A second thread that gathered while
 // this one wrote was tried: on two busy cores its hand-overs cost more
 // processor time than the overlap saved.
 Outcome gatherAndWrite(InputFile& carrier, OutputFile& output, std::int64_t messageSize, const RunOutcomes& outcomes,
                        Progress& progress) {
     detail::BlockBytes carrierBlock(kCarrierBlockSize);
-    detail::BlockBytes gathered(kGatheredBlockSize);
+    detail::BlockBytes messageBlock(kMessageBlockSize);
     for (std::int64_t remaining = messageSize; remaining > 0;) {
-        std::size_t size = 0;
-        while (remaining > 0 && size < kGatheredBlockSize) {
-            const std::size_t chunk = messageChunk(remaining);
-            if (!readExactly(carrier, carrierBlock.data(), chunk * kCarrierBytesPerMessageByte))
-                return outcomes.carrierUnreadable();
-            extractMessage(carrierBlock.data(), chunk, gathered.data() + size);
-            size += chunk;
-            remaining -= static_cast<std::int64_t>(chunk);
-            if (!progress.advance(static_cast<std::int64_t>(chunk * kCarrierBytesPerMessageByte)))
-                return outcomes.cancelled();
-        }
-        if (!output.write(gathered.data(), size)) return outcomes.outputUnwritable();
+        const std::size_t chunk = messageChunk(remaining);
+        const std::size_t carrierChunk = chunk * kCarrierBytesPerMessageByte;
+        if (!readExactly(carrier, carrierBlock.data(), carrierChunk)) return outcomes.carrierUnreadable();
+        extractMessage(carrierBlock.data(), chunk, messageBlock.data());
+        if (!output.write(messageBlock.data(), chunk)) return outcomes.outputUnwritable();
+        remaining -= static_cast<std::int64_t>(chunk);
+        if (!progress.advance(static_cast<std::int64_t>(carrierChunk))) return outcomes.cancelled();
     }
     return Outcome::done();
 }
