@@ -20,10 +20,12 @@ namespace {
 
 bool isWriteFailure(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT; }
 
-// The output is handed to the disk a piece at a time as it grows. Left
-// whole, it would be handed over inside the rename that replaces a file
-// (ext4 starts writing a replacement back there), and freeing the file it
-// replaces would then wait behind all of it on the way to the disk.
+// A replacement is handed to the disk a piece at a time as it grows. Left
+// whole, it would be handed over inside the rename (ext4 starts writing a
+// replacement back there), and freeing the file it replaces would then wait
+// behind all of it on the way to the disk. An output that replaces nothing
+// is left to the system's own write-back, as cp leaves its copy: starting
+// it early only makes the program wait for a disk that nothing else needs.
 constexpr std::int64_t kWriteBehindPiece = 8 * 1024 * 1024;
 
 // The mask of the process, read without changing it (other threads may be
@@ -78,6 +80,7 @@ public:
           m_replace(policy.replace),
           m_flush(policy.flush == Flush::Always || (policy.flush == Flush::WhenReplacing && m_target.replaces())),
           m_permissions(finalPermissions(m_target, policy)),
+          m_writeBehind(m_target.replaces()),
           m_calls(calls) {}
 
     ~TemporaryOutput() override {
@@ -186,13 +189,14 @@ private:
         return !m_temporaryName.empty();
     }
 
-    // Starts writing back each whole piece. Only a hint: where the system
-    // cannot, the output is written back as it would have been anyway.
+    // Starts writing back each whole piece of a replacement. Only a hint:
+    // where the system cannot, the output is written back as it would have
+    // been anyway.
     void wrote(std::int64_t bytes) {
         m_written += bytes;
-        while (!m_writeBehindUnsupported && m_writeBackStarted + kWriteBehindPiece <= m_written) {
+        while (m_writeBehind && m_writeBackStarted + kWriteBehindPiece <= m_written) {
             if (::sync_file_range(m_file.get(), m_writeBackStarted, kWriteBehindPiece, SYNC_FILE_RANGE_WRITE) != 0) {
-                m_writeBehindUnsupported = true;
+                m_writeBehind = false;
                 return;
             }
             m_writeBackStarted += kWriteBehindPiece;
@@ -216,12 +220,12 @@ private:
     Replace m_replace;
     bool m_flush;
     mode_t m_permissions;
+    bool m_writeBehind;  // until the system says it cannot
     PlacementCalls& m_calls;
     bool m_committed = false;
     bool m_kernelCopyUnsupported = false;
     std::int64_t m_written = 0;
     std::int64_t m_writeBackStarted = 0;  // bytes from the start whose write-back has begun
-    bool m_writeBehindUnsupported = false;
 };
 
 bool unnamedUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
