@@ -5,7 +5,7 @@
 #include <QMessageBox>
 #include <QSettings>
 
-#include "windows/window_placement.h"
+#include "app/window_placement.h"
 
 namespace velmic {
 
@@ -23,7 +23,7 @@ QtDialogs::QtDialogs() {
 }
 
 std::optional<QString> QtDialogs::runFileDialog(const FileDialogSetup& setup, const QString& initialName) {
-    QFileDialog dialog(QApplication::activeWindow(), setup.title);
+    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(setup.title));
     const bool saving = setup.purpose == FileDialogSetup::Purpose::Save;
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // A typed name need not exist: the command that opens it reports the failure.
@@ -33,8 +33,8 @@ std::optional<QString> QtDialogs::runFileDialog(const FileDialogSetup& setup, co
     // Qt's own dialog, never the desktop's: those (GTK's, KDE's, the portal's)
     // record the files chosen in the user's recent files.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    if (!setup.filter.isEmpty()) dialog.setNameFilter(setup.filter);
-    if (!setup.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(setup.defaultSuffix);
+    if (!setup.filter.empty()) dialog.setNameFilter(QString::fromStdString(setup.filter));
+    if (!setup.defaultSuffix.empty()) dialog.setDefaultSuffix(QString::fromStdString(setup.defaultSuffix));
     if (!initialName.isEmpty()) dialog.selectFile(initialName);
     centreOnEveryShow(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -45,7 +45,7 @@ std::optional<QString> QtDialogs::runFileDialog(const FileDialogSetup& setup, co
 
 void QtDialogs::showBox(const MessageBoxSetup& box) {
     const auto icon = box.kind == MessageBoxSetup::Kind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
-    QMessageBox message(icon, box.caption, box.text, QMessageBox::Ok);
+    QMessageBox message(icon, QString::fromStdString(box.caption), QString::fromStdString(box.text), QMessageBox::Ok);
     centreOnEveryShow(message);
     message.exec();
 }

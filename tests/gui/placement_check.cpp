@@ -23,13 +23,13 @@
 #include <memory>
 #include <optional>
 
-#include "app/message_boxes.h"
+#include "app/about.h"
+#include "app/help.h"
 #include "app/qt_dialogs.h"
 #include "bmp_fixture.h"
 #include "main_window_harness.h"
 #include "velmic/system_file_system.h"
-#include "windows/about.h"
-#include "windows/help.h"
+#include "window_core/message_box.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Draws the About and Help windows into about.png and help.png in the folder
 // given as the only argument. Run it under the offscreen platform.
-#include "windows/about.h"
-#include "windows/help.h"
+#include "app/about.h"
+#include "app/help.h"
 #include "windows/home_page.h"
 
 #include <QApplication>
