@@ -277,10 +277,9 @@ void PlacementCheck::boxesAndDialogs() {
         dialog->reject();
     });
     velmic::QtDialogs dialogs;
-    const QString title = QStringLiteral("velmic");
-    if (what == "message-box")
-        dialogs.showBox(velmic::plainMessageBox(title, QStringLiteral("Message file is NOT Ready")));
-    if (what == "error-box") dialogs.showBox(velmic::errorBox(title, QStringLiteral("Bitmap image is not valid")));
+    const std::string title = "velmic";
+    if (what == "message-box") dialogs.showBox(velmic::plainMessageBox(title, "Message file is NOT Ready"));
+    if (what == "error-box") dialogs.showBox(velmic::errorBox(title, "Bitmap image is not valid"));
     if (what == "open-dialog") dialogs.runFileDialog(velmic::openPictureDialogSetup(), {});
     if (what == "save-dialog") dialogs.runFileDialog(velmic::saveDialogSetup(), {});
     QVERIFY(checked);

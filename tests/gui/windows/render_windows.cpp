@@ -2,7 +2,7 @@
 // given as the only argument. Run it under the offscreen platform.
 #include "app/about.h"
 #include "app/help.h"
-#include "windows/home_page.h"
+#include "app/url_opener.h"
 
 #include <QApplication>
 #include <QDir>
