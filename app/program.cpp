@@ -11,6 +11,7 @@
 #include "app/qt_dialogs.h"
 #include "app/stop_signals.h"
 #include "app/url_opener.h"
+#include "resources/program_icon.h"
 #include "velmic/system_file_system.h"
 #include "window_core/message_box.h"
 
@@ -22,6 +23,8 @@ int runProgram() {
     std::signal(SIGXFSZ, SIG_IGN);
     // Lets desktops match the running window to its installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("velmic"));
+    // Every window the program opens, Qt's own included, shows its icon.
+    QApplication::setWindowIcon(programIcon());
     const QString title = applicationTitle(QCoreApplication::applicationFilePath());
     QtDialogs dialogs;
     try {
