@@ -54,8 +54,9 @@ int runCliForProcess(int argc, const char* const* argv) {
     // reports, instead of the process being killed with its output half-made.
     ::signal(SIGXFSZ, SIG_IGN);
     const StopSignals signals;
-    const CliContext context{std::cout,     std::cerr, ::isatty(STDERR_FILENO) == 1,
-                             STDOUT_FILENO, nullptr,   [] { return stopRequested != 0; }};
+    const CliContext context{std::cout,           std::cerr, ::isatty(STDERR_FILENO) == 1,
+                             STDOUT_FILENO,       nullptr,   [] { return stopRequested != 0; },
+                             askOnProcessTerminal};
     return runCli(argc, argv, context);
 }
 

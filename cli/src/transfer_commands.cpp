@@ -20,11 +20,11 @@ using Operation = std::function<Outcome(const ProgressCallback&)>;
 // foresee as an outcome; memory or threads running out reach here as an
 // exception, and by then the codec has removed its unfinished output.
 std::optional<std::string> attempt(const Operation& operation, const ProgressCallback& progress,
-                                   const char* stoppedWords) {
+                                   const char* stoppedWords, bool encrypted) {
     try {
         const Outcome outcome = operation(progress);
         if (outcome.succeeded()) return std::nullopt;
-        return failureText(outcome);
+        return failureText(outcome, encrypted);
     } catch (const std::exception& error) {
         return stoppedText(stoppedWords, error);
     }
@@ -37,11 +37,13 @@ struct OperationWords {
 };
 constexpr OperationWords kHidingWords{texts::kHidingLabel, texts::kHidingStopped};
 constexpr OperationWords kRevealingWords{texts::kRevealingLabel, texts::kRevealingStopped};
+constexpr OperationWords kEncryptingWords{texts::kEncryptingLabel, texts::kEncryptingStopped};
+constexpr OperationWords kDecryptingWords{texts::kDecryptingLabel, texts::kDecryptingStopped};
 
 // warning, when there is one, goes out once the work begins, after every
 // check that could refuse it.
 int runTransfer(const OperationWords& words, const TransferSettings& settings, std::ostream& err,
-                const Operation& operation, const std::string& warning = {}) {
+                const Operation& operation, const std::string& warning = {}, bool encrypted = false) {
     ProgressBar bar(err, words.label, settings.showProgress);
     bool warned = warning.empty();
     const auto failure = attempt(
@@ -52,7 +54,7 @@ int runTransfer(const OperationWords& words, const TransferSettings& settings, s
             bar.update(done, total);
             return !(settings.cancelRequested && settings.cancelRequested());
         },
-        words.stopped);
+        words.stopped, encrypted);
     bar.finish();
     if (!failure) return kExitSuccess;
     err << *failure << '\n';
@@ -79,7 +81,8 @@ int runHide(FileSystem& files, HideRequest request, const TransferSettings& sett
     }
     return runTransfer(
         kHidingWords, settings, err,
-        [&](const ProgressCallback& progress) { return hideFile(files, request, progress); }, warning);
+        [&](const ProgressCallback& progress) { return hideFile(files, request, progress); }, warning,
+        request.encryption != nullptr);
 }
 
 int runReveal(FileSystem& files, RecoverRequest request, const TransferSettings& settings, std::ostream& err) {
@@ -89,6 +92,24 @@ int runReveal(FileSystem& files, RecoverRequest request, const TransferSettings&
     request.flush = flushFor(settings);
     return runTransfer(kRevealingWords, settings, err,
                        [&](const ProgressCallback& progress) { return recoverFile(files, request, progress); });
+}
+
+int runEncrypt(FileSystem& files, CipherFileRequest request, const Encryption& encryption,
+               const TransferSettings& settings, std::ostream& err) {
+    request.replace = replaceFor(settings);
+    request.flush = flushFor(settings);
+    return runTransfer(kEncryptingWords, settings, err, [&](const ProgressCallback& progress) {
+        return encryptFile(files, request, encryption, progress);
+    });
+}
+
+int runDecrypt(FileSystem& files, CipherFileRequest request, const SecretBytes& passphrase,
+               const TransferSettings& settings, std::ostream& err) {
+    request.replace = replaceFor(settings);
+    request.flush = flushFor(settings);
+    return runTransfer(kDecryptingWords, settings, err, [&](const ProgressCallback& progress) {
+        return decryptFile(files, request, passphrase, progress);
+    });
 }
 
 }  // namespace velmic::cli

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "block_pipe.h"
+#include "decrypting_output.h"
+#include "encrypting_input.h"
 #include "header_bytes.h"
 #include "velmic/carrier_layout.h"
 #include "velmic/carrier_probe.h"
@@ -166,7 +168,20 @@ struct HideInputs {
     std::int64_t messageSize = -1;
     std::vector<std::uint8_t> header = std::vector<std::uint8_t>(static_cast<std::size_t>(CarrierHeaderSize));
     std::int64_t headerRead = 0;  // how many header bytes the carrier held
+    // The message as it is hidden, when that is its encrypted container.
+    detail::EncryptingInput* encrypting = nullptr;
 };
+
+// The message as it is hidden: the file itself or its encrypted container.
+Outcome openMessage(FileSystem& files, const std::string& name, const Encryption* encryption, HideInputs& inputs) {
+    if (Outcome refused = openInput(files, name, inputs.message); !refused.succeeded()) return refused;
+    if (encryption) {
+        auto encrypting = std::make_unique<detail::EncryptingInput>(std::move(inputs.message), *encryption);
+        inputs.encrypting = encrypting.get();
+        inputs.message = std::move(encrypting);
+    }
+    return Outcome::done();
+}
 
 Outcome testCapacity(const HideInputs& inputs, const RunOutcomes& outcomes) {
     if (carrierCanHold(inputs.carrierSize, inputs.messageSize)) return Outcome::done();
@@ -192,12 +207,15 @@ Outcome readCarrierHeader(HideInputs& inputs, bool requireBitmap, const RunOutco
 
 // The window's order: both sizes measured by name and the capacity tested
 // before anything is opened. What is opened must then be what was measured.
-Outcome measureThenOpen(FileSystem& files, HideInputs& inputs, const RunOutcomes& outcomes) {
+Outcome measureThenOpen(FileSystem& files, HideInputs& inputs, const Encryption* encryption,
+                        const RunOutcomes& outcomes) {
     inputs.carrierSize = files.measure(outcomes.carrier);
     inputs.messageSize = files.measure(outcomes.message);
+    if (encryption) inputs.messageSize = encryptedSize(inputs.messageSize);
     if (Outcome refused = testCapacity(inputs, outcomes); !refused.succeeded()) return refused;
     if (Outcome refused = openInput(files, outcomes.carrier, inputs.carrier); !refused.succeeded()) return refused;
-    if (Outcome refused = openInput(files, outcomes.message, inputs.message); !refused.succeeded()) return refused;
+    if (Outcome refused = openMessage(files, outcomes.message, encryption, inputs); !refused.succeeded())
+        return refused;
     // A message that could not be measured cannot be hidden, even if it opens now.
     if (inputs.messageSize < 0) return Outcome::of(OutcomeKind::CantOpen, outcomes.message);
     if (inputs.carrier->length() != inputs.carrierSize) return outcomes.carrierUnreadable();
@@ -207,9 +225,11 @@ Outcome measureThenOpen(FileSystem& files, HideInputs& inputs, const RunOutcomes
 
 // The first real problem: an input that cannot be opened, then a carrier
 // that is no bitmap, then the capacity.
-Outcome openThenMeasure(FileSystem& files, HideInputs& inputs, bool requireBitmap, const RunOutcomes& outcomes) {
+Outcome openThenMeasure(FileSystem& files, HideInputs& inputs, bool requireBitmap, const Encryption* encryption,
+                        const RunOutcomes& outcomes) {
     if (Outcome refused = openInput(files, outcomes.carrier, inputs.carrier); !refused.succeeded()) return refused;
-    if (Outcome refused = openInput(files, outcomes.message, inputs.message); !refused.succeeded()) return refused;
+    if (Outcome refused = openMessage(files, outcomes.message, encryption, inputs); !refused.succeeded())
+        return refused;
     inputs.carrierSize = inputs.carrier->length();
     inputs.messageSize = inputs.message->length();
     if (inputs.carrierSize < 0) return outcomes.carrierUnreadable();
@@ -313,8 +333,9 @@ Outcome hideFile(FileSystem& files, const HideRequest& request, const ProgressCa
     const RunOutcomes outcomes{request.carrierName, request.messageName, request.saveName};
     HideInputs inputs;
     std::unique_ptr<OutputFile> output;
-    const Outcome opened = request.openInputsFirst ? openThenMeasure(files, inputs, request.requireBitmap, outcomes)
-                                                   : measureThenOpen(files, inputs, outcomes);
+    const Outcome opened = request.openInputsFirst
+                               ? openThenMeasure(files, inputs, request.requireBitmap, request.encryption, outcomes)
+                               : measureThenOpen(files, inputs, request.encryption, outcomes);
     if (!opened.succeeded()) return opened;
     const OutputPolicy policy{request.replace, request.flush, {inputs.carrier.get(), inputs.message.get()}};
     if (Outcome refused = createOutput(files, policy, outcomes, output); !refused.succeeded()) return refused;
@@ -331,7 +352,11 @@ Outcome hideFile(FileSystem& files, const HideRequest& request, const ProgressCa
     const Outcome laid = produceWhileWriting(*output, kCarrierBlockSize, outcomes, [&](detail::BlockPipe& pipe) {
         return layCarrierAndMessage(inputs, pipe, outcomes, progress);
     });
-    if (!laid.succeeded()) return laid;
+    if (!laid.succeeded()) {
+        if (inputs.encrypting && inputs.encrypting->cipherFailed())
+            return Outcome::of(OutcomeKind::CipherFailed, request.messageName);
+        return laid;
+    }
 
     const std::int64_t tailSize =
         inputs.carrierSize - CarrierHeaderSize - kCarrierBytesPerMessageByte * inputs.messageSize;
@@ -340,18 +365,14 @@ Outcome hideFile(FileSystem& files, const HideRequest& request, const ProgressCa
     return commit(*output, outcomes, OutcomeKind::Done);
 }
 
-Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const ProgressCallback& onProgress) {
-    const RunOutcomes outcomes{request.carrierName, {}, request.saveName};
-    std::unique_ptr<InputFile> carrier;
-    if (Outcome refused = openInput(files, request.carrierName, carrier); !refused.succeeded()) return refused;
-    std::unique_ptr<OutputFile> output;
-    const OutputPolicy policy{request.replace, request.flush, {carrier.get()}};
-    if (Outcome refused = createOutput(files, policy, outcomes, output); !refused.succeeded()) return refused;
+namespace {
 
+Outcome recoverInto(InputFile& carrier, OutputFile& output, const RecoverRequest& request, const RunOutcomes& outcomes,
+                    const ProgressCallback& onProgress) {
     std::vector<std::uint8_t> header(static_cast<std::size_t>(CarrierHeaderSize));
     const std::int64_t headerRead =
-        detail::readHeaderBytes(*carrier, header.data(), static_cast<std::size_t>(kHiddenLengthEnd));
-    const std::int64_t carrierSize = carrier->length();
+        detail::readHeaderBytes(carrier, header.data(), static_cast<std::size_t>(kHiddenLengthEnd));
+    const std::int64_t carrierSize = carrier.length();
     if (carrierSize < 0) return outcomes.carrierUnreadable();
     if (Outcome refused = checkCarrierHeader(headerRead, carrierSize, header.data(), request.requireBitmap, outcomes);
         !refused.succeeded())
@@ -359,7 +380,7 @@ Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const Prog
     const std::int32_t hiddenLength = readField(&header[kHiddenLengthOffset]);
     if (hiddenLength == 0) {
         if (request.requireMessage) return Outcome::of(OutcomeKind::NoMessage, request.carrierName);
-        return commit(*output, outcomes, OutcomeKind::NothingHidden);
+        return commit(output, outcomes, OutcomeKind::NothingHidden);
     }
     // A foreign file can claim any length; only what the carrier can hold is real.
     if (!hiddenLengthPlausible(hiddenLength, carrierSize)) {
@@ -369,13 +390,27 @@ Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const Prog
     const std::int64_t messageSize = hiddenLength;
     Progress progress(onProgress, CarrierHeaderSize + kCarrierBytesPerMessageByte * messageSize);
     if (!progress.start()) return outcomes.cancelled();
-    if (!readExactly(*carrier, header.data() + kHiddenLengthEnd, header.size() - kHiddenLengthEnd))
+    if (!readExactly(carrier, header.data() + kHiddenLengthEnd, header.size() - kHiddenLengthEnd))
         return outcomes.carrierUnreadable();
     if (!progress.advance(CarrierHeaderSize)) return outcomes.cancelled();
 
-    const Outcome gathered = gatherWhileWriting(*carrier, *output, messageSize, outcomes, progress);
+    const Outcome gathered = gatherWhileWriting(carrier, output, messageSize, outcomes, progress);
     if (!gathered.succeeded()) return gathered;
-    return commit(*output, outcomes, OutcomeKind::Done);
+    return commit(output, outcomes, OutcomeKind::Done);
+}
+
+}  // namespace
+
+Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const ProgressCallback& onProgress) {
+    const RunOutcomes outcomes{request.carrierName, {}, request.saveName};
+    std::unique_ptr<InputFile> carrier;
+    if (Outcome refused = openInput(files, request.carrierName, carrier); !refused.succeeded()) return refused;
+    std::unique_ptr<OutputFile> output;
+    const OutputPolicy policy{request.replace, request.flush, {carrier.get()}};
+    if (Outcome refused = createOutput(files, policy, outcomes, output); !refused.succeeded()) return refused;
+    if (!request.decryptWith) return recoverInto(*carrier, *output, request, outcomes, onProgress);
+    detail::DecryptingOutput decrypting(std::move(output), *request.decryptWith);
+    return decrypting.explained(recoverInto(*carrier, decrypting, request, outcomes, onProgress), request.carrierName);
 }
 
 }  // namespace velmic
