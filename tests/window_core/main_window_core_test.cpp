@@ -5,6 +5,7 @@
 // previews' sizes, cancel and close during work, and drops.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <future>
 #include <memory>
@@ -503,6 +504,24 @@ TEST_F(MainWindowCoreTest, HintsTellCapacityFitAndHiddenType) {
               std::string::npos);
     EXPECT_EQ(window.panel(Panel::MessageDetails).toolTip,
               "The message chosen before is 1,410 bytes too large: this carrier can hold 590 bytes.");
+}
+
+TEST_F(MainWindowCoreTest, ACrypticCarrierTellsItsHiddenTypeAndProposesItsName) {
+    Bytes container = patternBytes(200, 4);
+    std::copy_n("VLMCENC1", 8, container.begin());
+    memory.put("holiday.bmp", withHiddenMessage(makeBmp({64, 64}), container));
+    chooseCarrier("holiday.bmp");
+    EXPECT_EQ(window.panel(Panel::MessageDetails).toolTip, "Hidden file: Velmic encrypted message (.vlmc)");
+    window.cancel();
+    core->BitBtnRunClick();
+    settle();
+    EXPECT_EQ(window.dialogs.back().initialName, "holiday.vlmc");
+    // A name that something has gives way to the next free one.
+    memory.put("holiday.vlmc", {1});
+    window.cancel();
+    core->BitBtnRunClick();
+    settle();
+    EXPECT_EQ(window.dialogs.back().initialName, "holiday-2.vlmc");
 }
 
 TEST_F(MainWindowCoreTest, PreviewsAreReadAtTheDevicePixels) {
