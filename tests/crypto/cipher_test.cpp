@@ -10,11 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "gcm_chaining.h"
 #include "velmic/container_layout.h"
-
-#ifdef _WIN32
-#include <windows.h>
-#endif
 
 namespace velmic {
 namespace {
@@ -66,16 +63,6 @@ Bytes plain(std::size_t size) {
 
 const Bytes kKey = fromHex("d456765db875ea8383bb85479ecb87b8268dca424159aa49b9e2b456bb1185b3");
 
-// Wine's bcrypt does not chain GCM calls (it starts the message again at
-// each one), so only messages that go in one call can be checked there.
-bool chainingUnavailable() {
-#ifdef _WIN32
-    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-#else
-    return false;
-#endif
-}
-
 TEST(Cipher, DerivesTheKeyOfPbkdf2HmacSha256) {
     Bytes key(kContainerKeySize);
     const Bytes s = salt();
@@ -99,8 +86,7 @@ const std::string kCiphertext100 =
 class GcmTest : public testing::TestWithParam<GcmCase> {
 protected:
     void SetUp() override {
-        if (GetParam().size > kCipherHeldBack && chainingUnavailable())
-            GTEST_SKIP() << "Wine's bcrypt does not implement GCM call chaining; real Windows does";
+        if (GetParam().size > kCipherHeldBack && test::gcmChainingUnavailable()) GTEST_SKIP() << test::kNoGcmChaining;
     }
 };
 
