@@ -7,11 +7,11 @@
 #include <QFileInfo>
 #include <QTest>
 
-#include "app/bitmap_picture.h"
 #include "app/preview_image.h"
 #include "bitmap_builder.h"
 #include "main_window_harness.h"
 #include "qt_bytes.h"
+#include "qt_pictures.h"
 #include "velmic/carrier_layout.h"
 #include "velmic/system_file_system.h"
 #include "window_fixture.h"
@@ -171,7 +171,7 @@ void BitmapPreviewWindowTest::resultPreviewIsReadAtTheDrawnSize() {
 
     QCOMPARE(h().image("Image2")->picture().size(), QSize(257, 128));
     velmic::SystemFileSystem files;
-    QCOMPARE(h().image("Image2")->picture(), velmic::readBitmapPicture(files, hidden, QSize(257, 128)));
+    QCOMPARE(h().image("Image2")->picture(), velmic::test::readBitmapPicture(files, hidden, QSize(257, 128)));
 }
 
 // An RLE8 carrier of 4 x 200 whose every row is a run of one pixel, a run
