@@ -1,11 +1,10 @@
 #include "velmic/engine.h"
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <vector>
 
-#include "block_pipe.h"
+#include "block_bytes.h"
 #include "decrypting_output.h"
 #include "encrypting_input.h"
 #include "header_bytes.h"
@@ -20,11 +19,6 @@ namespace {
 // the write; large enough that system calls cost little.
 constexpr std::size_t kCarrierBlockSize = 256 * 1024;
 constexpr std::size_t kMessageBlockSize = kCarrierBlockSize / kCarrierBytesPerMessageByte;
-// Blocks in flight between the thread that reads and the one that writes.
-constexpr std::size_t kBlocksInFlight = 4;
-// Recovery's reading thread hands over the message gathered from eight
-// carrier blocks at a time, so that the threads seldom have to wake each other.
-constexpr std::size_t kGatheredBlockSize = 8 * kMessageBlockSize;
 // The untouched tail is copied by the kernel in pieces of this size, so that
 // progress is still reported and a cancel is still heard.
 constexpr std::int64_t kKernelCopyPiece = 16 * 1024 * 1024;
@@ -130,35 +124,6 @@ Outcome copyRest(InputFile& carrier, OutputFile& output, std::int64_t expected, 
     return atEnd(carrier) ? Outcome::done() : outcomes.carrierUnreadable();
 }
 
-// Runs produce on this thread while a second one writes, in order, the
-// blocks it hands through the pipe, so that the writes overlap with reading
-// and the bit work. A pipe that refuses a block means the writer failed.
-Outcome produceWhileWriting(OutputFile& output, std::size_t blockSize, const RunOutcomes& outcomes,
-                            const std::function<Outcome(detail::BlockPipe&)>& produce) {
-    detail::BlockPipe pipe(blockSize, kBlocksInFlight);
-    bool writeFailed = false;
-    Outcome produced;
-    {
-        detail::PipeWorker writer(pipe, [&] {
-            while (detail::Block* block = pipe.take()) {
-                if (!output.write(block->bytes.data(), block->size)) {
-                    writeFailed = true;
-                    pipe.stop();
-                    return;
-                }
-                pipe.release(block);
-            }
-        });
-        produced = produce(pipe);
-        if (produced.succeeded()) {
-            pipe.finish();
-            writer.wait();
-        }
-    }
-    if (writeFailed) return outcomes.outputUnwritable();
-    return produced;
-}
-
 // The inputs of a hiding, opened, with the sizes they measured and the
 // carrier's header.
 struct HideInputs {
@@ -238,29 +203,27 @@ Outcome openThenMeasure(FileSystem& files, HideInputs& inputs, bool requireBitma
     return testCapacity(inputs, outcomes);
 }
 
-// Lays the message into the payload area behind the header and hands the
-// blocks to the writer.
-Outcome layCarrierAndMessage(HideInputs& inputs, detail::BlockPipe& pipe, const RunOutcomes& outcomes,
-                             Progress& progress) {
-    detail::Block* header = pipe.acquire();
-    if (!header) return outcomes.outputUnwritable();
-    std::copy(inputs.header.begin(), inputs.header.end(), header->bytes.data());
-    writeField(&header->bytes[kHiddenLengthOffset], static_cast<std::uint32_t>(inputs.messageSize));
-    header->size = inputs.header.size();
-    pipe.push(header);
+// Writes the header with the message's length, then lays the message into
+// the payload area block by block. One thread reads, lays and writes each
+// block while it is still in that core's cache: a writer thread on the other
+// core would have to fetch every carrier byte from this one, and on two busy
+// cores the hand-overs and the second thread's share of them cost more than
+// the overlap saves.
+Outcome layCarrierAndMessage(HideInputs& inputs, OutputFile& output, const RunOutcomes& outcomes, Progress& progress) {
+    std::vector<std::uint8_t> header = inputs.header;
+    writeField(&header[kHiddenLengthOffset], static_cast<std::uint32_t>(inputs.messageSize));
+    if (!output.write(header.data(), header.size())) return outcomes.outputUnwritable();
     if (!progress.advance(CarrierHeaderSize)) return outcomes.cancelled();
 
-    std::vector<std::uint8_t> messageBlock(kMessageBlockSize);
+    detail::BlockBytes carrierBlock(kCarrierBlockSize);
+    detail::BlockBytes messageBlock(kMessageBlockSize);
     for (std::int64_t remaining = inputs.messageSize; remaining > 0;) {
         const std::size_t chunk = messageChunk(remaining);
         const std::size_t carrierChunk = chunk * kCarrierBytesPerMessageByte;
-        detail::Block* block = pipe.acquire();
-        if (!block) return outcomes.outputUnwritable();
         if (!readExactly(*inputs.message, messageBlock.data(), chunk)) return outcomes.messageUnreadable();
-        if (!readExactly(*inputs.carrier, block->bytes.data(), carrierChunk)) return outcomes.carrierUnreadable();
-        embedMessage(messageBlock.data(), chunk, block->bytes.data());
-        block->size = carrierChunk;
-        pipe.push(block);
+        if (!readExactly(*inputs.carrier, carrierBlock.data(), carrierChunk)) return outcomes.carrierUnreadable();
+        embedMessage(messageBlock.data(), chunk, carrierBlock.data());
+        if (!output.write(carrierBlock.data(), carrierChunk)) return outcomes.outputUnwritable();
         remaining -= static_cast<std::int64_t>(chunk);
         if (!progress.advance(static_cast<std::int64_t>(carrierChunk))) return outcomes.cancelled();
     }
@@ -268,63 +231,26 @@ Outcome layCarrierAndMessage(HideInputs& inputs, detail::BlockPipe& pipe, const 
     return atEnd(*inputs.message) ? Outcome::done() : outcomes.messageUnreadable();
 }
 
-// Reads the payload area block by block into one buffer that stays in the
-// cache and gathers the message bits from each block into the pipe's blocks;
-// false when the carrier cannot be read.
-bool gatherMessage(InputFile& carrier, std::int64_t messageSize, detail::BlockPipe& pipe) {
+// Recovers the message on this thread, as hiding lays it: each carrier block
+// is read and gathered while it is in this core's cache, and the message it
+// held is written at once, so that progress tells what is written and a
+// cancel is heard after every block. A second thread that gathered while
+// this one wrote was tried: on two busy cores its hand-overs cost more
+// processor time than the overlap saved.
+Outcome gatherAndWrite(InputFile& carrier, OutputFile& output, std::int64_t messageSize, const RunOutcomes& outcomes,
+                       Progress& progress) {
     detail::BlockBytes carrierBlock(kCarrierBlockSize);
+    detail::BlockBytes messageBlock(kMessageBlockSize);
     for (std::int64_t remaining = messageSize; remaining > 0;) {
-        detail::Block* gathered = pipe.acquire();
-        if (!gathered) return true;  // the writing side stopped
-        gathered->size = 0;
-        while (remaining > 0 && gathered->size < kGatheredBlockSize) {
-            const std::size_t chunk = messageChunk(remaining);
-            if (!readExactly(carrier, carrierBlock.data(), chunk * kCarrierBytesPerMessageByte)) return false;
-            extractMessage(carrierBlock.data(), chunk, &gathered->bytes[gathered->size]);
-            gathered->size += chunk;
-            remaining -= static_cast<std::int64_t>(chunk);
-        }
-        pipe.push(gathered);
-    }
-    return true;
-}
-
-// Writes the gathered message as it comes through the pipe, reporting the
-// progress of what is written, one carrier block's worth at a time.
-Outcome writeMessage(OutputFile& output, detail::BlockPipe& pipe, const RunOutcomes& outcomes, Progress& progress) {
-    while (detail::Block* gathered = pipe.take()) {
-        for (std::size_t offset = 0; offset < gathered->size; offset += kMessageBlockSize) {
-            const std::size_t piece = std::min(kMessageBlockSize, gathered->size - offset);
-            if (!output.write(&gathered->bytes[offset], piece)) return outcomes.outputUnwritable();
-            if (!progress.advance(static_cast<std::int64_t>(piece * kCarrierBytesPerMessageByte))) {
-                return outcomes.cancelled();
-            }
-        }
-        pipe.release(gathered);
+        const std::size_t chunk = messageChunk(remaining);
+        const std::size_t carrierChunk = chunk * kCarrierBytesPerMessageByte;
+        if (!readExactly(carrier, carrierBlock.data(), carrierChunk)) return outcomes.carrierUnreadable();
+        extractMessage(carrierBlock.data(), chunk, messageBlock.data());
+        if (!output.write(messageBlock.data(), chunk)) return outcomes.outputUnwritable();
+        remaining -= static_cast<std::int64_t>(chunk);
+        if (!progress.advance(static_cast<std::int64_t>(carrierChunk))) return outcomes.cancelled();
     }
     return Outcome::done();
-}
-
-// Recovers the message on two threads: a second one reads and gathers, so
-// that the carrier's bytes stay in the cache of the core that reads them and
-// only the message, an eighth as many bytes, crosses to this one, which
-// writes it and reports the progress (on the caller's thread, as callers
-// expect).
-Outcome gatherWhileWriting(InputFile& carrier, OutputFile& output, std::int64_t messageSize,
-                           const RunOutcomes& outcomes, Progress& progress) {
-    detail::BlockPipe pipe(kGatheredBlockSize, kBlocksInFlight);
-    bool readFailed = false;
-    Outcome written;
-    {
-        detail::PipeWorker gatherer(pipe, [&] {
-            readFailed = !gatherMessage(carrier, messageSize, pipe);
-            pipe.finish();
-        });
-        written = writeMessage(output, pipe, outcomes, progress);
-        if (written.succeeded()) gatherer.wait();
-    }
-    if (written.succeeded() && readFailed) return outcomes.carrierUnreadable();
-    return written;
 }
 
 }  // namespace
@@ -349,9 +275,7 @@ Outcome hideFile(FileSystem& files, const HideRequest& request, const ProgressCa
 
     Progress progress(onProgress, inputs.carrierSize);
     if (!progress.start()) return outcomes.cancelled();
-    const Outcome laid = produceWhileWriting(*output, kCarrierBlockSize, outcomes, [&](detail::BlockPipe& pipe) {
-        return layCarrierAndMessage(inputs, pipe, outcomes, progress);
-    });
+    const Outcome laid = layCarrierAndMessage(inputs, *output, outcomes, progress);
     if (!laid.succeeded()) {
         if (inputs.encrypting && inputs.encrypting->cipherFailed())
             return Outcome::of(OutcomeKind::CipherFailed, request.messageName);
@@ -394,7 +318,7 @@ Outcome recoverInto(InputFile& carrier, OutputFile& output, const RecoverRequest
         return outcomes.carrierUnreadable();
     if (!progress.advance(CarrierHeaderSize)) return outcomes.cancelled();
 
-    const Outcome gathered = gatherWhileWriting(carrier, output, messageSize, outcomes, progress);
+    const Outcome gathered = gatherAndWrite(carrier, output, messageSize, outcomes, progress);
     if (!gathered.succeeded()) return gathered;
     return commit(output, outcomes, OutcomeKind::Done);
 }

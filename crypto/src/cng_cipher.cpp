@@ -115,21 +115,31 @@ public:
     }
 
 private:
+    // out is never null, even for no bytes: CNG takes a null output as a
+    // question about the size it needs.
     bool call(const std::uint8_t* in, std::size_t size, std::uint8_t* out) {
         ULONG written = 0;
         auto input = const_cast<PUCHAR>(in);
         const auto length = static_cast<ULONG>(size);
-        const NTSTATUS status =
-            m_direction == Direction::Encrypt
-                ? BCryptEncrypt(static_cast<BCRYPT_KEY_HANDLE>(m_key.get()), input, length, &m_info, m_chain.data(),
-                                static_cast<ULONG>(m_chain.size()), out, length, &written, 0)
-                : BCryptDecrypt(static_cast<BCRYPT_KEY_HANDLE>(m_key.get()), input, length, &m_info, m_chain.data(),
-                                static_cast<ULONG>(m_chain.size()), out, length, &written, 0);
+        // The working state between chained calls; a message in one call has none.
+        PUCHAR chain = m_info.pbMacContext != nullptr ? m_chain.data() : nullptr;
+        const auto chainSize = chain != nullptr ? static_cast<ULONG>(m_chain.size()) : 0;
+        const NTSTATUS status = m_direction == Direction::Encrypt
+                                    ? BCryptEncrypt(static_cast<BCRYPT_KEY_HANDLE>(m_key.get()), input, length, &m_info,
+                                                    chain, chainSize, out, length, &written, 0)
+                                    : BCryptDecrypt(static_cast<BCRYPT_KEY_HANDLE>(m_key.get()), input, length, &m_info,
+                                                    chain, chainSize, out, length, &written, 0);
+        m_chained = m_chained || (m_info.dwFlags & BCRYPT_AUTH_MODE_CHAIN_CALLS_FLAG) != 0;
         return succeeded(status) && written == length;
     }
 
     bool finish(std::uint8_t* out) {
         m_info.dwFlags &= ~static_cast<ULONG>(BCRYPT_AUTH_MODE_CHAIN_CALLS_FLAG);
+        if (!m_chained) {
+            // The whole message in this one call: no chain to carry on.
+            m_info.pbMacContext = nullptr;
+            m_info.cbMacContext = 0;
+        }
         m_finalSize = m_heldSize;
         const bool ok = call(m_held.data(), m_heldSize, out);
         m_heldSize = 0;
@@ -147,6 +157,7 @@ private:
     std::array<std::uint8_t, kAesBlock> m_held{};
     std::size_t m_heldSize = 0;
     std::size_t m_finalSize = 0;
+    bool m_chained = false;  // whether a chained call has been made
     BCRYPT_AUTHENTICATED_CIPHER_MODE_INFO m_info{};
 };
 

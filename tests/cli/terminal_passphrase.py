@@ -8,6 +8,7 @@ Usage: terminal_passphrase.py VELMIC_CLI"""
 import os
 import pty
 import select
+import signal
 import struct
 import subprocess
 import sys
@@ -118,6 +119,21 @@ def main():
     os.close(fd)
     if not echo_on:
         failures.append("the echo stayed off after the tool asked")
+
+    # Ctrl-C at the prompt: the tool stops cleanly, with the echo back on.
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.execv(tool, [tool, "encrypt", "/nonexistent/velmic", "-o", "/nonexistent/out"])
+    read_until(fd, b"Passphrase: ", b"")
+    os.kill(pid, signal.SIGINT)
+    shown = read_until(fd, b"Cancelled", b"")
+    echo_on = termios.tcgetattr(fd)[3] & termios.ECHO
+    drain(fd)
+    _, status = os.waitpid(pid, 0)
+    os.close(fd)
+    if os.waitstatus_to_exitcode(status) != 1 or not echo_on:
+        failures.append(f"Ctrl-C at the prompt: exit {os.waitstatus_to_exitcode(status)}, echo on {bool(echo_on)}, "
+                        f"terminal showed {shown!r}")
 
     for failure in failures:
         print("FAILED:", failure)

@@ -10,12 +10,12 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "app/message_boxes.h"
+#include "app/about.h"
+#include "app/help.h"
 #include "app/qt_dialogs.h"
 #include "main_window_harness.h"
 #include "velmic/system_file_system.h"
-#include "windows/about.h"
-#include "windows/help.h"
+#include "window_core/message_box.h"
 
 namespace {
 
@@ -98,11 +98,11 @@ void WaylandCheck::boxes() {
         dialog->reject();
     });
     velmic::QtDialogs dialogs;
-    const QString title = QStringLiteral("velmic");
+    const std::string title = "velmic";
     if (error) {
-        dialogs.showBox(velmic::errorBox(title, QStringLiteral("Bitmap image is not valid")));
+        dialogs.showBox(velmic::errorBox(title, "Bitmap image is not valid"));
     } else {
-        dialogs.showBox(velmic::plainMessageBox(title, QStringLiteral("Message file is NOT Ready")));
+        dialogs.showBox(velmic::plainMessageBox(title, "Message file is NOT Ready"));
     }
     QVERIFY2(appeared, "the box never appeared");
 }

@@ -30,8 +30,8 @@ using velmic::test::textFile;
 
 namespace {
 
-constexpr int kCarrierPanel = TFormMain::kCarrierDetailsPanel;
-constexpr int kMessagePanel = TFormMain::kMessageDetailsPanel;
+constexpr int kCarrierPanel = static_cast<int>(velmic::Panel::CarrierDetails);
+constexpr int kMessagePanel = static_cast<int>(velmic::Panel::MessageDetails);
 
 // 16 x 16 at 24 bits: 822 bytes, room for (822 - 454) / 8 = 46.
 const BmpSetup kSmallCarrier{16, 16, 24};
