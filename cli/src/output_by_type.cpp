@@ -33,7 +33,8 @@ bool namesTheSameFile(const std::string& first, const std::string& second) {
 OutputByType outputNameByType(FileSystem& files, const std::string& carrierName) {
     OutputByType output;
     output.name = recoveredFileName(carrierName, hiddenExtension(files, carrierName));
-    if (namesTheSameFile(output.name, carrierName)) output.refusal = fillIn(texts::kWouldReplaceCarrier, {output.name});
+    if (namesTheSameFile(output.name, carrierName))
+        output.refusal = fillIn(texts::kWouldReplaceCarrier, {shownName(output.name)});
     return output;
 }
 

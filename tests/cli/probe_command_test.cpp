@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -158,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                  failureJson("File @ is not a BITMAP file!")},
         JsonCase{"png", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, 0,
                  failureJson("File @ is not a BITMAP file!")},
-        JsonCase{"missing", std::nullopt, 0, failureJson("Can't open file @")},
-        JsonCase{"pipe", std::nullopt, 0, failureJson("Can't open file @"), true}),
+        JsonCase{"missing", std::nullopt, 0, failureJson("Can't open file @: no such file or folder")},
+        JsonCase{"pipe", std::nullopt, 0, failureJson("Can't open file @: it is not a regular file"), true}),
     RowName());
 // clang-format on
 
@@ -230,7 +231,9 @@ TEST(ProbeJsonFaultTest, ReadErrorIsReportedInTheLine) {
     const std::string path = files.write("carrier.bmp", bitmapHiding(0));
     SystemFileSystem system;
     fakes::FaultyFileSystem faulty(system);
-    faulty.setInputFault(path, {0, -1});
+    fakes::FaultyFileSystem::InputFault fault{0, -1};
+    fault.cause = SystemError::posix(EIO);
+    faulty.setInputFault(path, fault);
     InProcessOptions options;
     options.files = &faulty;
 
@@ -239,7 +242,8 @@ TEST(ProbeJsonFaultTest, ReadErrorIsReportedInTheLine) {
     EXPECT_EQ(result.exitCode, cli::kExitFailure);
     const auto lines = jsonLines(result.out);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], (json{{"file", path}, {"bitmap", false}, {"error", "Can't read file " + path}}));
+    EXPECT_EQ(lines[0],
+              (json{{"file", path}, {"bitmap", false}, {"error", "Can't read file " + path + ": input/output error"}}));
 }
 
 TEST(ProbeJsonNameTest, NameThatIsNotUtf8StillGivesALine) {
@@ -346,8 +350,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "  Hiding may visibly change the picture. Its bitmap headers cannot be read, so what hiding "
                      "does to it cannot be told.\n", "", 0},
         ReadableCase{"text", Bytes{'h', 'i'}, "", "File @ is not a BITMAP file!\n", 1},
-        ReadableCase{"missing", std::nullopt, "", "Can't open file @\n", 1},
-        ReadableCase{"pipe", std::nullopt, "", "Can't open file @\n", 1, true}),
+        ReadableCase{"missing", std::nullopt, "", "Can't open file @: no such file or folder\n", 1},
+        ReadableCase{"pipe", std::nullopt, "", "Can't open file @: it is not a regular file\n", 1, true}),
     RowName());
 // clang-format on
 
