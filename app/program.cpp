@@ -8,6 +8,7 @@
 #include "app/message_boxes.h"
 #include "app/qt_dialogs.h"
 #include "app/stop_signals.h"
+#include "resources/program_icon.h"
 #include "velmic/system_file_system.h"
 #include "windows/about.h"
 #include "windows/fonts.h"
@@ -22,6 +23,8 @@ int runProgram() {
     std::signal(SIGXFSZ, SIG_IGN);
     // Lets desktops match the running window to its installed desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral("velmic"));
+    // Every window the program opens, Qt's own included, shows its icon.
+    QApplication::setWindowIcon(programIcon());
     const QString title = applicationTitle(QCoreApplication::applicationFilePath());
     QtDialogs dialogs;
     try {

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QSettings>
 
+#include "resources/program_icon.h"
 #include "windows/window_placement.h"
 
 namespace velmic {
@@ -24,6 +25,7 @@ QtDialogs::QtDialogs() {
 
 std::optional<QString> QtDialogs::runFileDialog(const FileDialogSetup& setup, const QString& initialName) {
     QFileDialog dialog(QApplication::activeWindow(), setup.title);
+    dialog.setWindowIcon(programIcon());
     const bool saving = setup.purpose == FileDialogSetup::Purpose::Save;
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // A typed name need not exist: the command that opens it reports the failure.
@@ -45,7 +47,13 @@ std::optional<QString> QtDialogs::runFileDialog(const FileDialogSetup& setup, co
 
 void QtDialogs::showBox(const MessageBoxSetup& box) {
     const auto icon = box.kind == MessageBoxSetup::Kind::Error ? QMessageBox::Critical : QMessageBox::NoIcon;
-    QMessageBox message(icon, box.caption, box.text, QMessageBox::Ok);
+    // Without a parent a box would show the window manager's generic icon.
+    // A box is as large as its text needs, so it offers no maximise button
+    // where the window manager takes the hint.
+    QMessageBox message(icon, box.caption, box.text, QMessageBox::Ok, nullptr,
+                        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint);
+    message.setWindowIcon(programIcon());
     centreOnEveryShow(message);
     message.exec();
 }

@@ -4,6 +4,8 @@
 #include "info_window_texts.h"
 #include "window_placement.h"
 
+#include "resources/program_icon.h"
+
 #include <QKeyEvent>
 #include <QPushButton>
 
@@ -13,6 +15,7 @@ InfoWindow::InfoWindow(const QString& caption, QSize clientSize, QWidget* parent
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
     setWindowTitle(caption);
+    setWindowIcon(programIcon());
     setFont(formFont());
     setFixedSize(clientSize);
     centreOnEveryShow(*this);

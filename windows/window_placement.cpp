@@ -3,6 +3,7 @@
 #include "frame_extents.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -54,6 +55,11 @@ private:
 
 }  // namespace
 
-void centreOnEveryShow(QWidget& window) { new CentreOnShow(window); }
+void centreOnEveryShow(QWidget& window) {
+    // A Wayland compositor places every window itself and tells a client
+    // nothing of where: there is nothing to ask of it.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return;
+    new CentreOnShow(window);
+}
 
 }  // namespace velmic

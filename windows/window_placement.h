@@ -17,7 +17,8 @@ QPoint centredClientPosition(const QRect& screen, QSize clientSize, const QMargi
 // Centres window, frame included, on the whole of its screen each time it is
 // shown. The frame is measured and the window placed before it is mapped, so
 // it appears in its place without a jump; while it stays open it is left
-// wherever the user moves it.
+// wherever the user moves it. Under Wayland, where the compositor alone
+// places windows, nothing is done.
 void centreOnEveryShow(QWidget& window);
 
 }  // namespace velmic

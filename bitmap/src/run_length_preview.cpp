@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -93,9 +94,13 @@ private:
     }
     bool rowSampled() const { return m_next < m_rows.size() && m_rows[m_next].storedRow == m_y; }
     bool fits(std::uint32_t count) const { return count <= m_header.width - m_x; }
+    // Writers that pad rows to a whole number of bytes or words let runs
+    // reach past the row's end; the pixels there are dropped, as common
+    // readers drop them.
+    std::uint32_t shownOf(std::uint32_t count) const { return std::min(count, m_header.width - m_x); }
 
     void emit(const std::uint32_t* colours, std::uint32_t count) {
-        if (rowSampled()) m_accumulator.addPixels(m_x, colours, count);
+        if (rowSampled() && count > 0) m_accumulator.addPixels(m_x, colours, count);
         m_x += count;
     }
     // Pixels of a row no preview row samples are passed over, not coloured.
@@ -140,30 +145,30 @@ private:
     }
 
     PreviewError repeat(std::uint8_t count, std::uint8_t value) {
-        if (!fits(count)) return PreviewError::BadRunLength;
+        const std::uint32_t shown = shownOf(count);
         if (!m_fourBits || value >> 4 == (value & 0x0F)) {
-            emitRun(count, m_decoder.paletteColour(m_fourBits ? value & 0x0F : value));
+            emitRun(shown, m_decoder.paletteColour(m_fourBits ? value & 0x0F : value));
             return PreviewError::None;
         }
-        if (skipped(count)) return PreviewError::None;
+        if (skipped(shown)) return PreviewError::None;
         std::array<std::uint32_t, 255> colours;
-        for (std::uint32_t i = 0; i < count; ++i) colours[i] = nibbleColour(value, i);
-        emit(colours.data(), count);
+        for (std::uint32_t i = 0; i < shown; ++i) colours[i] = nibbleColour(value, i);
+        emit(colours.data(), shown);
         return PreviewError::None;
     }
 
     // count pixels given one by one, padded to a whole number of 16-bit words.
     PreviewError absolute(std::uint8_t count) {
-        if (!fits(count)) return PreviewError::BadRunLength;
         const std::uint32_t bytes = m_fourBits ? (count + 1u) / 2 : count;
         std::array<std::uint8_t, 256> stored;
         for (std::uint32_t i = 0; i < bytes + bytes % 2; ++i)
             if (!m_codes.next(stored[i])) return endOfData();
-        if (skipped(count)) return PreviewError::None;
+        const std::uint32_t shown = shownOf(count);
+        if (skipped(shown)) return PreviewError::None;
         std::array<std::uint32_t, 255> colours;
-        for (std::uint32_t i = 0; i < count; ++i)
+        for (std::uint32_t i = 0; i < shown; ++i)
             colours[i] = m_fourBits ? nibbleColour(stored[i / 2], i) : m_decoder.paletteColour(stored[i]);
-        emit(colours.data(), count);
+        emit(colours.data(), shown);
         return PreviewError::None;
     }
 

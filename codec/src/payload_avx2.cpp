@@ -4,7 +4,9 @@
 #define VELMIC_HAVE_AVX2_PATH 1
 #include <immintrin.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 #endif
 
 namespace velmic::detail {
@@ -13,16 +15,23 @@ namespace velmic::detail {
 
 namespace {
 
+// The helpers are always inlined, so no 32-byte vector is ever passed or
+// returned through memory: 64-bit Windows only aligns the stack to 16 bytes,
+// and GCC there would spill such a vector with an aligned move to a slot it
+// never realigned. The Windows build also has the assembler turn every
+// aligned vector move into an unaligned one (see codec/CMakeLists.txt).
+#define VELMIC_AVX2_HELPER __attribute__((target("avx2"), always_inline)) inline
+
 // 32 carrier bytes carry 4 message bytes. A byte's parity is that of its
 // two nibbles XORed together, looked up in a 16-entry table.
-__attribute__((target("avx2"))) inline __m256i nibbleParity(__m256i bytes, __m256i table) {
+VELMIC_AVX2_HELPER __m256i nibbleParity(__m256i bytes, __m256i table) {
     const __m256i folded = _mm256_xor_si256(bytes, _mm256_srli_epi16(bytes, 4));
     return _mm256_shuffle_epi8(table, _mm256_and_si256(folded, _mm256_set1_epi8(0x0F)));
 }
 
 constexpr std::uint32_t kNibbleParity = 0x6996;  // bit n: parity of n
 
-__attribute__((target("avx2"))) __m256i parityTable(char one) {
+VELMIC_AVX2_HELPER __m256i parityTable(char one) {
     char entries[16];
     for (int n = 0; n < 16; ++n) entries[n] = (kNibbleParity >> n) & 1 ? one : 0;
     const __m128i table = _mm_loadu_si128(reinterpret_cast<const __m128i*>(entries));
@@ -31,7 +40,13 @@ __attribute__((target("avx2"))) __m256i parityTable(char one) {
 
 }  // namespace
 
-bool avx2Available() { return __builtin_cpu_supports("avx2"); }
+// VELMIC_PARITY=portable keeps to the portable path on a processor with
+// AVX2, so that the tests can run every operation on both.
+bool avx2Available() {
+    const char* path = std::getenv("VELMIC_PARITY");
+    if (path != nullptr && std::string_view(path) == "portable") return false;
+    return __builtin_cpu_supports("avx2");
+}
 
 __attribute__((target("avx2"))) std::size_t embedMessageAvx2(const std::uint8_t* message, std::size_t messageSize,
                                                              std::uint8_t* carrier) {

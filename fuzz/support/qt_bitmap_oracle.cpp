@@ -33,6 +33,40 @@ bool eightBitsOrNone(std::uint32_t mask) {
     return mask == 0xFF;
 }
 
+// Whether an absolute run of the run-length codes reaches past its row's
+// end. The preview reads all of the run's bytes and drops the pixels beyond
+// the row, as common readers do; Qt cuts the run short there and reads the
+// rest of its bytes as codes.
+bool absoluteRunPastRowEnd(const Bytes& file, std::uint64_t at, std::uint64_t width, std::uint64_t height,
+                           bool fourBits) {
+    std::uint64_t x = 0;
+    std::uint64_t y = 0;
+    while (y < height && at + 1 < file.size()) {
+        const std::uint32_t count = file[at];
+        const std::uint32_t value = file[at + 1];
+        at += 2;
+        if (count > 0) {
+            x += count;
+        } else if (value == 0) {
+            x = 0;
+            ++y;
+        } else if (value == 1) {
+            return false;
+        } else if (value == 2) {
+            if (at + 1 >= file.size()) return false;
+            x += file[at];
+            y += file[at + 1];
+            at += 2;
+        } else {
+            if (x + value > width) return true;
+            x += value;
+            const std::uint64_t bytes = fourBits ? (value + 1u) / 2 : value;
+            at += bytes + bytes % 2;
+        }
+    }
+    return false;
+}
+
 QtComparison noOracle(const char* why) { return {QtVerdict::NoOracle, why}; }
 
 QImage readWithQt(const Bytes& file) {
@@ -85,6 +119,10 @@ const char* whyQtIsNoOracle(const Bytes& file) {
     const std::uint64_t width = core ? field(file, 18, 2) : field(file, 18, 4);
     const auto height = static_cast<std::uint64_t>(
         std::llabs(static_cast<std::int32_t>(core ? field(file, 20, 2) : field(file, 22, 4))));
+    if ((compression == 1 && bits == 8) || (compression == 2 && bits == 4)) {
+        if (absoluteRunPastRowEnd(file, pixelOffset, width, height, compression == 2))
+            return "an absolute run past a row's end";
+    }
     if (compression == 0 || compression == 3) {
         // Qt reads whole rows, padding included, and leaves rows it cannot read as they were in memory.
         const std::uint64_t stride = (width * bits + 31) / 32 * 4;

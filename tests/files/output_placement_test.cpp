@@ -5,11 +5,15 @@
 // leads elsewhere by the end than at the start is left alone. Every row holds
 // for each kind of temporary file, and checks every entry of its folder.
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -339,9 +343,6 @@ TEST(NamedTemporaryTest, IsHiddenNamedAfterItsTargetAndPrivate) {
     EXPECT_EQ(entries.begin()->second.permissions, 0600u);
 }
 
-}  // namespace
-}  // namespace velmic::test
-
 // --- Where the user's name leads -------------------------------------------------
 
 // A folder moved away while a new output is written: the output would be
@@ -408,3 +409,35 @@ TEST(LongPathTest, NewAndReplacedBeyondTheSystemsLimit) {
         ::close(top);
     }
 }
+
+// Containers and chroots may have no /proc: outputs are made and replaced
+// there as anywhere. Run in a child that hides /proc in its own mount namespace.
+TEST(NoProcTest, OutputsAreMadeAndReplacedWithoutProc) {
+    if (::geteuid() != 0) GTEST_SKIP() << "hiding /proc takes a mount namespace, which needs root";
+    Folder folder;
+    folder.file("existing", kOld);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+            ::_exit(77);
+        SystemFileSystem files;
+        const bool made = writeOutput(files, folder.path("new"), {Replace::Never, Flush::Never, {}}, kNew).committed ==
+                          OutputStatus::Ready;
+        const bool replaced =
+            writeOutput(files, folder.path("existing"), {Replace::Allowed, Flush::Always, {}}, kNew).committed ==
+            OutputStatus::Ready;
+        ::_exit((made ? 0 : 1) | (replaced ? 0 : 2));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace can be made here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a new output failed, 2: a replacement failed";
+    EXPECT_EQ(readFileBytes(folder.path("new")), kNew);
+    EXPECT_EQ(readFileBytes(folder.path("existing")), kNew);
+    EXPECT_EQ(snapshotOf(folder.path("")).size(), 2u);
+}
+
+}  // namespace
+}  // namespace velmic::test

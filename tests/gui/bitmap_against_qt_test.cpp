@@ -143,6 +143,18 @@ void BitmapAgainstQtTest::fullSizePreviewIsQtsPicture_data() {
     row("RLE4",                      layout(40, 19, 5, 4, 2), 16);
     // clang-format on
 
+    // Runs that reach past the end of their rows, as writers that pad rows
+    // write them: both readers drop what lies beyond. (Qt cuts an absolute
+    // run's bytes short there, so those are left to the bitmap tests.)
+    const auto pastRowEnds = [](const char* name, std::uint32_t compression, Bytes codes) {
+        BitmapLayout picture = withColorsUsed(layout(40, 3, 2, compression == 1 ? 8 : 4, compression), 16);
+        picture.palette = velmic::test::distinctPalette(16, 3);
+        picture.pixels = std::move(codes);
+        QTest::newRow(name) << asQByteArray(velmic::test::buildBitmap(picture));
+    };
+    pastRowEnds("RLE8, given runs past the end of rows", 1, {5, 1, 0, 0, 4, 2, 0, 1});
+    pastRowEnds("RLE4, given runs past the end of rows", 2, {5, 0x12, 0, 0, 4, 0x34, 0, 1});
+
     // What Qt itself writes.
     QImage colours(7, 5, QImage::Format_RGB32);
     for (int y = 0; y < 5; ++y)

@@ -101,9 +101,9 @@ private slots:
     void fullStop();
     void boxesCarryKindAndCaption();
     // clang-format off
-    void boxesAndDialogsAreCentredOnTheScreen_data();
+    void boxesAndDialogsAreCentredWithTheProgramIcon_data();
     // clang-format on
-    void boxesAndDialogsAreCentredOnTheScreen();
+    void boxesAndDialogsAreCentredWithTheProgramIcon();
     void fileDialogRemembersLastChosenName();
     void fileDialogProposesUntilANameIsChosen();
     // clang-format off
@@ -216,18 +216,22 @@ void LayerTest::boxesCarryKindAndCaption() {
     QCOMPARE(error.text, QString("Bitmap image is not valid."));
 }
 
-void LayerTest::boxesAndDialogsAreCentredOnTheScreen_data() {
+void LayerTest::boxesAndDialogsAreCentredWithTheProgramIcon_data() {
     QTest::addColumn<QString>("what");
-    QTest::newRow("message box") << "message";
-    QTest::newRow("error box") << "error";
-    QTest::newRow("open dialog") << "open";
-    QTest::newRow("save dialog") << "save";
+    QTest::addColumn<bool>("maximisable");
+    QTest::newRow("message box") << "message" << false;
+    QTest::newRow("error box") << "error" << false;
+    QTest::newRow("open dialog") << "open" << true;
+    QTest::newRow("save dialog") << "save" << true;
 }
 
-void LayerTest::boxesAndDialogsAreCentredOnTheScreen() {
+void LayerTest::boxesAndDialogsAreCentredWithTheProgramIcon() {
     QFETCH(QString, what);
+    QFETCH(bool, maximisable);
     QRect frame;
     QRect screen;
+    QImage icon;
+    Qt::WindowFlags flags;
     // Measures the window the real layer shows, then closes it.
     QTimer::singleShot(0, [&] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -235,9 +239,13 @@ void LayerTest::boxesAndDialogsAreCentredOnTheScreen() {
             if (dialog == nullptr || !dialog->isVisible()) continue;
             frame = dialog->frameGeometry();
             screen = dialog->screen()->geometry();
+            icon = dialog->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+            flags = dialog->windowFlags();
             dialog->reject();
         }
     });
+    // No application icon to fall back on: each window must carry its own.
+    QApplication::setWindowIcon(QIcon());
     velmic::QtDialogs dialogs;
     if (what == "message") dialogs.showBox(velmic::plainMessageBox("velmic", "A message that is a line long."));
     if (what == "error") dialogs.showBox(velmic::errorBox("velmic", "Bitmap image is not valid"));
@@ -246,6 +254,13 @@ void LayerTest::boxesAndDialogsAreCentredOnTheScreen() {
     QVERIFY(frame.isValid());
     QVERIFY2((frame.center() - screen.center()).manhattanLength() <= 1,
              qPrintable(QStringLiteral("frame centre %1,%2").arg(frame.center().x()).arg(frame.center().y())));
+    QCOMPARE(icon, velmic::programIconPixmap().toImage().convertToFormat(QImage::Format_ARGB32));
+    if (!maximisable) {
+        // Without the customising hint the window manager picks its own buttons.
+        QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+        QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+        QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    }
 }
 
 void LayerTest::fileDialogRemembersLastChosenName() {

@@ -1,7 +1,8 @@
 // Checks under a real X server and window manager what the offscreen tests
 // cannot see: every window and box is centred on the whole screen with the
 // frame the window manager draws around it, from its first showing on, and
-// none moves once it has appeared. scripts/check-placement runs it under Xvfb
+// none moves once it has appeared; the window manager lets no window but a
+// file dialog be maximised. scripts/check-placement runs it under Xvfb
 // with openbox; with VELMIC_PLACEMENT_SHOTS set to a folder it also saves a
 // picture of the screen for each window.
 #include <QApplication>
@@ -16,6 +17,7 @@
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -88,6 +90,21 @@ public:
         follow();
         const auto found = m_frames.find(m_lastFrame);
         return found != m_frames.end() && found->second.movedAfterMapping;
+    }
+
+    // Whether the window manager lets the user maximise client, as it says
+    // in the actions it allows (empty until it has managed the window).
+    bool allowsMaximising(WId client) {
+        const auto reply = owned(xcb_get_property_reply(
+            x(), xcb_get_property(x(), 0, xcb_window_t(client), atom("_NET_WM_ALLOWED_ACTIONS"), XCB_ATOM_ATOM, 0, 64),
+            nullptr));
+        if (!reply || reply->format != 32) return false;
+        const auto* actions = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        const int count = xcb_get_property_value_length(reply.get()) / 4;
+        const xcb_atom_t horizontally = atom("_NET_WM_ACTION_MAXIMIZE_HORZ");
+        const xcb_atom_t vertically = atom("_NET_WM_ACTION_MAXIMIZE_VERT");
+        return std::any_of(actions, actions + count,
+                           [&](xcb_atom_t action) { return action == horizontally || action == vertically; });
     }
 
     // Asks the window manager to move the frame last found, around client, as
@@ -247,6 +264,7 @@ void PlacementCheck::mainWindow() {
     velmic::test::MainWindowHarness h(files);
     QVERIFY(h.start());
     checkCentred(h.window, QStringLiteral("main"));
+    QVERIFY2(!m_watch.allowsMaximising(h.window.winId()), "the main window can be maximised");
 
     // The default-button frame on Run with the focus on a line panel.
     velmic::test::ScratchDir scratch;
@@ -273,6 +291,9 @@ void PlacementCheck::boxesAndDialogs() {
         QDialog* dialog = nullptr;
         if (!QTest::qWaitFor([&] { return (dialog = openDialog()) != nullptr; }, kWaitMs)) return;
         checkCentred(*dialog, what);
+        // A box is as large as its text needs; a file dialog may grow.
+        if (what.endsWith(QLatin1String("-box")) && m_watch.allowsMaximising(dialog->winId()))
+            QTest::qFail(qPrintable(what + QStringLiteral(" can be maximised")), __FILE__, __LINE__);
         checked = !QTest::currentTestFailed();
         dialog->reject();
     });
@@ -317,6 +338,7 @@ void PlacementCheck::aboutAndHelp() {
 void PlacementCheck::checkShowing(QWidget& window, const QString& which, int showing) {
     QRect frame;
     checkCentred(window, QStringLiteral("%1-%2").arg(which).arg(showing), &frame);
+    QVERIFY2(!m_watch.allowsMaximising(window.winId()), qPrintable(which + QStringLiteral(" can be maximised")));
     if (QTest::currentTestFailed() || showing != 2) return;
 
     const QPoint dragged = frame.topLeft() - QPoint(150, 100);

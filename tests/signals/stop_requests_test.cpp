@@ -115,7 +115,9 @@ TEST_P(DoubleStopOutputTest, LeavesNothingUnfinished) {
 
     EXPECT_EQ(ending, 1000 + SIGINT);
     EXPECT_EQ(dir.entries(), entries);
-    if (row.replacing) EXPECT_EQ(readFileBytes(target), before);
+    if (row.replacing) {
+        EXPECT_EQ(readFileBytes(target), before);
+    }
 }
 
 // clang-format off

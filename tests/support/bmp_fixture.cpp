@@ -1,10 +1,12 @@
 #include "bmp_fixture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 
 #include "velmic/carrier_layout.h"
@@ -88,37 +90,61 @@ Bytes cut(Bytes bytes, std::size_t size) {
     return bytes;
 }
 
+namespace {
+
+// Names are UTF-8 here, on Windows as well, where a bare std::string would be
+// taken in the local code page.
+std::filesystem::path fromUtf8(const std::string& name) { return std::filesystem::u8path(name); }
+
+}  // namespace
+
 Bytes readFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(fromUtf8(path), std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + path);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void writeFileBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(fromUtf8(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + path);
 }
 
-bool fileExists(const std::string& path) { return std::filesystem::exists(path); }
+bool fileExists(const std::string& path) { return std::filesystem::exists(fromUtf8(path)); }
 
-ScratchDir::ScratchDir() : ScratchDir(std::filesystem::temp_directory_path().string()) {}
+ScratchDir::ScratchDir() : ScratchDir(std::filesystem::temp_directory_path().u8string()) {}
 
+// A new folder with a random name, made with the folder's own mode (0700 where
+// there are modes, as mkdtemp makes it); create_directory is false where the
+// name is taken, so a name is never shared.
 ScratchDir::ScratchDir(const std::string& parent) {
-    std::string pattern = (std::filesystem::path(parent) / "velmic-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
-    m_path = pattern;
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[17];
+        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
+        const std::filesystem::path candidate = fromUtf8(parent) / ("velmic-test-" + std::string(suffix));
+        std::error_code error;
+        if (std::filesystem::create_directory(candidate, error)) {
+            std::filesystem::permissions(candidate, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::replace, error);
+            m_path = candidate.u8string();
+            return;
+        }
+        if (error) break;
+    }
+    throw std::runtime_error("cannot make a scratch folder");
 }
 
 ScratchDir::~ScratchDir() {
     std::error_code ignored;
-    std::filesystem::remove_all(m_path, ignored);
+    std::filesystem::remove_all(fromUtf8(m_path), ignored);
 }
 
 std::vector<std::string> ScratchDir::entries() const {
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(m_path))
-        names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(fromUtf8(m_path)))
+        names.push_back(entry.path().filename().u8string());
     std::sort(names.begin(), names.end());
     return names;
 }

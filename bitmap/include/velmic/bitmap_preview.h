@@ -32,7 +32,7 @@ enum class PreviewError {
     BadHeader,        // the headers cannot be accepted; headerError says why
     Unsupported,      // a kind this reader does not show, such as 64 bits or Huffman 1D
     TruncatedPixels,  // the pixel data ends before the headers say it does
-    BadRunLength,     // run-length data that leaves the picture or its rows
+    BadRunLength,     // a run-length delta that leaves the picture or its rows
 };
 
 // A picture held whole in another format inside the bitmap, left to a

@@ -40,7 +40,7 @@ public:
 // An input opened for reading, or why it could not be.
 struct OpenedInput {
     std::unique_ptr<InputFile> file;  // null when it cannot be opened
-    SystemError cause;                // why, where the system said
+    SystemError cause{};              // why, where the system said
 };
 
 // What became of creating an output, or of putting it in place.
@@ -102,7 +102,7 @@ struct OutputPolicy {
 struct CreatedOutput {
     OutputStatus status = OutputStatus::Failed;
     std::unique_ptr<OutputFile> file;  // set exactly when status is Ready
-    SystemError cause;                 // with Failed: why, where the system said
+    SystemError cause{};               // with Failed: why, where the system said
 };
 
 class FileSystem {

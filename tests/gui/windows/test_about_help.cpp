@@ -203,6 +203,9 @@ void TestAboutHelp::windowFrame() {
     QVERIFY(flags.testFlag(Qt::WindowSystemMenuHint));
     QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    // Made without the main window as parent, it still carries the program's icon.
+    const QImage icon = velmic::programIconPixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(form->windowIcon().pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32), icon);
 
     QRect client;
     QRect frame;
