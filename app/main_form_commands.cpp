@@ -192,7 +192,7 @@ void TFormMain::DecryptFile(const QString& carrierName, const QString& saveName)
         },
         [this, saveName](const velmic::Outcome& outcome) {
             // Nothing hidden: the empty output is all there is to it, without a word.
-            if (outcome.kind == velmic::OutcomeKind::NothingHidden) return;
+            if (outcome.kind != velmic::OutcomeKind::Done && outcome.kind != velmic::OutcomeKind::DoneUnflushed) return;
             setStatus(kProcessStatusPanel, QString::fromUtf8(texts::kOk));
             showMessage(QString::fromUtf8(texts::kDecryptDone).arg(saveName));
         });

@@ -8,11 +8,11 @@
 #include <QObject>
 #include <memory>
 
-#include "velmic/stop_requests.h"
-
 class QSocketNotifier;
 
 namespace velmic {
+
+class StopRequests;
 
 class StopSignals final : public QObject {
     Q_OBJECT
@@ -30,7 +30,7 @@ signals:
 private:
     void hearRequest();
 
-    StopRequests m_requests;
+    std::unique_ptr<StopRequests> m_requests;
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
 

@@ -58,6 +58,10 @@ std::string failureText(const Outcome& named) {
     Outcome outcome = named;
     outcome.file = shownName(named.file);
     outcome.otherFile = shownName(named.otherFile);
+    return failureWords(outcome);
+}
+
+std::string failureWords(const Outcome& outcome) {
     switch (outcome.kind) {
     case OutcomeKind::OutputExists: return fillIn(texts::kOutputExists, {outcome.file});
     case OutcomeKind::TooLarge:

@@ -49,7 +49,7 @@ nlohmann::ordered_json jsonLine(const std::string& name, const CarrierFileProbe&
     line["file"] = name;
     if (!probed.outcome.succeeded()) {
         line["bitmap"] = false;
-        line["error"] = failureText(probed.outcome);
+        line["error"] = failureWords(probed.outcome);
         return line;
     }
     const CarrierReport& report = probed.report;

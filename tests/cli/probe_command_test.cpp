@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -257,6 +258,23 @@ TEST(ProbeJsonNameTest, NameThatIsNotUtf8StillGivesALine) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["file"], files.path("photo\xef\xbf\xbd.bmp"));  // the stray byte as U+FFFD
     EXPECT_EQ(lines[0]["state"], "clean");
+}
+
+// A newline in a name splits neither kind of report: the readable line
+// shows it escaped, and JSON escapes it as JSON does, keeping the name whole.
+TEST(ProbeControlNameTest, NewlineIsEscapedInEitherReport) {
+    CliFiles files;
+    const std::string path = files.path("two\nlines.bmp");
+
+    const CliResult readable = runInProcess({"probe", path});
+    EXPECT_EQ(readable.err, "Can't open file " + files.path("two\\nlines.bmp") + ": no such file or folder\n");
+
+    const CliResult lined = runInProcess({"probe", "--json", path});
+    EXPECT_EQ(std::count(lined.out.begin(), lined.out.end(), '\n'), 1);
+    const auto lines = jsonLines(lined.out);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["file"], path);
+    EXPECT_EQ(lines[0]["error"], "Can't open file " + path + ": no such file or folder");
 }
 
 struct SeveralCase {

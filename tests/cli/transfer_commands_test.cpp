@@ -515,6 +515,27 @@ INSTANTIATE_TEST_SUITE_P(
     RowName());
 // clang-format on
 
+// With --sync, data that cannot be flushed before the output takes its name
+// is a failure that changes nothing.
+TEST(UnflushedDataTest, FailsAndLeavesTheOldFile) {
+    RefusalFiles fixture;
+    const Bytes before = readFileBytes(fixture.existing);
+    const auto entries = fixture.files.entries();
+    RecordingCalls calls;
+    calls.fileFlushError = EIO;
+    SystemFileSystem files(calls);
+    InProcessOptions options;
+    options.files = &files;
+
+    const CliResult result =
+        runInProcess({"reveal", fixture.cryptic, "-o", fixture.existing, "--sync", "--force"}, options);
+
+    EXPECT_EQ(result.exitCode, cli::kExitFailure);
+    EXPECT_EQ(result.err, "Can't write file " + fixture.existing + ": input/output error\n");
+    EXPECT_EQ(readFileBytes(fixture.existing), before);
+    EXPECT_EQ(fixture.files.entries(), entries);
+}
+
 // The format's rule holds: an empty message leaves a clean picture. The
 // user is told, unless asked for quiet.
 TEST(EmptyMessageTest, IsHiddenWithAWarning) {

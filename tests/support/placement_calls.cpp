@@ -31,8 +31,9 @@ int RecordingCalls::flush(int fd) {
     struct stat status {};
     ::fstat(fd, &status);
     calls.push_back(S_ISDIR(status.st_mode) ? "flush folder" : "flush file");
-    if (S_ISDIR(status.st_mode) && folderFlushError != 0) {
-        errno = folderFlushError;
+    const int error = S_ISDIR(status.st_mode) ? folderFlushError : fileFlushError;
+    if (error != 0) {
+        errno = error;
         return -1;
     }
     return PlacementCalls::flush(fd);

@@ -35,7 +35,8 @@ public:
 
     // "flush file", "flush folder", "link", "rename", "rename without replacing".
     std::vector<std::string> calls;
-    // The error a flush of a folder fails with; 0: it succeeds.
+    // The errors a flush of a file and of a folder fail with; 0: they succeed.
+    int fileFlushError = 0;
     int folderFlushError = 0;
 
 private:

@@ -107,6 +107,8 @@ std::string outputExistsText(const std::string& outputName);
 // message too large, where it gives the numbers; a file that could not be
 // opened, created, read or written is followed by the cause.
 std::string failureText(const Outcome& outcome);
+// The same with the names as they are, for a format that escapes them itself (JSON).
+std::string failureWords(const Outcome& outcome);
 
 // What the tool says when the output is in place but its folder could not
 // be flushed to the disk after.
