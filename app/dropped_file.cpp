@@ -15,8 +15,4 @@ std::optional<QString> droppedFile(const QMimeData& data) {
     return name;
 }
 
-bool namesBitmap(const QString& fileName) {
-    return QFileInfo(fileName).suffix().compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0;
-}
-
 }  // namespace velmic

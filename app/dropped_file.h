@@ -13,8 +13,4 @@ namespace velmic {
 // file system once, as the file manager the drag came from just did.
 std::optional<QString> droppedFile(const QMimeData& data);
 
-// Whether the name is a bitmap's, by its extension in any case, as the
-// picture loader tells bitmaps.
-bool namesBitmap(const QString& fileName);
-
 }  // namespace velmic

@@ -1,5 +1,5 @@
-// The main window itself: its layout, menu, keyboard handling, start-up
-// activation, closing, and how it shows and stops the work under way.
+// The main window as Qt shows it: its layout, menu, keyboard handling,
+// activation, closing and drops, and the services the rules drive it by.
 #include "app/main_form.h"
 
 #include <QAction>
@@ -18,15 +18,15 @@
 
 #include "app/default_button_frame.h"
 #include "app/dropped_file.h"
-#include "app/gui_error.h"
+#include "app/fonts.h"
 #include "app/preview_image.h"
 #include "app/status_panels.h"
-#include "app/window_texts.h"
+#include "app/url_opener.h"
+#include "app/window_placement.h"
 #include "resources/program_icon.h"
 #include "velmic/file_io.h"
-#include "windows/fonts.h"
+#include "window_core/window_texts.h"
 #include "windows/home_page.h"
-#include "windows/window_placement.h"
 
 namespace texts = velmic::texts;
 
@@ -38,6 +38,7 @@ constexpr int kPreviewTop = 56;
 constexpr int kPreviewSide = 257;
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
 QFrame* makeLine(QWidget* parent, const char* name, int top) {
     auto* line = new QFrame(parent);
@@ -72,13 +73,9 @@ TFormMain::TFormMain(velmic::Dialogs& dialogs, velmic::FileSystem& files, velmic
                      const QString& applicationTitle, QWidget* parent)
     : QMainWindow(parent),
       m_dialogs(dialogs),
-      m_files(files),
       m_opener(opener),
-      m_applicationTitle(applicationTitle),
-      OpenPictureDialog1(velmic::openPictureDialogSetup()),
-      OpenDialog1(velmic::openDialogSetup()),
-      SavePictureDialog1(velmic::savePictureDialogSetup()),
-      SaveDialog1(velmic::saveDialogSetup()) {
+      m_core(std::make_unique<velmic::MainWindowCore>(static_cast<velmic::WindowServices&>(*this), files, m_decoder,
+                                                      applicationTitle.toStdString())) {
     setObjectName(QStringLiteral("FormMain"));
     setWindowTitle(text(texts::kWindowCaption));
     setWindowIcon(velmic::programIcon());
@@ -89,10 +86,6 @@ TFormMain::TFormMain(velmic::Dialogs& dialogs, velmic::FileSystem& files, velmic
     createControls();
     createMenu();
     setUpKeyboard();
-    connect(&m_worker, &velmic::WindowWorker::started, this, &TFormMain::showRunStarted);
-    connect(&m_worker, &velmic::WindowWorker::progressed, this, &TFormMain::showRunProgress);
-    connect(&m_worker, &velmic::WindowWorker::idle, this, &TFormMain::workFinished);
-
     setAcceptDrops(true);
 
     // Fixed border: the window is exactly the client area plus its menu bar.
@@ -101,7 +94,9 @@ TFormMain::TFormMain(velmic::Dialogs& dialogs, velmic::FileSystem& files, velmic
     velmic::centreOnEveryShow(*this);
 }
 
-TFormMain::~TFormMain() = default;
+// The rules go first, stopping the work under way while every widget it
+// may still report to is there.
+TFormMain::~TFormMain() { m_core.reset(); }
 
 void TFormMain::attachWindows(QDialog& about, QDialog& help) {
     m_about = &about;
@@ -133,13 +128,13 @@ void TFormMain::createControls() {
     StatusBar1 = new velmic::StatusPanels({250, 100, 50}, m_client);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setGeometry(0, 325, kClientWidth, 18);
-    StatusBar1->setPanelText(kCarrierDetailsPanel, text(texts::kCarrierDetails));
-    StatusBar1->setPanelText(kProcessStatusPanel, text(texts::kProcessStatus));
-    StatusBar1->setPanelText(kMessageDetailsPanel, text(texts::kMessageDetails));
+    StatusBar1->setPanelText(static_cast<int>(velmic::Panel::CarrierDetails), text(texts::kCarrierDetails));
+    StatusBar1->setPanelText(static_cast<int>(velmic::Panel::ProcessStatus), text(texts::kProcessStatus));
+    StatusBar1->setPanelText(static_cast<int>(velmic::Panel::MessageDetails), text(texts::kMessageDetails));
 
-    connect(BitBtnCarrier, &QPushButton::clicked, this, [this] { guarded([this] { BitBtnCarrierClick(); }); });
-    connect(BitBtnMessage, &QPushButton::clicked, this, [this] { guarded([this] { BitBtnMessageClick(); }); });
-    connect(BitBtnRun, &QPushButton::clicked, this, [this] { guarded([this] { BitBtnRunClick(); }); });
+    connect(BitBtnCarrier, &QPushButton::clicked, this, &TFormMain::BitBtnCarrierClick);
+    connect(BitBtnMessage, &QPushButton::clicked, this, &TFormMain::BitBtnMessageClick);
+    connect(BitBtnRun, &QPushButton::clicked, this, &TFormMain::BitBtnRunClick);
     connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -192,13 +187,13 @@ void TFormMain::createMenu() {
     Help1->setObjectName(QStringLiteral("Help1"));
     QAction* VelmicHelp1 = addMenuItem(Help1, "VelmicHelp1", texts::kHelpItem);
     addSeparator(Help1, "N2");
-    QAction* HomePage1 = Help1->addAction(velmic::homePageAddress());
+    QAction* HomePage1 = Help1->addAction(text(velmic::homePageAddress()));
     HomePage1->setObjectName(QStringLiteral("HomePage1"));
     addSeparator(Help1, "N3");
     QAction* About1 = addMenuItem(Help1, "About1", texts::kAboutItem);
 
     const auto route = [this](QAction* item, void (TFormMain::*handler)()) {
-        connect(item, &QAction::triggered, this, [this, handler] { guarded([this, handler] { (this->*handler)(); }); });
+        connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     };
     route(Carrier1, &TFormMain::Carrier1Click);
     route(Message1, &TFormMain::Message1Click);
@@ -262,25 +257,20 @@ bool TFormMain::event(QEvent* event) {
 }
 
 void TFormMain::FormActivate() {
-    PreviewBoxHeight = Image1->height();
-    PreviewBoxWidth = Image1->width();
+    m_core->FormActivate();
     BitBtnCarrier->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
     // The work under way ends first, without a word: a run is cancelled,
     // which leaves no output behind, and reading a carrier is let finish.
-    if (working()) {
-        event->ignore();
-        stopWorkThen([this] { close(); });
-        return;
-    }
+    if (!m_core->closeRequested()) return event->ignore();
     QMainWindow::closeEvent(event);
 }
 
 void TFormMain::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape && working()) {
-        cancelRun();
+        m_core->cancelRun();
         return event->accept();
     }
     QMainWindow::keyPressEvent(event);
@@ -300,85 +290,116 @@ void TFormMain::dragLeaveEvent(QDragLeaveEvent* /*event*/) { m_draggedFile.reset
 void TFormMain::dropEvent(QDropEvent* event) {
     // The file the drag brought in, looked at as it came.
     const auto file = std::exchange(m_draggedFile, std::nullopt);
-    const auto command = answerDrag(*event, file);
-    if (!command) return;
-    // As if the command's dialog had returned the file, which it then opens with.
-    guarded([this, command, name = *file] {
-        if (*command == DropCommand::Carrier) return takeCarrier(OpenPictureDialog1.take(name));
-        takeMessage(OpenDialog1.take(name));
-    });
+    if (answerDrag(*event, file)) m_core->drop(file->toStdString());
 }
 
-std::optional<TFormMain::DropCommand> TFormMain::answerDrag(QDropEvent& event,
-                                                            const std::optional<QString>& file) const {
-    std::optional<DropCommand> command;
-    if (file && !working()) {
-        if (velmic::namesBitmap(*file)) {
-            command = DropCommand::Carrier;
-        } else if (BitBtnMessage->isEnabled()) {
-            // The Message command is there exactly while a clean carrier is loaded.
-            command = DropCommand::Message;
-        }
-    }
+bool TFormMain::answerDrag(QDropEvent& event, const std::optional<QString>& file) const {
+    const bool taken = file && m_core->dropCommand(file->toStdString());
     // Never a move: the file manager would then remove the file it dragged.
     const Qt::DropActions allowed = event.possibleActions();
     const Qt::DropAction action = allowed.testFlag(Qt::CopyAction)   ? Qt::CopyAction
                                   : allowed.testFlag(Qt::LinkAction) ? Qt::LinkAction
                                                                      : Qt::IgnoreAction;
-    if (!command || action == Qt::IgnoreAction) {
+    if (!taken || action == Qt::IgnoreAction) {
         event.ignore();
-        return std::nullopt;
+        return false;
     }
     event.setDropAction(action);
     event.accept();
-    return command;
+    return true;
 }
 
-// Only a codec operation reads the flag; other work runs to its end.
-void TFormMain::cancelRun() {
-    if (working()) m_worker.cancel();
-}
-
-void TFormMain::stopWorkThen(std::function<void()> then) {
-    if (!working()) return then();
-    m_afterWork = std::move(then);
-    cancelRun();
-}
-
+void TFormMain::BitBtnCarrierClick() { m_core->BitBtnCarrierClick(); }
+void TFormMain::BitBtnMessageClick() { m_core->BitBtnMessageClick(); }
+void TFormMain::BitBtnRunClick() { m_core->BitBtnRunClick(); }
 void TFormMain::Carrier1Click() { BitBtnCarrierClick(); }
 void TFormMain::Message1Click() { BitBtnMessageClick(); }
 void TFormMain::Run1Click() { BitBtnRunClick(); }
 void TFormMain::Exit1Click() { close(); }
+void TFormMain::About1Click() { m_core->About1Click(); }
+void TFormMain::VelmicHelp1Click() { m_core->VelmicHelp1Click(); }
+void TFormMain::HomePage1Click() { m_core->HomePage1Click(); }
 
-void TFormMain::About1Click() {
+velmic::PreviewImage* TFormMain::image(velmic::Preview preview) const {
+    switch (preview) {
+    case velmic::Preview::Image1: return Image1;
+    case velmic::Preview::Image2: return Image2;
+    case velmic::Preview::Image3: break;
+    }
+    return Image3;
+}
+
+void TFormMain::setPanelText(velmic::Panel panel, const std::string& status) {
+    StatusBar1->setPanelText(static_cast<int>(panel), text(status));
+}
+
+void TFormMain::setPanelToolTip(velmic::Panel panel, const std::string& toolTip) {
+    StatusBar1->setPanelToolTip(static_cast<int>(panel), text(toolTip));
+}
+
+void TFormMain::setPanelMark(velmic::Panel panel, velmic::PanelMark mark) {
+    StatusBar1->setPanelWarning(static_cast<int>(panel), mark == velmic::PanelMark::Warning);
+    StatusBar1->setPanelError(static_cast<int>(panel), mark == velmic::PanelMark::Error);
+}
+
+void TFormMain::setPanelProgress(velmic::Panel panel, std::optional<int> permille) {
+    if (permille) return StatusBar1->setPanelProgress(static_cast<int>(panel), *permille);
+    StatusBar1->clearPanelProgress(static_cast<int>(panel));
+}
+
+void TFormMain::showBox(const velmic::MessageBoxSetup& box) { m_dialogs.showBox(box); }
+
+std::optional<std::string> TFormMain::runFileDialog(const velmic::FileDialogSetup& setup,
+                                                    const std::string& initialName) {
+    const std::optional<QString> chosen = m_dialogs.runFileDialog(setup, text(initialName));
+    if (!chosen) return std::nullopt;
+    return chosen->toStdString();
+}
+
+void TFormMain::showPreview(velmic::Preview preview, bool shown) { image(preview)->setVisible(shown); }
+
+void TFormMain::sizePreview(velmic::Preview preview, const velmic::PreviewSize& size) {
+    velmic::PreviewImage* control = image(preview);
+    control->resize(size.width, size.height);
+    control->setStretch(size.stretch);
+}
+
+void TFormMain::fillPreview(velmic::Preview preview, const velmic::PreviewPixels& pixels) {
+    image(preview)->setPicture(velmic::imageOf(pixels));
+}
+
+velmic::PixelSize TFormMain::previewSize(velmic::Preview preview) const {
+    const QSize size = image(preview)->size();
+    return {size.width(), size.height()};
+}
+
+double TFormMain::previewScale() const { return Image1->devicePixelRatioF(); }
+
+void TFormMain::enableCommand(velmic::Command command, bool enabled) {
+    if (command == velmic::Command::Message) {
+        BitBtnMessage->setEnabled(enabled);
+        Message1->setEnabled(enabled);
+        return;
+    }
+    BitBtnRun->setEnabled(enabled);
+    Run1->setEnabled(enabled);
+}
+
+// Queued to this window: a job posted after it is gone is dropped with it.
+void TFormMain::post(std::function<void()> job) {
+    QMetaObject::invokeMethod(this, std::move(job), Qt::QueuedConnection);
+}
+
+void TFormMain::workEnded() { emit workFinished(); }
+
+void TFormMain::closeWindow() { close(); }
+
+void TFormMain::openAddress(const std::string& address) { m_opener.openUrl(text(address)); }
+
+void TFormMain::showAbout() {
     if (m_about) m_about->exec();
 }
 
-void TFormMain::VelmicHelp1Click() {
+void TFormMain::showHelp() {
     if (m_help) m_help->exec();
-}
-
-void TFormMain::HomePage1Click() { m_opener.openUrl(velmic::homePageAddress()); }
-
-void TFormMain::guarded(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const velmic::GuiError& error) {
-        m_dialogs.showBox(velmic::errorBox(m_applicationTitle, error.message()));
-    } catch (const std::exception& error) {
-        m_dialogs.showBox(velmic::errorBox(m_applicationTitle, QString::fromLocal8Bit(error.what())));
-    }
-}
-
-void TFormMain::showMessage(const QString& message) {
-    m_dialogs.showBox(velmic::plainMessageBox(m_applicationTitle, message));
-}
-
-void TFormMain::setStatus(int panel, const QString& status) { StatusBar1->setPanelText(panel, status); }
-
-void TFormMain::setCarrierCommands(bool message, bool run) {
-    BitBtnMessage->setEnabled(message);
-    Message1->setEnabled(message);
-    BitBtnRun->setEnabled(run);
-    Run1->setEnabled(run);
 }

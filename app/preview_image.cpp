@@ -1,8 +1,36 @@
 #include "app/preview_image.h"
 
 #include <QPainter>
+#include <algorithm>
 
 namespace velmic {
+
+QImage imageOf(const PreviewPixels& pixels) {
+    if (pixels.width == 0 || pixels.height == 0) return {};
+    QImage image(static_cast<int>(pixels.width), static_cast<int>(pixels.height),
+                 pixels.hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const std::uint32_t* row = pixels.pixels.data();
+    for (int y = 0; y < image.height(); ++y, row += pixels.width) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::copy(row, row + pixels.width, line);
+    }
+    return image;
+}
+
+PreviewPixels pixelsOf(const QImage& image) {
+    PreviewPixels pixels;
+    if (image.isNull()) return pixels;
+    pixels.hasAlpha = image.hasAlphaChannel();
+    const QImage converted = image.convertToFormat(pixels.hasAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    pixels.width = static_cast<std::uint32_t>(converted.width());
+    pixels.height = static_cast<std::uint32_t>(converted.height());
+    pixels.pixels.reserve(std::size_t{pixels.width} * pixels.height);
+    for (int y = 0; y < converted.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(converted.constScanLine(y));
+        pixels.pixels.insert(pixels.pixels.end(), line, line + converted.width());
+    }
+    return pixels;
+}
 
 PreviewImage::PreviewImage(QWidget* parent) : QWidget(parent) {}
 

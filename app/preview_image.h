@@ -5,7 +5,14 @@
 #include <QImage>
 #include <QWidget>
 
+#include "velmic/bitmap_preview.h"
+
 namespace velmic {
+
+// The pixels as an image to draw; the empty image for empty pixels.
+QImage imageOf(const PreviewPixels& pixels);
+// An image's pixels, as the bitmap reader gives its own.
+PreviewPixels pixelsOf(const QImage& image);
 
 class PreviewImage final : public QWidget {
     Q_OBJECT

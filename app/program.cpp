@@ -3,17 +3,17 @@
 #include <QApplication>
 #include <csignal>
 
+#include "app/about.h"
 #include "app/app_title.h"
+#include "app/fonts.h"
+#include "app/help.h"
 #include "app/main_form.h"
-#include "app/message_boxes.h"
 #include "app/qt_dialogs.h"
 #include "app/stop_signals.h"
+#include "app/url_opener.h"
 #include "resources/program_icon.h"
 #include "velmic/system_file_system.h"
-#include "windows/about.h"
-#include "windows/fonts.h"
-#include "windows/help.h"
-#include "windows/home_page.h"
+#include "window_core/message_box.h"
 
 namespace velmic {
 
@@ -44,7 +44,7 @@ int runProgram() {
         FormMain.attachWindows(FormAbout, FormHelp);
         QApplication::exec();
     } catch (const std::exception& error) {
-        dialogs.showBox(errorBox(title, QString::fromLocal8Bit(error.what())));
+        dialogs.showBox(errorBox(title.toStdString(), error.what()));
     }
     // A failure at start-up or in the loop has been shown to the user in the
     // error box, and the program then ends as it always does: with 0.

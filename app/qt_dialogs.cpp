@@ -5,8 +5,8 @@
 #include <QMessageBox>
 #include <QSettings>
 
+#include "app/window_placement.h"
 #include "resources/program_icon.h"
-#include "windows/window_placement.h"
 
 namespace velmic {
 
@@ -24,7 +24,7 @@ QtDialogs::QtDialogs() {
 }
 
 std::optional<QString> QtDialogs::runFileDialog(const FileDialogSetup& setup, const QString& initialName) {
-    QFileDialog dialog(QApplication::activeWindow(), setup.title);
+    QFileDialog dialog(QApplication::activeWindow(), QString::fromStdString(setup.title));
     dialog.setWindowIcon(programIcon());
     const bool saving = setup.purpose == FileDialogSetup::Purpose::Save;
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -35,8 +35,8 @@ std::optional<QString> QtDialogs::runFileDialog(const FileDialogSetup& setup, co
     // Qt's own dialog, never the desktop's: those (GTK's, KDE's, the portal's)
     // record the files chosen in the user's recent files.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    if (!setup.filter.isEmpty()) dialog.setNameFilter(setup.filter);
-    if (!setup.defaultSuffix.isEmpty()) dialog.setDefaultSuffix(setup.defaultSuffix);
+    if (!setup.filter.empty()) dialog.setNameFilter(QString::fromStdString(setup.filter));
+    if (!setup.defaultSuffix.empty()) dialog.setDefaultSuffix(QString::fromStdString(setup.defaultSuffix));
     if (!initialName.isEmpty()) dialog.selectFile(initialName);
     centreOnEveryShow(dialog);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -50,7 +50,8 @@ void QtDialogs::showBox(const MessageBoxSetup& box) {
     // Without a parent a box would show the window manager's generic icon.
     // A box is as large as its text needs, so it offers no maximise button
     // where the window manager takes the hint.
-    QMessageBox message(icon, box.caption, box.text, QMessageBox::Ok, nullptr,
+    QMessageBox message(icon, QString::fromStdString(box.caption), QString::fromStdString(box.text), QMessageBox::Ok,
+                        nullptr,
                         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                             Qt::WindowCloseButtonHint);
     message.setWindowIcon(programIcon());

@@ -34,3 +34,7 @@ if(TARGET velmic AND TARGET velmic_icon_png)
 
   install(FILES resources/velmic.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endif()
+
+# A Debian package of the program recommends Qt's Wayland plugin, without
+# which the window runs on Wayland desktops only through XWayland.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")

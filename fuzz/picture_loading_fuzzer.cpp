@@ -12,10 +12,11 @@
 #include <cstdint>
 #include <exception>
 
-#include "app/gui_error.h"
-#include "app/picture_loader.h"
+#include "app/qt_picture_decoder.h"
 #include "fuzz_check.h"
 #include "velmic/system_file_system.h"
+#include "window_core/command_failure.h"
+#include "window_core/picture_loader.h"
 
 using namespace velmic;
 using namespace velmic::fuzz;
@@ -38,11 +39,13 @@ void checkLoading(const QString& fileName, const QByteArray& bytes) {
     file.close();
     try {
         SystemFileSystem files;
-        const QImage picture = loadPicture(fileName, files, QSize(257, 257));
-        require(picture.isNull() || (picture.width() > 0 && picture.height() > 0),
+        QtPictureDecoder decoder;
+        const PreviewPixels picture = loadPicture(fileName.toStdString(), files, decoder, 257, 257);
+        require((picture.width == 0) == (picture.height == 0) &&
+                    picture.pixels.size() == std::size_t{picture.width} * picture.height,
                 "a loaded picture has pixels, or is the empty picture");
-    } catch (const GuiError& error) {
-        require(!error.message().isEmpty(), "a picture that cannot be loaded is told in words");
+    } catch (const CommandFailure& error) {
+        require(!error.message().empty(), "a picture that cannot be loaded is told in words");
     } catch (const std::exception& other) {
         fail(std::string("loading raised something other than the window's error: ") + other.what());
     }

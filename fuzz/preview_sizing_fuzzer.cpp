@@ -11,9 +11,9 @@
 #include <limits>
 #include <string>
 
-#include "app/preview_sizing.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
+#include "window_core/preview_sizing.h"
 
 using namespace velmic;
 using namespace velmic::fuzz;

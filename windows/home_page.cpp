@@ -1,14 +1,14 @@
-#include "home_page.h"
+#include "windows/home_page.h"
 
-#include "info_window_texts.h"
-
-#include <QDesktopServices>
-#include <QUrl>
+#include "velmic/text_template.h"
+#include "windows/info_window_texts.h"
 
 namespace velmic {
 
-QString homePageAddress() { return QString::fromUtf8(texts::kHomePageAddress); }
+std::string homePageAddress() { return texts::kHomePageAddress; }
 
-void DesktopUrlOpener::openUrl(const QString& address) { QDesktopServices::openUrl(QUrl(address)); }
+std::string aboutVersionLine() { return fillIn(texts::kVersionLine, {VELMIC_VERSION}); }
+
+std::string aboutEmailLine() { return fillIn(texts::kEmailLine, {texts::kContactAddress}); }
 
 }  // namespace velmic

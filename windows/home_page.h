@@ -1,28 +1,19 @@
+// The home page and the About window's lines that name the program, its
+// version and its maker. Texts in UTF-8.
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace velmic {
 
 // The maker's home page. The address is also the caption of the main
-// window's home-page menu item, so every place that shows or opens it asks
-// here.
-QString homePageAddress();
+// window's home-page menu item and of the About window's link, and both
+// open it, so every place that shows or opens it asks here.
+std::string homePageAddress();
 
-// Opens a web address with whatever the desktop uses for it. Windows take an
-// opener instead of calling the desktop directly, so tests can see the address
-// without a browser starting.
-class UrlOpener {
-public:
-    virtual ~UrlOpener() = default;
-    virtual void openUrl(const QString& address) = 0;
-};
-
-// Hands the address to the desktop's default handler. Whether a browser really
-// starts is the desktop's business: the outcome is deliberately not reported.
-class DesktopUrlOpener final : public UrlOpener {
-public:
-    void openUrl(const QString& address) override;
-};
+// "Version " and the program's version.
+std::string aboutVersionLine();
+// "Email: " and the maker's contact address.
+std::string aboutEmailLine();
 
 }  // namespace velmic

@@ -1,4 +1,4 @@
-// Every text the About and Help windows show, in one place.
+// Every text the About and Help windows show, in one place, in UTF-8.
 #pragma once
 
 namespace velmic::texts {

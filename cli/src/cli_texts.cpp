@@ -3,6 +3,7 @@
 #include <new>
 
 #include "velmic/carrier_assessment.h"
+#include "velmic/container_layout.h"
 #include "velmic/outcome.h"
 
 namespace velmic::cli {
@@ -54,17 +55,22 @@ bool hasCause(OutcomeKind kind) {
 
 }  // namespace
 
-std::string failureText(const Outcome& named) {
+std::string failureText(const Outcome& named, bool encrypted) {
     Outcome outcome = named;
     outcome.file = shownName(named.file);
     outcome.otherFile = shownName(named.otherFile);
-    return failureWords(outcome);
+    return failureWords(outcome, encrypted);
 }
 
-std::string failureWords(const Outcome& outcome) {
+std::string failureWords(const Outcome& outcome, bool encrypted) {
     switch (outcome.kind) {
     case OutcomeKind::OutputExists: return fillIn(texts::kOutputExists, {outcome.file});
     case OutcomeKind::TooLarge:
+        if (encrypted) {
+            return fillIn(texts::kEncryptedMessageTooLarge,
+                          {outcome.file, std::to_string(outcome.claimedLength - kContainerOverhead),
+                           std::to_string(outcome.claimedLength), outcome.otherFile, std::to_string(outcome.capacity)});
+        }
         return fillIn(texts::kMessageTooLarge, {outcome.file, std::to_string(outcome.claimedLength), outcome.otherFile,
                                                 std::to_string(outcome.capacity)});
     default: break;
@@ -135,7 +141,18 @@ std::vector<std::string> bitmapReportLines(const std::string& file, const Carrie
     }
     lines.push_back(visibleChangeLine(assessment));
     if (hiddenType) lines.push_back(hiddenTypeLine(*hiddenType));
+    if (hasContainerSignature(report.messageStart.data(), report.messageStart.size())) {
+        const auto iterations = encryptedIterations(report.messageStart);
+        lines.push_back(iterations ? fillIn(texts::kEncryptedLine, {std::to_string(*iterations)})
+                                   : std::string(texts::kEncryptedCutLine));
+    }
     return lines;
+}
+
+std::optional<std::uint32_t> encryptedIterations(const std::vector<std::uint8_t>& messageStart) {
+    if (!hasContainerSignature(messageStart.data(), messageStart.size())) return std::nullopt;
+    if (messageStart.size() < kContainerIterationsOffset + 4) return std::nullopt;
+    return containerIterations(messageStart.data());
 }
 
 std::string visibleChangeWarning(const std::string& carrier, const CarrierAssessment& assessment) {

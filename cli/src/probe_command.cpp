@@ -7,6 +7,7 @@
 #include "velmic/carrier_probe.h"
 #include "velmic/cli/cli_texts.h"
 #include "velmic/cli/exit_codes.h"
+#include "velmic/container_layout.h"
 #include "velmic/file_type.h"
 #include "velmic/outcome.h"
 
@@ -66,6 +67,10 @@ nlohmann::ordered_json jsonLine(const std::string& name, const CarrierFileProbe&
         line["hidden_type"] = hiddenType->mimeType;
         line["hidden_extension"] = nullptr;
         if (hiddenType->extension) line["hidden_extension"] = *hiddenType->extension;
+        // Read from the message's first bytes, which the carrier shows to anyone.
+        line["encrypted"] = hasContainerSignature(report.messageStart.data(), report.messageStart.size());
+        line["iterations"] = nullptr;
+        if (const auto iterations = encryptedIterations(report.messageStart)) line["iterations"] = *iterations;
     }
     return line;
 }

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <iostream>
 
+#include "velmic/cli/passphrase.h"
 #include "velmic/cli/run_cli.h"
 #include "velmic/stop_requests.h"
 
@@ -18,8 +19,9 @@ int runCliForProcess(int argc, const char* const* argv) {
     // reports, instead of the process being killed with its output half-made.
     ::signal(SIGXFSZ, SIG_IGN);
     const StopRequests requests;
-    const CliContext context{std::cout,     std::cerr, ::isatty(STDERR_FILENO) == 1,
-                             STDOUT_FILENO, nullptr,   [&requests] { return requests.requested(); }};
+    const CliContext context{std::cout,           std::cerr, ::isatty(STDERR_FILENO) == 1,
+                             STDOUT_FILENO,       nullptr,   [&requests] { return requests.requested(); },
+                             askOnProcessTerminal};
     return runCli(argc, argv, context);
 }
 

@@ -2,12 +2,15 @@
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "velmic/cli/cli_texts.h"
 #include "velmic/cli/output_by_type.h"
+#include "velmic/cli/passphrase.h"
 #include "velmic/cli/probe_command.h"
 #include "velmic/cli/standard_output.h"
 #include "velmic/cli/transfer_commands.h"
@@ -27,12 +30,38 @@ struct Arguments {
     bool force = false;
     bool sync = false;
     bool quiet = false;
+    bool askPassphrase = false;
+    std::string passphraseFile;
+};
+
+// The commands other than probe, once parsed.
+struct Commands {
+    CLI::App* hide;
+    CLI::App* reveal;
+    CLI::App* encrypt;
+    CLI::App* decrypt;
 };
 
 void addTransferOptions(CLI::App& command, Arguments& arguments) {
     command.add_flag("-f,--force", arguments.force, texts::kForceHelp);
     command.add_flag("--sync", arguments.sync, texts::kSyncHelp);
     command.add_flag("-q,--quiet", arguments.quiet, texts::kQuietHelp);
+}
+
+// --passphrase and --passphrase-file, one or the other.
+std::pair<CLI::Option*, CLI::Option*> addPassphraseOptions(CLI::App& command, Arguments& arguments,
+                                                           const char* askHelp) {
+    CLI::Option* ask = command.add_flag("--passphrase", arguments.askPassphrase, askHelp);
+    CLI::Option* file = command.add_option("--passphrase-file", arguments.passphraseFile, texts::kPassphraseFileHelp);
+    file->type_name("FILE");
+    ask->excludes(file);
+    return {ask, file};
+}
+
+// An output seen as it is written: a decrypted file must not go there, since
+// only its end proves it intact.
+bool writtenAsItComes(const std::string& output) {
+    return isStandardOutputName(output) || descriptorNamed(output).has_value();
 }
 
 // Help and version are answers (0); any other complaint of the parser is a usage error.
@@ -55,12 +84,59 @@ int revealByType(FileSystem& files, const std::string& carrier, const TransferSe
     return exitCode;
 }
 
+// hide, reveal, encrypt and decrypt: the passphrase first, when one is
+// needed, then the work.
+int runFileCommand(FileSystem& files, const Arguments& arguments, const Commands& commands, const CliContext& context) {
+    const bool withPassphrase = arguments.askPassphrase || !arguments.passphraseFile.empty();
+    const bool encrypting = commands.encrypt->parsed() || (commands.hide->parsed() && withPassphrase);
+    const bool decrypting = commands.decrypt->parsed() || (commands.reveal->parsed() && withPassphrase);
+    std::optional<SecretBytes> passphrase;
+    if (encrypting || decrypting) {
+        if (decrypting && writtenAsItComes(arguments.output)) {
+            context.err << fillIn(texts::kDecryptedToStream, {arguments.output}) << '\n';
+            return kExitFailure;
+        }
+        PassphraseResult given = arguments.passphraseFile.empty()
+                                     ? passphraseFromTerminal(context.askPassphrase, encrypting)
+                                     : passphraseFromFile(files, arguments.passphraseFile);
+        if (!given.passphrase) {
+            context.err << given.refusal << '\n';
+            return kExitFailure;
+        }
+        passphrase = std::move(given.passphrase);
+    }
+    const Encryption encryption{passphrase ? &*passphrase : nullptr};
+
+    StandardOutputFileSystem outputFiles(files, context.standardOutputFd);
+    TransferSettings settings;
+    settings.force = arguments.force;
+    settings.sync = arguments.sync;
+    settings.showProgress = context.errIsTerminal && !arguments.quiet;
+    settings.warn = !arguments.quiet;
+    settings.cancelRequested = context.cancelRequested;
+    if (commands.hide->parsed()) {
+        HideRequest request{arguments.carrier, arguments.message, arguments.output};
+        if (encrypting) request.encryption = &encryption;
+        return runHide(outputFiles, request, settings, context.err);
+    }
+    if (commands.reveal->parsed()) {
+        if (arguments.outputByType) return revealByType(files, arguments.carrier, settings, context);
+        RecoverRequest request{arguments.carrier, arguments.output};
+        if (decrypting) request.decryptWith = &*passphrase;
+        return runReveal(outputFiles, request, settings, context.err);
+    }
+    const CipherFileRequest request{arguments.message, arguments.output};
+    if (encrypting) return runEncrypt(outputFiles, request, encryption, settings, context.err);
+    return runDecrypt(outputFiles, request, *passphrase, settings, context.err);
+}
+
 }  // namespace
 
 int runCli(int argc, const char* const* argv, const CliContext& context) {
     CLI::App app{texts::kToolSummary, "velmic-cli"};
     app.set_version_flag("--version", fillIn(texts::kVersion, {VELMIC_VERSION}));
     app.require_subcommand(1);
+    app.footer(texts::kToolFooter);
 
     Arguments arguments;
     CLI::App* probe = app.add_subcommand("probe", texts::kProbeSummary);
@@ -72,15 +148,32 @@ int runCli(int argc, const char* const* argv, const CliContext& context) {
     hide->add_option("MESSAGE", arguments.message, texts::kMessageHelp)->required()->type_name("");
     hide->add_option("-o,--output", arguments.output, texts::kHideOutputHelp)->required()->type_name("OUTPUT");
     addTransferOptions(*hide, arguments);
+    addPassphraseOptions(*hide, arguments, texts::kHidePassphraseHelp);
 
     CLI::App* reveal = app.add_subcommand("reveal", texts::kRevealSummary);
     reveal->add_option("CARRIER", arguments.carrier, texts::kRevealCarrierHelp)->required()->type_name("");
     // A name given, or one made from the carrier's name and the hidden file's type.
     auto* revealOutput = reveal->add_option_group(texts::kRevealOutputGroup, texts::kRevealOutputGroupHelp);
     revealOutput->add_option("-o,--output", arguments.output, texts::kRevealOutputHelp)->type_name("OUTPUT");
-    revealOutput->add_flag("-O,--output-by-type", arguments.outputByType, texts::kOutputByTypeHelp);
+    CLI::Option* byType =
+        revealOutput->add_flag("-O,--output-by-type", arguments.outputByType, texts::kOutputByTypeHelp);
     revealOutput->require_option(1);
     addTransferOptions(*reveal, arguments);
+    const auto revealPassphrase = addPassphraseOptions(*reveal, arguments, texts::kRevealPassphraseHelp);
+    // The decrypted file's type is known only once it is decrypted.
+    byType->excludes(revealPassphrase.first)->excludes(revealPassphrase.second);
+
+    CLI::App* encrypt = app.add_subcommand("encrypt", texts::kEncryptSummary);
+    encrypt->add_option("FILE", arguments.message, texts::kEncryptFileHelp)->required()->type_name("");
+    encrypt->add_option("-o,--output", arguments.output, texts::kEncryptOutputHelp)->required()->type_name("OUTPUT");
+    addTransferOptions(*encrypt, arguments);
+    addPassphraseOptions(*encrypt, arguments, texts::kEncryptPassphraseHelp);
+
+    CLI::App* decrypt = app.add_subcommand("decrypt", texts::kDecryptSummary);
+    decrypt->add_option("FILE", arguments.message, texts::kDecryptFileHelp)->required()->type_name("");
+    decrypt->add_option("-o,--output", arguments.output, texts::kDecryptOutputHelp)->required()->type_name("OUTPUT");
+    addTransferOptions(*decrypt, arguments);
+    addPassphraseOptions(*decrypt, arguments, texts::kDecryptPassphraseHelp);
 
     try {
         app.parse(argc, argv);
@@ -95,21 +188,7 @@ int runCli(int argc, const char* const* argv, const CliContext& context) {
         exitCode = runProbe(files, arguments.probeFiles,
                             arguments.json ? ProbeFormat::JsonLines : ProbeFormat::Readable, context.out, context.err);
     } else {
-        StandardOutputFileSystem outputFiles(files, context.standardOutputFd);
-        TransferSettings settings;
-        settings.force = arguments.force;
-        settings.sync = arguments.sync;
-        settings.showProgress = context.errIsTerminal && !arguments.quiet;
-        settings.warn = !arguments.quiet;
-        settings.cancelRequested = context.cancelRequested;
-        if (hide->parsed()) {
-            exitCode =
-                runHide(outputFiles, {arguments.carrier, arguments.message, arguments.output}, settings, context.err);
-        } else if (!arguments.outputByType) {
-            exitCode = runReveal(outputFiles, {arguments.carrier, arguments.output}, settings, context.err);
-        } else {
-            exitCode = revealByType(files, arguments.carrier, settings, context);
-        }
+        exitCode = runFileCommand(files, arguments, {hide, reveal, encrypt, decrypt}, context);
     }
     // A report that never reached its reader is a failure, not a success;
     // a stream over a descriptor leaves the system's reason in errno.

@@ -24,12 +24,12 @@ struct Ending {
 // How the run ends, and its words. The codec reports what it can foresee as
 // an outcome; memory or threads running out reach here as an exception, and
 // by then the codec has removed its unfinished output.
-Ending attempt(const Operation& operation, const ProgressCallback& progress, const char* stoppedWords) {
+Ending attempt(const Operation& operation, const ProgressCallback& progress, const char* stoppedWords, bool encrypted) {
     try {
         const Outcome outcome = operation(progress);
         if (outcome.kind == OutcomeKind::DoneUnflushed) return {kExitUnflushed, unflushedText(outcome)};
         if (outcome.succeeded()) return {kExitSuccess, {}};
-        return {kExitFailure, failureText(outcome)};
+        return {kExitFailure, failureText(outcome, encrypted)};
     } catch (const std::exception& error) {
         return {kExitFailure, stoppedText(stoppedWords, error)};
     }
@@ -42,11 +42,13 @@ struct OperationWords {
 };
 constexpr OperationWords kHidingWords{texts::kHidingLabel, texts::kHidingStopped};
 constexpr OperationWords kRevealingWords{texts::kRevealingLabel, texts::kRevealingStopped};
+constexpr OperationWords kEncryptingWords{texts::kEncryptingLabel, texts::kEncryptingStopped};
+constexpr OperationWords kDecryptingWords{texts::kDecryptingLabel, texts::kDecryptingStopped};
 
 // warning, when there is one, goes out once the work begins, after every
 // check that could refuse it.
 int runTransfer(const OperationWords& words, const TransferSettings& settings, std::ostream& err,
-                const Operation& operation, const std::string& warning = {}) {
+                const Operation& operation, const std::string& warning = {}, bool encrypted = false) {
     ProgressBar bar(err, words.label, settings.showProgress);
     bool warned = warning.empty();
     const Ending ending = attempt(
@@ -57,7 +59,7 @@ int runTransfer(const OperationWords& words, const TransferSettings& settings, s
             bar.update(done, total);
             return !(settings.cancelRequested && settings.cancelRequested());
         },
-        words.stopped);
+        words.stopped, encrypted);
     bar.finish();
     if (!ending.words.empty()) err << ending.words << '\n';
     return ending.exitCode;
@@ -81,11 +83,13 @@ int runHide(FileSystem& files, HideRequest request, const TransferSettings& sett
         const CarrierFileProbe probed = probeCarrierFile(files, request.carrierName);
         if (probed.outcome.succeeded()) warning = visibleChangeWarning(request.carrierName, probed.report.assessment);
     }
-    // Hidden all the same, as the format says; the user is told what it means.
-    const bool emptyMessage = settings.warn && files.measure(request.messageName) == 0;
+    // Hidden all the same, as the format says; the user is told what it
+    // means. Encrypted, even an empty message fills a container.
+    const bool emptyMessage = settings.warn && request.encryption == nullptr && files.measure(request.messageName) == 0;
     const int exitCode = runTransfer(
         kHidingWords, settings, err,
-        [&](const ProgressCallback& progress) { return hideFile(files, request, progress); }, warning);
+        [&](const ProgressCallback& progress) { return hideFile(files, request, progress); }, warning,
+        request.encryption != nullptr);
     if (emptyMessage && exitCode != kExitFailure)
         err << emptyMessageWarning(request.messageName, request.saveName) << '\n';
     return exitCode;
@@ -98,6 +102,24 @@ int runReveal(FileSystem& files, RecoverRequest request, const TransferSettings&
     request.flush = flushFor(settings);
     return runTransfer(kRevealingWords, settings, err,
                        [&](const ProgressCallback& progress) { return recoverFile(files, request, progress); });
+}
+
+int runEncrypt(FileSystem& files, CipherFileRequest request, const Encryption& encryption,
+               const TransferSettings& settings, std::ostream& err) {
+    request.replace = replaceFor(settings);
+    request.flush = flushFor(settings);
+    return runTransfer(kEncryptingWords, settings, err, [&](const ProgressCallback& progress) {
+        return encryptFile(files, request, encryption, progress);
+    });
+}
+
+int runDecrypt(FileSystem& files, CipherFileRequest request, const SecretBytes& passphrase,
+               const TransferSettings& settings, std::ostream& err) {
+    request.replace = replaceFor(settings);
+    request.flush = flushFor(settings);
+    return runTransfer(kDecryptingWords, settings, err, [&](const ProgressCallback& progress) {
+        return decryptFile(files, request, passphrase, progress);
+    });
 }
 
 }  // namespace velmic::cli

@@ -1,11 +1,12 @@
 #include "velmic/engine.h"
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 #include <vector>
 
-#include "block_pipe.h"
+#include "block_bytes.h"
+#include "decrypting_output.h"
+#include "encrypting_input.h"
 #include "header_bytes.h"
 #include "velmic/carrier_layout.h"
 #include "velmic/carrier_probe.h"
@@ -18,11 +19,6 @@ namespace {
 // the write; large enough that system calls cost little.
 constexpr std::size_t kCarrierBlockSize = 256 * 1024;
 constexpr std::size_t kMessageBlockSize = kCarrierBlockSize / kCarrierBytesPerMessageByte;
-// Blocks in flight between the thread that reads and the one that writes.
-constexpr std::size_t kBlocksInFlight = 4;
-// Recovery's reading thread hands over the message gathered from eight
-// carrier blocks at a time, so that the threads seldom have to wake each other.
-constexpr std::size_t kGatheredBlockSize = 8 * kMessageBlockSize;
 // The untouched tail is copied by the kernel in pieces of this size, so that
 // progress is still reported and a cancel is still heard.
 constexpr std::int64_t kKernelCopyPiece = 16 * 1024 * 1024;
@@ -138,35 +134,6 @@ Outcome copyRest(InputFile& carrier, OutputFile& output, std::int64_t expected, 
     return atEnd(carrier) ? Outcome::done() : outcomes.carrierUnreadable();
 }
 
-// Runs produce on this thread while a second one writes, in order, the
-// blocks it hands through the pipe, so that the writes overlap with reading
-// and the bit work. A pipe that refuses a block means the writer failed.
-Outcome produceWhileWriting(OutputFile& output, std::size_t blockSize, const RunOutcomes& outcomes,
-                            const std::function<Outcome(detail::BlockPipe&)>& produce) {
-    detail::BlockPipe pipe(blockSize, kBlocksInFlight);
-    bool writeFailed = false;
-    Outcome produced;
-    {
-        detail::PipeWorker writer(pipe, [&] {
-            while (detail::Block* block = pipe.take()) {
-                if (!output.write(block->bytes.data(), block->size)) {
-                    writeFailed = true;
-                    pipe.stop();
-                    return;
-                }
-                pipe.release(block);
-            }
-        });
-        produced = produce(pipe);
-        if (produced.succeeded()) {
-            pipe.finish();
-            writer.wait();
-        }
-    }
-    if (writeFailed) return outcomes.outputUnwritable();
-    return produced;
-}
-
 // The inputs of a hiding, opened, with the sizes they measured and the
 // carrier's header.
 struct HideInputs {
@@ -176,7 +143,20 @@ struct HideInputs {
     std::int64_t messageSize = -1;
     std::vector<std::uint8_t> header = std::vector<std::uint8_t>(static_cast<std::size_t>(CarrierHeaderSize));
     std::int64_t headerRead = 0;  // how many header bytes the carrier held
+    // The message as it is hidden, when that is its encrypted container.
+    detail::EncryptingInput* encrypting = nullptr;
 };
+
+// The message as it is hidden: the file itself or its encrypted container.
+Outcome openMessage(FileSystem& files, const std::string& name, const Encryption* encryption, HideInputs& inputs) {
+    if (Outcome refused = openInput(files, name, inputs.message); !refused.succeeded()) return refused;
+    if (encryption) {
+        auto encrypting = std::make_unique<detail::EncryptingInput>(std::move(inputs.message), *encryption);
+        inputs.encrypting = encrypting.get();
+        inputs.message = std::move(encrypting);
+    }
+    return Outcome::done();
+}
 
 Outcome testCapacity(const HideInputs& inputs, const RunOutcomes& outcomes) {
     if (carrierCanHold(inputs.carrierSize, inputs.messageSize)) return Outcome::done();
@@ -202,12 +182,15 @@ Outcome readCarrierHeader(HideInputs& inputs, bool requireBitmap, const RunOutco
 
 // The window's order: both sizes measured by name and the capacity tested
 // before anything is opened. What is opened must then be what was measured.
-Outcome measureThenOpen(FileSystem& files, HideInputs& inputs, const RunOutcomes& outcomes) {
+Outcome measureThenOpen(FileSystem& files, HideInputs& inputs, const Encryption* encryption,
+                        const RunOutcomes& outcomes) {
     inputs.carrierSize = files.measure(outcomes.carrier);
     inputs.messageSize = files.measure(outcomes.message);
+    if (encryption) inputs.messageSize = encryptedSize(inputs.messageSize);
     if (Outcome refused = testCapacity(inputs, outcomes); !refused.succeeded()) return refused;
     if (Outcome refused = openInput(files, outcomes.carrier, inputs.carrier); !refused.succeeded()) return refused;
-    if (Outcome refused = openInput(files, outcomes.message, inputs.message); !refused.succeeded()) return refused;
+    if (Outcome refused = openMessage(files, outcomes.message, encryption, inputs); !refused.succeeded())
+        return refused;
     // A message that could not be measured cannot be hidden, even if it opens now.
     if (inputs.messageSize < 0) return Outcome::of(OutcomeKind::CantOpen, outcomes.message);
     if (inputs.carrier->length() != inputs.carrierSize) return outcomes.carrierUnreadable();
@@ -217,9 +200,11 @@ Outcome measureThenOpen(FileSystem& files, HideInputs& inputs, const RunOutcomes
 
 // The first real problem: an input that cannot be opened, then a carrier
 // that is no bitmap, then the capacity.
-Outcome openThenMeasure(FileSystem& files, HideInputs& inputs, bool requireBitmap, const RunOutcomes& outcomes) {
+Outcome openThenMeasure(FileSystem& files, HideInputs& inputs, bool requireBitmap, const Encryption* encryption,
+                        const RunOutcomes& outcomes) {
     if (Outcome refused = openInput(files, outcomes.carrier, inputs.carrier); !refused.succeeded()) return refused;
-    if (Outcome refused = openInput(files, outcomes.message, inputs.message); !refused.succeeded()) return refused;
+    if (Outcome refused = openMessage(files, outcomes.message, encryption, inputs); !refused.succeeded())
+        return refused;
     inputs.carrierSize = inputs.carrier->length();
     inputs.messageSize = inputs.message->length();
     if (inputs.carrierSize < 0) return outcomes.carrierUnreadable();
@@ -228,29 +213,27 @@ Outcome openThenMeasure(FileSystem& files, HideInputs& inputs, bool requireBitma
     return testCapacity(inputs, outcomes);
 }
 
-// Lays the message into the payload area behind the header and hands the
-// blocks to the writer.
-Outcome layCarrierAndMessage(HideInputs& inputs, detail::BlockPipe& pipe, const RunOutcomes& outcomes,
-                             Progress& progress) {
-    detail::Block* header = pipe.acquire();
-    if (!header) return outcomes.outputUnwritable();
-    std::copy(inputs.header.begin(), inputs.header.end(), header->bytes.data());
-    writeField(&header->bytes[kHiddenLengthOffset], static_cast<std::uint32_t>(inputs.messageSize));
-    header->size = inputs.header.size();
-    pipe.push(header);
+// Writes the header with the message's length, then lays the message into
+// the payload area block by block. One thread reads, lays and writes each
+// block while it is still in that core's cache: a writer thread on the other
+// core would have to fetch every carrier byte from this one, and on two busy
+// cores the hand-overs and the second thread's share of them cost more than
+// the overlap saves.
+Outcome layCarrierAndMessage(HideInputs& inputs, OutputFile& output, const RunOutcomes& outcomes, Progress& progress) {
+    std::vector<std::uint8_t> header = inputs.header;
+    writeField(&header[kHiddenLengthOffset], static_cast<std::uint32_t>(inputs.messageSize));
+    if (!output.write(header.data(), header.size())) return outcomes.outputUnwritable();
     if (!progress.advance(CarrierHeaderSize)) return outcomes.cancelled();
 
-    std::vector<std::uint8_t> messageBlock(kMessageBlockSize);
+    detail::BlockBytes carrierBlock(kCarrierBlockSize);
+    detail::BlockBytes messageBlock(kMessageBlockSize);
     for (std::int64_t remaining = inputs.messageSize; remaining > 0;) {
         const std::size_t chunk = messageChunk(remaining);
         const std::size_t carrierChunk = chunk * kCarrierBytesPerMessageByte;
-        detail::Block* block = pipe.acquire();
-        if (!block) return outcomes.outputUnwritable();
         if (!readExactly(*inputs.message, messageBlock.data(), chunk)) return outcomes.messageUnreadable();
-        if (!readExactly(*inputs.carrier, block->bytes.data(), carrierChunk)) return outcomes.carrierUnreadable();
-        embedMessage(messageBlock.data(), chunk, block->bytes.data());
-        block->size = carrierChunk;
-        pipe.push(block);
+        if (!readExactly(*inputs.carrier, carrierBlock.data(), carrierChunk)) return outcomes.carrierUnreadable();
+        embedMessage(messageBlock.data(), chunk, carrierBlock.data());
+        if (!output.write(carrierBlock.data(), carrierChunk)) return outcomes.outputUnwritable();
         remaining -= static_cast<std::int64_t>(chunk);
         if (!progress.advance(static_cast<std::int64_t>(carrierChunk))) return outcomes.cancelled();
     }
@@ -258,63 +241,26 @@ Outcome layCarrierAndMessage(HideInputs& inputs, detail::BlockPipe& pipe, const 
     return atEnd(*inputs.message) ? Outcome::done() : outcomes.messageUnreadable();
 }
 
-// Reads the payload area block by block into one buffer that stays in the
-// cache and gathers the message bits from each block into the pipe's blocks;
-// false when the carrier cannot be read.
-bool gatherMessage(InputFile& carrier, std::int64_t messageSize, detail::BlockPipe& pipe) {
+// Recovers the message on this thread, as hiding lays it: each carrier block
+// is read and gathered while it is in this core's cache, and the message it
+// held is written at once, so that progress tells what is written and a
+// cancel is heard after every block. A second thread that gathered while
+// this one wrote was tried: on two busy cores its hand-overs cost more
+// processor time than the overlap saved.
+Outcome gatherAndWrite(InputFile& carrier, OutputFile& output, std::int64_t messageSize, const RunOutcomes& outcomes,
+                       Progress& progress) {
     detail::BlockBytes carrierBlock(kCarrierBlockSize);
+    detail::BlockBytes messageBlock(kMessageBlockSize);
     for (std::int64_t remaining = messageSize; remaining > 0;) {
-        detail::Block* gathered = pipe.acquire();
-        if (!gathered) return true;  // the writing side stopped
-        gathered->size = 0;
-        while (remaining > 0 && gathered->size < kGatheredBlockSize) {
-            const std::size_t chunk = messageChunk(remaining);
-            if (!readExactly(carrier, carrierBlock.data(), chunk * kCarrierBytesPerMessageByte)) return false;
-            extractMessage(carrierBlock.data(), chunk, &gathered->bytes[gathered->size]);
-            gathered->size += chunk;
-            remaining -= static_cast<std::int64_t>(chunk);
-        }
-        pipe.push(gathered);
-    }
-    return true;
-}
-
-// Writes the gathered message as it comes through the pipe, reporting the
-// progress of what is written, one carrier block's worth at a time.
-Outcome writeMessage(OutputFile& output, detail::BlockPipe& pipe, const RunOutcomes& outcomes, Progress& progress) {
-    while (detail::Block* gathered = pipe.take()) {
-        for (std::size_t offset = 0; offset < gathered->size; offset += kMessageBlockSize) {
-            const std::size_t piece = std::min(kMessageBlockSize, gathered->size - offset);
-            if (!output.write(&gathered->bytes[offset], piece)) return outcomes.outputUnwritable();
-            if (!progress.advance(static_cast<std::int64_t>(piece * kCarrierBytesPerMessageByte))) {
-                return outcomes.cancelled();
-            }
-        }
-        pipe.release(gathered);
+        const std::size_t chunk = messageChunk(remaining);
+        const std::size_t carrierChunk = chunk * kCarrierBytesPerMessageByte;
+        if (!readExactly(carrier, carrierBlock.data(), carrierChunk)) return outcomes.carrierUnreadable();
+        extractMessage(carrierBlock.data(), chunk, messageBlock.data());
+        if (!output.write(messageBlock.data(), chunk)) return outcomes.outputUnwritable();
+        remaining -= static_cast<std::int64_t>(chunk);
+        if (!progress.advance(static_cast<std::int64_t>(carrierChunk))) return outcomes.cancelled();
     }
     return Outcome::done();
-}
-
-// Recovers the message on two threads: a second one reads and gathers, so
-// that the carrier's bytes stay in the cache of the core that reads them and
-// only the message, an eighth as many bytes, crosses to this one, which
-// writes it and reports the progress (on the caller's thread, as callers
-// expect).
-Outcome gatherWhileWriting(InputFile& carrier, OutputFile& output, std::int64_t messageSize,
-                           const RunOutcomes& outcomes, Progress& progress) {
-    detail::BlockPipe pipe(kGatheredBlockSize, kBlocksInFlight);
-    bool readFailed = false;
-    Outcome written;
-    {
-        detail::PipeWorker gatherer(pipe, [&] {
-            readFailed = !gatherMessage(carrier, messageSize, pipe);
-            pipe.finish();
-        });
-        written = writeMessage(output, pipe, outcomes, progress);
-        if (written.succeeded()) gatherer.wait();
-    }
-    if (written.succeeded() && readFailed) return outcomes.carrierUnreadable();
-    return written;
 }
 
 // A read or write failure with the system's reason, asked of the file
@@ -334,8 +280,9 @@ Outcome withFileCause(Outcome outcome, const RunOutcomes& outcomes, const InputF
 
 Outcome hideInto(FileSystem& files, const HideRequest& request, const ProgressCallback& onProgress,
                  const RunOutcomes& outcomes, HideInputs& inputs, std::unique_ptr<OutputFile>& output) {
-    const Outcome opened = request.openInputsFirst ? openThenMeasure(files, inputs, request.requireBitmap, outcomes)
-                                                   : measureThenOpen(files, inputs, outcomes);
+    const Outcome opened = request.openInputsFirst
+                               ? openThenMeasure(files, inputs, request.requireBitmap, request.encryption, outcomes)
+                               : measureThenOpen(files, inputs, request.encryption, outcomes);
     if (!opened.succeeded()) return opened;
     const OutputPolicy policy{request.replace, request.flush, {inputs.carrier.get(), inputs.message.get()}};
     if (Outcome refused = createOutput(files, policy, outcomes, output); !refused.succeeded()) return refused;
@@ -349,10 +296,12 @@ Outcome hideInto(FileSystem& files, const HideRequest& request, const ProgressCa
 
     Progress progress(onProgress, inputs.carrierSize);
     if (!progress.start()) return outcomes.cancelled();
-    const Outcome laid = produceWhileWriting(*output, kCarrierBlockSize, outcomes, [&](detail::BlockPipe& pipe) {
-        return layCarrierAndMessage(inputs, pipe, outcomes, progress);
-    });
-    if (!laid.succeeded()) return laid;
+    const Outcome laid = layCarrierAndMessage(inputs, *output, outcomes, progress);
+    if (!laid.succeeded()) {
+        if (inputs.encrypting && inputs.encrypting->cipherFailed())
+            return Outcome::of(OutcomeKind::CipherFailed, request.messageName);
+        return laid;
+    }
 
     const std::int64_t tailSize =
         inputs.carrierSize - CarrierHeaderSize - kCarrierBytesPerMessageByte * inputs.messageSize;
@@ -361,17 +310,12 @@ Outcome hideInto(FileSystem& files, const HideRequest& request, const ProgressCa
     return commit(*output, outcomes, OutcomeKind::Done);
 }
 
-Outcome recoverInto(FileSystem& files, const RecoverRequest& request, const ProgressCallback& onProgress,
-                    const RunOutcomes& outcomes, std::unique_ptr<InputFile>& carrier,
-                    std::unique_ptr<OutputFile>& output) {
-    if (Outcome refused = openInput(files, request.carrierName, carrier); !refused.succeeded()) return refused;
-    const OutputPolicy policy{request.replace, request.flush, {carrier.get()}};
-    if (Outcome refused = createOutput(files, policy, outcomes, output); !refused.succeeded()) return refused;
-
+Outcome recoverInto(InputFile& carrier, OutputFile& output, const RecoverRequest& request, const RunOutcomes& outcomes,
+                    const ProgressCallback& onProgress) {
     std::vector<std::uint8_t> header(static_cast<std::size_t>(CarrierHeaderSize));
     const std::int64_t headerRead =
-        detail::readHeaderBytes(*carrier, header.data(), static_cast<std::size_t>(kHiddenLengthEnd));
-    const std::int64_t carrierSize = carrier->length();
+        detail::readHeaderBytes(carrier, header.data(), static_cast<std::size_t>(kHiddenLengthEnd));
+    const std::int64_t carrierSize = carrier.length();
     if (carrierSize < 0) return outcomes.carrierUnreadable();
     if (Outcome refused = checkCarrierHeader(headerRead, carrierSize, header.data(), request.requireBitmap, outcomes);
         !refused.succeeded())
@@ -379,7 +323,7 @@ Outcome recoverInto(FileSystem& files, const RecoverRequest& request, const Prog
     const std::int32_t hiddenLength = readField(&header[kHiddenLengthOffset]);
     if (hiddenLength == 0) {
         if (request.requireMessage) return Outcome::of(OutcomeKind::NoMessage, request.carrierName);
-        return commit(*output, outcomes, OutcomeKind::NothingHidden);
+        return commit(output, outcomes, OutcomeKind::NothingHidden);
     }
     // A foreign file can claim any length; only what the carrier can hold is real.
     if (!hiddenLengthPlausible(hiddenLength, carrierSize)) {
@@ -389,13 +333,13 @@ Outcome recoverInto(FileSystem& files, const RecoverRequest& request, const Prog
     const std::int64_t messageSize = hiddenLength;
     Progress progress(onProgress, CarrierHeaderSize + kCarrierBytesPerMessageByte * messageSize);
     if (!progress.start()) return outcomes.cancelled();
-    if (!readExactly(*carrier, header.data() + kHiddenLengthEnd, header.size() - kHiddenLengthEnd))
+    if (!readExactly(carrier, header.data() + kHiddenLengthEnd, header.size() - kHiddenLengthEnd))
         return outcomes.carrierUnreadable();
     if (!progress.advance(CarrierHeaderSize)) return outcomes.cancelled();
 
-    const Outcome gathered = gatherWhileWriting(*carrier, *output, messageSize, outcomes, progress);
+    const Outcome gathered = gatherAndWrite(carrier, output, messageSize, outcomes, progress);
     if (!gathered.succeeded()) return gathered;
-    return commit(*output, outcomes, OutcomeKind::Done);
+    return commit(output, outcomes, OutcomeKind::Done);
 }
 
 }  // namespace
@@ -411,9 +355,17 @@ Outcome hideFile(FileSystem& files, const HideRequest& request, const ProgressCa
 Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const ProgressCallback& onProgress) {
     const RunOutcomes outcomes{request.carrierName, {}, request.saveName};
     std::unique_ptr<InputFile> carrier;
+    if (Outcome refused = openInput(files, request.carrierName, carrier); !refused.succeeded()) return refused;
     std::unique_ptr<OutputFile> output;
-    const Outcome outcome = recoverInto(files, request, onProgress, outcomes, carrier, output);
-    return withFileCause(outcome, outcomes, carrier.get(), nullptr, output.get());
+    const OutputPolicy policy{request.replace, request.flush, {carrier.get()}};
+    if (Outcome refused = createOutput(files, policy, outcomes, output); !refused.succeeded()) return refused;
+    if (!request.decryptWith)
+        return withFileCause(recoverInto(*carrier, *output, request, outcomes, onProgress), outcomes, carrier.get(),
+                             nullptr, output.get());
+    detail::DecryptingOutput decrypting(std::move(output), *request.decryptWith);
+    return withFileCause(
+        decrypting.explained(recoverInto(*carrier, decrypting, request, outcomes, onProgress), request.carrierName),
+        outcomes, carrier.get(), nullptr, &decrypting);
 }
 
 }  // namespace velmic

@@ -1,5 +1,7 @@
 #include "velmic/outcome.h"
 
+#include "velmic/container_layout.h"
+
 namespace velmic {
 
 std::string outcomeText(const Outcome& outcome) {
@@ -21,6 +23,18 @@ std::string outcomeText(const Outcome& outcome) {
                " hidden bytes but can hold at most " + std::to_string(outcome.capacity);
     case OutcomeKind::NoMessage: return outcome.file + " holds no message";
     case OutcomeKind::NotBitmap: return "File " + outcome.file + " is not a BITMAP file!";
+    case OutcomeKind::NotEncrypted:
+        return outcome.file + " holds no encrypted message: it does not start with VLMCENC1";
+    case OutcomeKind::EncryptionCut:
+        return "The encrypted message in " + outcome.file + " is cut short: it is shorter than its " +
+               std::to_string(kContainerOverhead) + " bytes of header and tag";
+    case OutcomeKind::IterationsOutOfRange:
+        return "The encrypted message in " + outcome.file + " is damaged: its iteration count, " +
+               std::to_string(outcome.claimedLength) + ", is outside " + std::to_string(kMinIterations) + " to " +
+               std::to_string(kMaxIterations);
+    case OutcomeKind::NotAuthentic:
+        return "Wrong passphrase, or the encrypted message in " + outcome.file + " is damaged or cut short";
+    case OutcomeKind::CipherFailed: return "The system's cryptography failed while working on " + outcome.file;
     }
     return {};
 }

@@ -47,7 +47,7 @@ public:
     // The size measure() reports for name, whatever the file holds.
     void setMeasuredSize(const std::string& name, std::int64_t size) { m_measuredSizes[name] = size; }
 
-    // Whether any failure set struck; it may strike on the engine's writer thread.
+    // Whether any failure set struck; it may strike on the thread that runs the engine.
     bool faultStruck() const { return m_faultStruck; }
     void noteFaultStruck() { m_faultStruck = true; }
 

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -27,6 +28,14 @@ bool callUnsupported(int error) { return error == EINVAL || error == ENOSYS || e
 
 // What fchmod(2) answers where the file system keeps no permission bits.
 bool permissionsNotHeld(int error) { return error == ENOSYS || error == EOPNOTSUPP || error == EPERM; }
+
+// A replacement is handed to the disk a piece at a time as it grows. Left
+// whole, it would be handed over inside the rename (ext4 starts writing a
+// replacement back there), and freeing the file it replaces would then wait
+// behind all of it on the way to the disk. An output that replaces nothing
+// is left to the system's own write-back, as cp leaves its copy: starting
+// it early only makes the program wait for a disk that nothing else needs.
+constexpr std::int64_t kWriteBehindPiece = 8 * 1024 * 1024;
 
 // The mask of the process, read without changing it (other threads may be
 // creating files); when the system does not tell, it is set and put back.
@@ -80,6 +89,7 @@ public:
           m_replace(policy.replace),
           m_flush(policy.flush == Flush::Always || (policy.flush == Flush::WhenReplacing && m_target.replaces())),
           m_permissions(finalPermissions(m_target, policy)),
+          m_writeBehind(m_target.replaces()),
           m_calls(calls) {
         if (!unnamed()) m_leftover = LeftoverName(m_target.folder.get(), m_temporaryName);
     }
@@ -90,9 +100,12 @@ public:
     }
 
     bool write(const std::uint8_t* data, std::size_t size) override {
-        if (writeAll(m_file.get(), data, size)) return true;
-        noteError();
-        return false;
+        if (!writeAll(m_file.get(), data, size)) {
+            noteError();
+            return false;
+        }
+        wrote(static_cast<std::int64_t>(size));
+        return true;
     }
 
     SystemError lastError() const override { return m_error; }
@@ -103,7 +116,10 @@ public:
         for (;;) {
             const ssize_t copied =
                 ::copy_file_range(*source, nullptr, m_file.get(), nullptr, static_cast<std::size_t>(maxBytes), 0);
-            if (copied >= 0) return {CopyResult::Status::Copied, copied};
+            if (copied >= 0) {
+                wrote(copied);
+                return {CopyResult::Status::Copied, copied};
+            }
             if (errno == EINTR) continue;
             if (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP || errno == EBADF) {
                 m_kernelCopyUnsupported = true;
@@ -240,6 +256,20 @@ private:
         return !unnamed();
     }
 
+    // Starts writing back each whole piece of a replacement. Only a hint:
+    // where the system cannot, the output is written back as it would have
+    // been anyway.
+    void wrote(std::int64_t bytes) {
+        m_written += bytes;
+        while (m_writeBehind && m_writeBackStarted + kWriteBehindPiece <= m_written) {
+            if (::sync_file_range(m_file.get(), m_writeBackStarted, kWriteBehindPiece, SYNC_FILE_RANGE_WRITE) != 0) {
+                m_writeBehind = false;
+                return;
+            }
+            m_writeBackStarted += kWriteBehindPiece;
+        }
+    }
+
     OutputStatus placed() {
         m_leftover.forget();
         m_temporaryName.clear();
@@ -261,10 +291,13 @@ private:
     Replace m_replace;
     bool m_flush;
     mode_t m_permissions;
+    bool m_writeBehind;  // until the system says it cannot
     PlacementCalls& m_calls;
     bool m_committed = false;
     bool m_kernelCopyUnsupported = false;
     SystemError m_error;
+    std::int64_t m_written = 0;
+    std::int64_t m_writeBackStarted = 0;  // bytes from the start whose write-back has begun
 };
 
 bool unnamedUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }

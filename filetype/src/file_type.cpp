@@ -2,9 +2,15 @@
 
 #include <magic.h>
 
+#include "velmic/container_layout.h"
+
 namespace velmic {
 
 std::string FileType::name() const { return description.substr(0, description.find(',')); }
+
+FileType encryptedMessageType() {
+    return {kEncryptedMessageMimeType, kEncryptedMessageDescription, kEncryptedMessageExtension};
+}
 
 FileTypeRecognizer::FileTypeRecognizer() : FileTypeRecognizer(Sources{}) {}
 
@@ -24,6 +30,8 @@ FileTypeRecognizer::~FileTypeRecognizer() {
 }
 
 FileType FileTypeRecognizer::recognise(const std::uint8_t* bytes, std::size_t size) {
+    // Our own container is known without libmagic, which has never heard of it.
+    if (hasContainerSignature(bytes, size)) return encryptedMessageType();
     FileType type;
     if (m_cookie == nullptr) return type;
     // The same loaded database answers both questions; only the form of the answer changes.

@@ -62,8 +62,13 @@ CliResult runInProcess(const std::vector<std::string>& args, const InProcessOpti
     std::ostringstream err;
     std::vector<std::string> storage = args;
     const auto argv = argumentVector("velmic-cli", storage);
-    const cli::CliContext context{
-        out, err, options.errIsTerminal, ::fileno(piped.get()), options.files, options.cancelRequested};
+    const cli::CliContext context{out,
+                                  err,
+                                  options.errIsTerminal,
+                                  ::fileno(piped.get()),
+                                  options.files,
+                                  options.cancelRequested,
+                                  options.askPassphrase};
 
     CliResult result;
     result.exitCode = cli::runCli(static_cast<int>(storage.size()), argv.data(), context);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bmp_fixture.h"
+#include "velmic/cli/passphrase.h"
 #include "velmic/file_io.h"
 
 namespace velmic::test {
@@ -28,6 +29,8 @@ struct InProcessOptions {
     bool errIsTerminal = false;
     FileSystem* files = nullptr;
     std::function<bool()> cancelRequested;
+    // Answers a passphrase prompt; none: there is no terminal.
+    cli::AskOnTerminal askPassphrase;
 };
 
 // Names a parameterised test after the "name" of its table row.

@@ -93,6 +93,9 @@ json rgb24(json line) { return assessed(std::move(line), 24, "none", 54); }
 json withHiddenType(json line, const char* type, json extension) {
     line["hidden_type"] = type;
     line["hidden_extension"] = extension;
+    // None of these messages is encrypted; passphrase_test.cpp probes one that is.
+    line["encrypted"] = false;
+    line["iterations"] = nullptr;
     return line;
 }
 

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <memory>
 
 #include "bmp_fixture.h"
 #include "folder_snapshot.h"
@@ -438,6 +439,53 @@ TEST(NoProcTest, OutputsAreMadeAndReplacedWithoutProc) {
     EXPECT_EQ(readFileBytes(folder.path("existing")), kNew);
     EXPECT_EQ(snapshotOf(folder.path("")).size(), 2u);
 }
+
+// --- Large outputs ----------------------------------------------------------------
+
+Bytes patterned(std::size_t size, unsigned seed) {
+    Bytes bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * seed + i / 65521);
+    return bytes;
+}
+
+// An output is handed to the disk a piece at a time as it grows. Written in
+// uneven pieces and copied by the kernel across the pieces' edges, it must
+// still arrive whole, with each kind of temporary file.
+class LargeOutputTest : public testing::TestWithParam<Temporary> {};
+
+TEST_P(LargeOutputTest, ArrivesWholeFromWritesAndKernelCopies) {
+    RecordingCalls calls(GetParam());
+    SystemFileSystem files(calls);
+    Folder folder;
+    const Bytes source = patterned(7 * 1024 * 1024 + 5, 131);
+    folder.file("source", source);
+    folder.file("out");
+    CreatedOutput output = files.createOutput(folder.path("out"), {Replace::Allowed, Flush::Never, {}});
+    ASSERT_TRUE(output.file);
+    Bytes expected;
+    const Bytes piece = patterned(1000003, 7);
+    for (int i = 0; i < 20; ++i) {
+        ASSERT_TRUE(output.file->write(piece.data(), piece.size()));
+        expected.insert(expected.end(), piece.begin(), piece.end());
+    }
+    const std::unique_ptr<InputFile> input = files.openForReading(folder.path("source"));
+    ASSERT_TRUE(input);
+    for (std::size_t copied = 0; copied < source.size();) {
+        const auto copy = output.file->copyFrom(*input, 3 * 1024 * 1024);
+        ASSERT_EQ(copy.status, OutputFile::CopyResult::Status::Copied);
+        ASSERT_GT(copy.bytes, 0);
+        copied += static_cast<std::size_t>(copy.bytes);
+    }
+    expected.insert(expected.end(), source.begin(), source.end());
+    ASSERT_TRUE(output.file->write(kNew.data(), kNew.size()));
+    expected.insert(expected.end(), kNew.begin(), kNew.end());
+    ASSERT_EQ(output.file->commit(), OutputStatus::Ready);
+    EXPECT_EQ(readFileBytes(folder.path("out")), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LargeOutputTest,
+                         testing::Values(Temporary::Unnamed, Temporary::Named, Temporary::NamedWithoutNoReplace),
+                         [](const auto& test) { return temporaryName(test.param); });
 
 }  // namespace
 }  // namespace velmic::test

@@ -113,5 +113,24 @@ TEST(FileTypeRecognizer, AsksForTheWholeDescription) {
     EXPECT_EQ(type.name(), "PDF document");
 }
 
+// The window's tooltip and save dialog take the name and extension from here.
+TEST(FileTypeRecognizer, TellsAnEncryptedMessageByItsSignatureEvenWithoutItsDatabase) {
+    test::ScratchDir dir;
+    FileTypeRecognizer withDatabase;
+    FileTypeRecognizer withoutDatabase({dir.file("no-such-database"), kSystemMimeTable});
+    Bytes container = test::patternBytes(200, 3);
+    std::memcpy(container.data(), "VLMCENC1", 8);
+    for (FileTypeRecognizer* recognizer : {&withDatabase, &withoutDatabase}) {
+        const FileType type = recognizer->recognise(container.data(), container.size());
+        EXPECT_EQ(type.name(), "Velmic encrypted message");
+        EXPECT_EQ(type.mimeType, "application/x-velmic-encrypted");
+        EXPECT_EQ(type.extension, "vlmc");
+        EXPECT_TRUE(type.known());
+    }
+    // One changed byte of the signature is any other data.
+    container[7] = '2';
+    EXPECT_NE(withDatabase.recognise(container.data(), container.size()).name(), "Velmic encrypted message");
+}
+
 }  // namespace
 }  // namespace velmic

@@ -6,10 +6,10 @@
 #include <QImageWriter>
 #include <QTest>
 
-#include "app/picture_loader.h"
 #include "bitmap_builder.h"
 #include "qt_bitmap_oracle.h"
 #include "qt_bytes.h"
+#include "qt_pictures.h"
 #include "velmic/system_file_system.h"
 
 using velmic::test::asQByteArray;
@@ -182,7 +182,7 @@ void BitmapAgainstQtTest::fullSizePreviewIsQtsPicture() {
     QImage qt(name, "bmp");
     QVERIFY(!qt.isNull());
     velmic::SystemFileSystem files;
-    const QImage shown = velmic::loadPicture(name, files, qt.size());
+    const QImage shown = velmic::test::loadPicture(name, files, qt.size());
     const QImage::Format format = qt.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32;
     QCOMPARE(shown.convertToFormat(format), qt.convertToFormat(format));
 }

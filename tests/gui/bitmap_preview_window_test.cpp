@@ -7,11 +7,12 @@
 #include <QFileInfo>
 #include <QTest>
 
-#include "app/bitmap_picture.h"
 #include "app/preview_image.h"
 #include "bitmap_builder.h"
 #include "main_window_harness.h"
 #include "qt_bytes.h"
+#include "qt_pictures.h"
+#include "velmic/carrier_layout.h"
 #include "velmic/system_file_system.h"
 #include "window_fixture.h"
 
@@ -170,14 +171,15 @@ void BitmapPreviewWindowTest::resultPreviewIsReadAtTheDrawnSize() {
 
     QCOMPARE(h().image("Image2")->picture().size(), QSize(257, 128));
     velmic::SystemFileSystem files;
-    QCOMPARE(h().image("Image2")->picture(), velmic::readBitmapPicture(files, hidden, QSize(257, 128)));
+    QCOMPARE(h().image("Image2")->picture(), velmic::test::readBitmapPicture(files, hidden, QSize(257, 128)));
 }
 
-// An RLE8 carrier of 4 x 200 whose every row is one run of four: hiding
-// zero bytes sets the lowest bit of every byte of odd parity, so runs of
-// four become runs of five, past the end of their rows. The output is
-// complete and in place; only its preview fails, and no completion box
-// follows.
+// An RLE8 carrier of 4 x 200 whose every row is a run of one pixel, a run
+// of 255 cut at the row's end, and an end of line: the row at offset 454
+// reads 1 3 255 1 0 0. A one-byte message that flips the lowest bits of its
+// first two bytes turns them into 0 2, a move 255 pixels to the right, out
+// of the picture. The output is complete and in place; only its preview
+// fails, and no completion box follows.
 void BitmapPreviewWindowTest::resultBrokenByHidingIsReportedWithoutCompletion() {
     BitmapLayout layout;
     layout.width = 4;
@@ -185,10 +187,19 @@ void BitmapPreviewWindowTest::resultBrokenByHidingIsReportedWithoutCompletion() 
     layout.bitsPerPixel = 8;
     layout.compression = 1;
     layout.palette = velmic::test::distinctPalette(4);
-    for (int row = 0; row < 200; ++row) layout.pixels.insert(layout.pixels.end(), {4, 1, 0, 0});
+    for (int row = 0; row < 200; ++row) layout.pixels.insert(layout.pixels.end(), {1, 3, 255, 1, 0, 0});
     layout.pixels.insert(layout.pixels.end(), {0, 1});
-    const QString carrier = writeFile("rle.bmp", velmic::test::buildBitmap(layout));
-    const QString message = writeFile("zeros.bin", Bytes(20, 0));
+    const Bytes carrierBytes = velmic::test::buildBitmap(layout);
+    QCOMPARE(carrierBytes[velmic::CarrierHeaderSize], std::uint8_t{1});
+
+    std::uint8_t messageByte = 0;
+    for (int i = 0; i < 8; ++i) {
+        const std::uint8_t carried = carrierBytes[velmic::CarrierHeaderSize + i];
+        const int bit = velmic::bitCarriedBy(carried) ^ (i < 2 ? 1 : 0);
+        messageByte = static_cast<std::uint8_t>(messageByte << 1 | bit);
+    }
+    const QString carrier = writeFile("rle.bmp", carrierBytes);
+    const QString message = writeFile("flips.bin", Bytes{messageByte});
     const QString hidden = path("hidden.bmp");
 
     h().chooseCarrier(carrier);

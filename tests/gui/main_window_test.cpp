@@ -16,26 +16,26 @@
 #include <memory>
 #include <system_error>
 
-#include "app/message_boxes.h"
-#include "app/picture_loader.h"
+#include "app/fonts.h"
 #include "app/preview_image.h"
 #include "bmp_fixture.h"
 #include "main_window_harness.h"
 #include "qt_bytes.h"
+#include "qt_pictures.h"
 #include "resources/program_icon.h"
 #include "velmic/carrier_layout.h"
 #include "velmic/outcome.h"
 #include "velmic/system_file_system.h"
+#include "window_core/message_box.h"
 #include "window_fixture.h"
-#include "windows/fonts.h"
 #include "windows/home_page.h"
 
-using velmic::MessageBoxSetup;
 using velmic::test::BmpSetup;
 using velmic::test::Bytes;
 using velmic::test::kDecryptDone;
 using velmic::test::kEncryptDone;
 using velmic::test::MainWindowHarness;
+using velmic::test::ShownBox;
 
 namespace {
 
@@ -205,10 +205,10 @@ void MainWindowTest::startUpWindow() {
     QCOMPARE(window.font(), velmic::formFont());
 
     // The activation at start-up.
-    QCOMPARE(window.previewBoxWidth(), 257);
-    QCOMPARE(window.previewBoxHeight(), 257);
+    QCOMPARE(window.core().previewBoxWidth(), 257);
+    QCOMPARE(window.core().previewBoxHeight(), 257);
     QCOMPARE(QApplication::focusWidget(), h().button("BitBtnCarrier"));
-    QCOMPARE(window.runMode(), 0);
+    QCOMPARE(window.core().runMode(), 0);
 }
 
 void MainWindowTest::startUpWindowIsCentredOnTheScreen() {
@@ -258,7 +258,7 @@ void MainWindowTest::menu_data() {
                         << "Help1"
                         << "" << true << -1;
     QTest::newRow("HomePage1") << "HomePage1"
-                               << "Help1" << velmic::homePageAddress() << true << -1;
+                               << "Help1" << QString::fromStdString(velmic::homePageAddress()) << true << -1;
     QTest::newRow("N3") << "N3"
                         << "Help1"
                         << "" << true << -1;
@@ -333,7 +333,7 @@ void MainWindowTest::helpMenu() {
     QCOMPARE(h().about.shown, 1);
     QVERIFY(h().opener.opened.isEmpty());
     h().item("HomePage1")->trigger();
-    QCOMPARE(h().opener.opened, QStringList{velmic::homePageAddress()});
+    QCOMPARE(h().opener.opened, QStringList{QString::fromStdString(velmic::homePageAddress())});
 }
 
 void MainWindowTest::exitCloses_data() {
@@ -359,8 +359,8 @@ void MainWindowTest::activationRecordsThePreviewBoxOnce() {
     // does not measure the resized preview as the box.
     QEvent activate(QEvent::WindowActivate);
     QApplication::sendEvent(&h().window, &activate);
-    QCOMPARE(h().window.previewBoxWidth(), 257);
-    QCOMPARE(h().window.previewBoxHeight(), 257);
+    QCOMPARE(h().window.core().previewBoxWidth(), 257);
+    QCOMPARE(h().window.core().previewBoxHeight(), 257);
     h().chooseCarrier(writeBmp("small.bmp", {100, 80}));
     QCOMPARE(h().image("Image1")->size(), QSize(257, 257));
 }
@@ -572,7 +572,7 @@ void MainWindowTest::carrierClassificationAndPreview() {
     velmic::SystemFileSystem files;
     const QImage picture = h().image(qPrintable(shown))->picture();
     QCOMPARE(picture.size(), stretch ? size : QSize(width, height));
-    QCOMPARE(picture, velmic::loadPicture(carrier, files, stretch ? size : QSize(257, 257)));
+    QCOMPARE(picture, velmic::test::loadPicture(carrier, files, stretch ? size : QSize(257, 257)));
     const QPoint corners[] = {{9, 56}, {279, 56}, {144, 56}};
     int i = 0;
     for (const char* name : {"Image1", "Image2", "Image3"}) {
@@ -587,8 +587,8 @@ void MainWindowTest::carrierClassificationAndPreview() {
                                .arg(width)
                                .arg(heightText));
     QCOMPARE(h().panel(1), QString("Process status"));
-    QCOMPARE(h().window.runMode(), cryptic ? 1 : 0);
-    QCOMPARE(h().window.carrierFileName(), carrier);
+    QCOMPARE(h().window.core().runMode(), cryptic ? 1 : 0);
+    QCOMPARE(QString::fromStdString(h().window.core().carrierFileName()), carrier);
 }
 
 void MainWindowTest::carrierFailures_data() {
@@ -598,7 +598,9 @@ void MainWindowTest::carrierFailures_data() {
     QTest::addColumn<bool>("panel0Kept");     // false: panel 0 emptied
     QTest::addColumn<QString>("panel2");
     QTest::addColumn<QString>("shown");
-    QTest::addColumn<bool>("pictureChanged");  // the shown preview got a new (here empty) picture
+    // The shown preview got a new picture: empty, as the window shows no file
+    // it cannot work on.
+    QTest::addColumn<bool>("pictureChanged");
     QTest::addColumn<int>("runMode");
     QTest::addColumn<bool>("message");
     QTest::addColumn<bool>("run");
@@ -627,32 +629,33 @@ void MainWindowTest::carrierFailures_data() {
                                 << "No Message"
                                 << "Image1" << false << 0 << false << false;
     QTest::newRow("unknown picture extension")
-        << "cryptic.dat" << crypticBitmap << "error|Unknown picture file extension (.dat)" << true << "Message Size: 77"
-        << "Image3" << false << 0 << true << true;
+        << "cryptic.dat" << crypticBitmap << "error|Unknown picture file extension (.dat)" << false
+        << "Message Size: 77"
+        << "Image3" << true << 0 << false << false;
     QTest::newRow("bitmap data the reader cannot read")
-        << "broken.bmp" << brokenBitmap << "error|Bitmap image is not valid." << true << "Message Size: 77"
-        << "Image3" << false << 0 << true << true;
+        << "broken.bmp" << brokenBitmap << "error|Bitmap image is not valid." << false << "Message Size: 77"
+        << "Image3" << true << 0 << false << false;
     // A 256 x 256 picture whose pixel data stops after 1000 bytes: nothing of it is shown.
     QTest::newRow("pixel data cut short") << "cut.bmp" << bmp({256, 256, 24, false, 77}).left(1000)
-                                          << "error|Bitmap image is not valid." << true << "Message Size: 77"
-                                          << "Image3" << false << 0 << true << true;
+                                          << "error|Bitmap image is not valid." << false << "Message Size: 77"
+                                          << "Image3" << true << 0 << false << false;
     QByteArray flatAndImpossible = bmp({0, 10, 24, false, 6});
     flatAndImpossible[28] = 7;  // bits per pixel
     // Both failures apply: the loader's comes first, as its step does.
     QTest::newRow("width 0, depth the reader cannot read")
-        << "flat7.bmp" << flatAndImpossible << "error|Bitmap image is not valid." << true << "Message Size: 6"
-        << "Image3" << false << 0 << true << true;
+        << "flat7.bmp" << flatAndImpossible << "error|Bitmap image is not valid." << false << "Message Size: 6"
+        << "Image3" << true << 0 << false << false;
     QTest::newRow("width 0") << "flat.bmp" << bmp({0, 10, 24, false, 6}) << "error|Floating point division by zero."
-                             << true << "Message Size: 6"
-                             << "Image3" << true << 1 << false << true;
+                             << false << "Message Size: 6"
+                             << "Image3" << true << 1 << false << false;
     // Both failures apply: the loader's comes first, as its step does.
     QTest::newRow("width 0, unknown picture extension")
-        << "flat.dat" << bmp({0, 10, 24, false, 6}) << "error|Unknown picture file extension (.dat)" << true
+        << "flat.dat" << bmp({0, 10, 24, false, 6}) << "error|Unknown picture file extension (.dat)" << false
         << "Message Size: 6"
-        << "Image3" << false << 0 << true << true;
+        << "Image3" << true << 0 << false << false;
     QTest::newRow("height 0, clean") << "thin.bmp" << bmp({10, 0, 24, false, 0})
-                                     << "error|Floating point division by zero." << true << "No Message"
-                                     << "Image1" << true << 0 << true << true;
+                                     << "error|Floating point division by zero." << false << "No Message"
+                                     << "Image1" << true << 0 << false << false;
 }
 
 void MainWindowTest::carrierFailures() {
@@ -685,7 +688,7 @@ void MainWindowTest::carrierFailures() {
     if (file == "unreadable.bmp") faults().setInputFault(name.toStdString(), {0, -1});
     // The carrier is closed before any box about it goes up.
     QStringList openWhileBoxShown;
-    h().dialogs.onBox([&](const MessageBoxSetup& shownBox) {
+    h().dialogs.onBox([&](const velmic::test::ShownBox& shownBox) {
         if (!name.isEmpty() && heldOpen(name)) openWhileBoxShown.append(shownBox.text);
     });
     if (file.isEmpty()) {
@@ -703,13 +706,14 @@ void MainWindowTest::carrierFailures() {
         boxes.append(kind == "error" ? error(text) : plain(text));
     }
     QCOMPARE(h().boxes(), boxes);
-    QCOMPARE(h().window.carrierFileName(), name);
+    QCOMPARE(QString::fromStdString(h().window.core().carrierFileName()), name);
     QCOMPARE(h().panel(0), panel0Kept ? panel0Before : QString());
     QCOMPARE(h().panel(1), QString("Process status"));
     QCOMPARE(h().panel(2), panel2);
     QCOMPARE(shownPreviews(h()), QStringList{shown});
     QCOMPARE(h().image(qPrintable(shown))->picture() != pictureBefore, pictureChanged);
-    QCOMPARE(h().window.runMode(), runMode);
+    if (pictureChanged) QVERIFY(h().image(qPrintable(shown))->picture().isNull());
+    QCOMPARE(h().window.core().runMode(), runMode);
     QCOMPARE(h().button("BitBtnMessage")->isEnabled(), message);
     QCOMPARE(h().item("Message1")->isEnabled(), message);
     QCOMPARE(h().button("BitBtnRun")->isEnabled(), run);
@@ -744,7 +748,7 @@ void MainWindowTest::messageCommand() {
     const QString message = writeFile("message.bin", velmic::test::patternBytes(300));
     h().chooseMessage(message);
     QCOMPARE(h().panel(2), QString("Message Size: 300"));
-    QCOMPARE(h().window.messageFileName(), message);
+    QCOMPARE(QString::fromStdString(h().window.core().messageFileName()), message);
 
     // A typed name that does not exist is taken, and measures -1.
     h().chooseMessage(path("absent.bin"));
@@ -752,7 +756,7 @@ void MainWindowTest::messageCommand() {
 
     h().dialogs.cancel();
     h().click("BitBtnMessage");
-    QCOMPARE(h().window.messageFileName(), QString());
+    QCOMPARE(QString::fromStdString(h().window.core().messageFileName()), QString());
     QCOMPARE(h().panel(2), QString("Message Size: -1"));
     QVERIFY(h().button("BitBtnMessage")->isEnabled());
 
@@ -811,7 +815,7 @@ void MainWindowTest::runChecks() {
     QCOMPARE(h().dialogs.fileDialogs().size(), 1);
     QCOMPARE(h().dialogs.fileDialogs().first().setup.title, dialog);
     QCOMPARE(h().boxes(), QStringList{plain(box)});
-    QCOMPARE(h().window.saveFileName(), saved ? output : QString());
+    QCOMPARE(QString::fromStdString(h().window.core().saveFileName()), saved ? output : QString());
     QVERIFY(!QFileInfo::exists(output));
     QCOMPARE(h().panel(1), QString("Process status"));
 }
@@ -875,7 +879,7 @@ void MainWindowTest::roadOfHidingAndRecovery() {
     QCOMPARE(harness.dialogs.fileDialogs().last().setup.defaultSuffix, QString("bmp"));
     QCOMPARE(shownPreviews(harness), QStringList({"Image1", "Image2"}));
     velmic::SystemFileSystem systemFiles;
-    QCOMPARE(harness.image("Image2")->picture(), velmic::loadPicture(hidden, systemFiles, QSize(257, 257)));
+    QCOMPARE(harness.image("Image2")->picture(), velmic::test::loadPicture(hidden, systemFiles, QSize(257, 257)));
 
     // The output differs from the carrier only in the length field and in
     // bit 0 of the payload bytes, whose parities spell the message.
@@ -906,7 +910,7 @@ void MainWindowTest::roadOfHidingAndRecovery() {
     QCOMPARE(harness.panel(2), QString("Message Size: 1000"));
     QCOMPARE(shownPreviews(harness), QStringList{"Image3"});
     QVERIFY(!harness.button("BitBtnMessage")->isEnabled());
-    QCOMPARE(harness.window.runMode(), 1);
+    QCOMPARE(harness.window.core().runMode(), 1);
 
     const QString recovered = path("recovered.bin");
     watch.arm(files);

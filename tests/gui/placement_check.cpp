@@ -25,13 +25,13 @@
 #include <memory>
 #include <optional>
 
-#include "app/message_boxes.h"
+#include "app/about.h"
+#include "app/help.h"
 #include "app/qt_dialogs.h"
 #include "bmp_fixture.h"
 #include "main_window_harness.h"
 #include "velmic/system_file_system.h"
-#include "windows/about.h"
-#include "windows/help.h"
+#include "window_core/message_box.h"
 
 namespace {
 
@@ -298,10 +298,9 @@ void PlacementCheck::boxesAndDialogs() {
         dialog->reject();
     });
     velmic::QtDialogs dialogs;
-    const QString title = QStringLiteral("velmic");
-    if (what == "message-box")
-        dialogs.showBox(velmic::plainMessageBox(title, QStringLiteral("Message file is NOT Ready")));
-    if (what == "error-box") dialogs.showBox(velmic::errorBox(title, QStringLiteral("Bitmap image is not valid")));
+    const std::string title = "velmic";
+    if (what == "message-box") dialogs.showBox(velmic::plainMessageBox(title, "Message file is NOT Ready"));
+    if (what == "error-box") dialogs.showBox(velmic::errorBox(title, "Bitmap image is not valid"));
     if (what == "open-dialog") dialogs.runFileDialog(velmic::openPictureDialogSetup(), {});
     if (what == "save-dialog") dialogs.runFileDialog(velmic::saveDialogSetup(), {});
     QVERIFY(checked);

@@ -12,9 +12,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/fonts.h"
 #include "main_window_harness.h"
 #include "velmic/system_file_system.h"
-#include "windows/fonts.h"
 
 namespace {
 
@@ -66,7 +66,7 @@ QPixmap withToolTip(QWidget& window, const char* panelName) {
 }
 
 // The box as the real dialogs would put it up.
-QPixmap boxPicture(const velmic::MessageBoxSetup& setup) {
+QPixmap boxPicture(const velmic::test::ShownBox& setup) {
     QMessageBox box(QMessageBox::NoIcon, setup.caption, setup.text, QMessageBox::Ok);
     box.show();
     QApplication::processEvents();
@@ -110,8 +110,8 @@ int main(int argc, char* argv[]) {
     velmic::SystemFileSystem files;
     velmic::test::MainWindowHarness h(files);
     if (!h.start()) return 1;
-    QList<velmic::MessageBoxSetup> completion;
-    h.dialogs.onBox([&](const velmic::MessageBoxSetup& box) { completion.append(box); });
+    QList<velmic::test::ShownBox> completion;
+    h.dialogs.onBox([&](const velmic::test::ShownBox& box) { completion.append(box); });
 
     const auto shot = [&](const char* name, const char* panelWithToolTip = nullptr) {
         QApplication::processEvents();

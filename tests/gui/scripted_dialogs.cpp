@@ -3,7 +3,9 @@
 namespace velmic::test {
 
 std::optional<QString> ScriptedDialogs::runFileDialog(const FileDialogSetup& setup, const QString& initialName) {
-    m_fileDialogs.append({setup, initialName});
+    const auto text = [](const std::string& utf8) { return QString::fromStdString(utf8); };
+    m_fileDialogs.append(
+        {{setup.purpose, text(setup.title), text(setup.filter), text(setup.defaultSuffix)}, initialName});
     if (m_answers.empty()) {
         ++m_unanswered;
         return std::nullopt;
@@ -16,8 +18,9 @@ std::optional<QString> ScriptedDialogs::runFileDialog(const FileDialogSetup& set
 }
 
 void ScriptedDialogs::showBox(const MessageBoxSetup& box) {
-    m_boxes.append(box);
-    if (m_onBox) m_onBox(box);
+    const ShownBox shown{box.kind, QString::fromStdString(box.caption), QString::fromStdString(box.text)};
+    m_boxes.append(shown);
+    if (m_onBox) m_onBox(shown);
 }
 
 void ScriptedDialogs::clearLog() {

@@ -12,10 +12,23 @@
 
 namespace velmic::test {
 
+// A file dialog's setup and a box, as the window showed them.
+struct ShownDialogSetup {
+    FileDialogSetup::Purpose purpose = FileDialogSetup::Purpose::Open;
+    QString title;
+    QString filter;
+    QString defaultSuffix;
+};
+struct ShownBox {
+    MessageBoxSetup::Kind kind = MessageBoxSetup::Kind::Plain;
+    QString caption;
+    QString text;
+};
+
 class ScriptedDialogs final : public Dialogs {
 public:
     struct FileDialogRun {
-        FileDialogSetup setup;
+        ShownDialogSetup setup;
         QString initialName;
     };
 
@@ -24,13 +37,13 @@ public:
     // The next file dialog is cancelled.
     void cancel() { m_answers.push_back(std::nullopt); }
     // Called while a box is up, as if the user looked at the screen then.
-    void onBox(std::function<void(const MessageBoxSetup&)> look) { m_onBox = std::move(look); }
+    void onBox(std::function<void(const ShownBox&)> look) { m_onBox = std::move(look); }
 
     std::optional<QString> runFileDialog(const FileDialogSetup& setup, const QString& initialName) override;
     void showBox(const MessageBoxSetup& box) override;
 
     const QList<FileDialogRun>& fileDialogs() const { return m_fileDialogs; }
-    const QList<MessageBoxSetup>& boxes() const { return m_boxes; }
+    const QList<ShownBox>& boxes() const { return m_boxes; }
     // File dialogs that came without a scripted answer.
     int unanswered() const { return m_unanswered; }
     // Scripted answers that no file dialog has taken yet.
@@ -39,9 +52,9 @@ public:
 
 private:
     std::deque<std::optional<QString>> m_answers;
-    std::function<void(const MessageBoxSetup&)> m_onBox;
+    std::function<void(const ShownBox&)> m_onBox;
     QList<FileDialogRun> m_fileDialogs;
-    QList<MessageBoxSetup> m_boxes;
+    QList<ShownBox> m_boxes;
     int m_unanswered = 0;
 };
 

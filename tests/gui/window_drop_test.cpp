@@ -142,15 +142,15 @@ void WindowDropTest::refusedDrops() {
                                                                                    velmic::test::patternBytes(10))));
     h().dialogs.clearLog();
     const QStringList panels{h().panel(0), h().panel(1), h().panel(2)};
-    const QString carrierName = h().window.carrierFileName();
+    const QString carrierName = QString::fromStdString(h().window.core().carrierFileName());
 
     for (QString& url : urls) url = url.arg(qs(scratch().path()));
     auto data = filesData(urls);
     if (urls.isEmpty()) data->setText(QStringLiteral("some dragged text"));
     verifyRefused(drag(*data));
     QCOMPARE(QStringList({h().panel(0), h().panel(1), h().panel(2)}), panels);
-    QCOMPARE(h().window.carrierFileName(), carrierName);
-    QCOMPARE(h().window.messageFileName(), QString());
+    QCOMPARE(QString::fromStdString(h().window.core().carrierFileName()), carrierName);
+    QCOMPARE(QString::fromStdString(h().window.core().messageFileName()), QString());
 }
 
 void WindowDropTest::droppedBitmapRunsTheCarrierCommand_data() {
@@ -174,12 +174,12 @@ void WindowDropTest::droppedBitmapRunsTheCarrierCommand() {
     QVERIFY(end.moved);
     QVERIFY(end.dropped);
     // The command's steps after its dialog, unchanged.
-    QCOMPARE(h().window.carrierFileName(), dropped);
+    QCOMPARE(QString::fromStdString(h().window.core().carrierFileName()), dropped);
     QCOMPARE(h().panel(0), QStringLiteral("Carrier: 24054  clean 100 X 80"));
     QCOMPARE(h().panel(2), QStringLiteral("No Message"));
     QVERIFY(h().image("Image1")->isVisibleTo(&h().window));
     QVERIFY(h().button("BitBtnMessage")->isEnabled());
-    QCOMPARE(h().window.runMode(), TFormMain::kEncryptMode);
+    QCOMPARE(h().window.core().runMode(), velmic::MainWindowCore::kEncryptMode);
     QCOMPARE(h().boxes(), QStringList());
     QCOMPARE(h().dialogs.fileDialogs().size(), 0);
 
@@ -196,7 +196,7 @@ void WindowDropTest::droppedNonBitmapFileIsRefusedAsCarrierByTheCommand() {
     const DragEnd end = dragFile(dropped);
     QVERIFY(end.dropped);
     QCOMPARE(h().boxes(), QStringList({MainWindowHarness::plainBox("File " + dropped + " is not a BITMAP file!")}));
-    QCOMPARE(h().window.carrierFileName(), dropped);
+    QCOMPARE(QString::fromStdString(h().window.core().carrierFileName()), dropped);
     QVERIFY(!h().button("BitBtnRun")->isEnabled());
 }
 
@@ -208,7 +208,7 @@ void WindowDropTest::droppedFileRunsTheMessageCommandForACleanCarrier() {
     const DragEnd end = dragFile(dropped);
     QVERIFY(end.entered);
     QVERIFY(end.dropped);
-    QCOMPARE(h().window.messageFileName(), dropped);
+    QCOMPARE(QString::fromStdString(h().window.core().messageFileName()), dropped);
     QCOMPARE(h().panel(2), QStringLiteral("Message Size: 1000"));
     QCOMPARE(h().dialogs.fileDialogs().size(), 0);
     QCOMPARE(h().boxes(), QStringList());
@@ -266,8 +266,8 @@ void WindowDropTest::dropsAreRefusedWhileWorkIsUnderWay() {
     // The run ended as it would have; the drop changed nothing.
     QCOMPARE(h().boxes().size(), 1);
     QVERIFY(h().boxes().first().contains(QString::fromUtf8("加密完成")));
-    QCOMPARE(h().window.carrierFileName(), path("carrier.bmp"));
-    QCOMPARE(h().window.messageFileName(), path("message.bin"));
+    QCOMPARE(QString::fromStdString(h().window.core().carrierFileName()), path("carrier.bmp"));
+    QCOMPARE(QString::fromStdString(h().window.core().messageFileName()), path("message.bin"));
     QCOMPARE(h().panel(2), QStringLiteral("Message Size: 100"));
 
     // Once the work is over, the same drop is taken.
@@ -294,7 +294,7 @@ void WindowDropTest::dropIsACopyNeverAMove() {
     if (taken == Qt::IgnoreAction) return verifyRefused(end);
     QVERIFY(end.dropped);
     QCOMPARE(end.action, taken);
-    QCOMPARE(h().window.carrierFileName(), dropped);
+    QCOMPARE(QString::fromStdString(h().window.core().carrierFileName()), dropped);
     QVERIFY(QFile::exists(dropped));
 }
 

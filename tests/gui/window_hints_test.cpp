@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTextDocument>
 #include <QThread>
+#include <algorithm>
 #include <mutex>
 
 #include "app/status_panels.h"
@@ -29,8 +30,8 @@ using velmic::test::textFile;
 
 namespace {
 
-constexpr int kCarrierPanel = TFormMain::kCarrierDetailsPanel;
-constexpr int kMessagePanel = TFormMain::kMessageDetailsPanel;
+constexpr int kCarrierPanel = static_cast<int>(velmic::Panel::CarrierDetails);
+constexpr int kMessagePanel = static_cast<int>(velmic::Panel::MessageDetails);
 
 // 16 x 16 at 24 bits: 822 bytes, room for (822 - 454) / 8 = 46.
 const BmpSetup kSmallCarrier{16, 16, 24};
@@ -262,6 +263,11 @@ void WindowHintsTest::hiddenFileType_data() {
                          << "holiday.png";
     QTest::newRow("text") << withHiddenMessage(clean, textFile()) << "Hidden file: ASCII text (.txt)"
                           << "holiday.txt";
+    // velmic-cli's encrypted message: its own name and extension, known without libmagic.
+    Bytes container = velmic::test::patternBytes(200, 4);
+    std::copy_n("VLMCENC1", 8, container.begin());
+    QTest::newRow("encrypted") << withHiddenMessage(clean, container) << "Hidden file: Velmic encrypted message (.vlmc)"
+                               << "holiday.vlmc";
     QTest::newRow("unknown") << withHiddenMessage(clean, velmic::test::patternBytes(1000))
                              << "Hidden file: of a type that cannot be told"
                              << "holiday";

@@ -238,7 +238,7 @@ void WindowWorkTest::windowAnswersWhileWorkIsHeld() {
     if (work == "preview") {
         QVERIFY(h().boxes().isEmpty());
         QCOMPARE(h().panel(2), QString("Message Size: 1000"));
-        QCOMPARE(h().window.runMode(), TFormMain::kDecryptMode);
+        QCOMPARE(h().window.core().runMode(), velmic::MainWindowCore::kDecryptMode);
     } else {
         QCOMPARE(h().panel(1), QString("OK"));
         QCOMPARE(h().boxes(),
@@ -293,8 +293,8 @@ void WindowWorkTest::commandsDoNothingWhileWorking() {
     if (work == "preview") {
         // The new carrier's state, whole: a cryptic carrier.
         QVERIFY(h().boxes().isEmpty());
-        QCOMPARE(h().window.carrierFileName(), m_nextCarrier);
-        QCOMPARE(h().window.runMode(), TFormMain::kDecryptMode);
+        QCOMPARE(QString::fromStdString(h().window.core().carrierFileName()), m_nextCarrier);
+        QCOMPARE(h().window.core().runMode(), velmic::MainWindowCore::kDecryptMode);
         QCOMPARE(commandStates(h()), QList<bool>({false, false, true, true}));
         QCOMPARE(h().panel(0), QString("Carrier: %1  cryptic 100 X 80").arg(QFileInfo(m_nextCarrier).size()));
     } else {
@@ -386,7 +386,8 @@ void WindowWorkTest::progressFillsThePanelBehindItsText() {
     QVERIFY(during.pixel(filledX, middle) != after.pixel(filledX, middle));
     QCOMPARE(during.pixel(emptyX, middle), after.pixel(emptyX, middle));
     QCOMPARE(velmic::test::readFileBytes(m_output.toStdString()).size(),
-             work == "hide" ? QFileInfo(h().window.carrierFileName()).size() : qint64(m_message.size()));
+             work == "hide" ? QFileInfo(QString::fromStdString(h().window.core().carrierFileName())).size()
+                            : qint64(m_message.size()));
 }
 
 // ---- stopping --------------------------------------------------------------

@@ -26,6 +26,7 @@ using velmic::MessageBoxSetup;
 using velmic::test::asQByteArray;
 using velmic::test::Bytes;
 using velmic::test::MainWindowHarness;
+using velmic::test::ShownBox;
 
 namespace {
 
@@ -94,7 +95,7 @@ QString HostileInputTest::write(const QString& name, const Bytes& bytes) const {
 // caption shows as a line of its own.
 QStringList HostileInputTest::boxTexts() const {
     QStringList texts;
-    for (const MessageBoxSetup& box : m_harness->dialogs.boxes()) {
+    for (const ShownBox& box : m_harness->dialogs.boxes()) {
         if (box.caption != MainWindowHarness::title()) texts.append("caption|" + box.caption);
         texts.append((box.kind == MessageBoxSetup::Kind::Error ? "error|" : "plain|") + box.text);
     }
@@ -139,10 +140,11 @@ void HostileInputTest::hostileCarriers_data() {
     QTest::newRow("header claims 100000 x 100000 pixels")
         << asQByteArray(withField(withField(small, 18, 100000), 22, 100000)) << 10 << +Nothing << "out.bmp" << none
         << false << invalidBitmap << "Process status" << false;
-    QTest::newRow("width 0") << asQByteArray(withField(small, 18, 0)) << 10 << +Nothing << "out.bmp" << none << true
-                             << QStringList{"error|Floating point division by zero.", kEncryptDone} << "OK" << true;
-    QTest::newRow("height 0") << asQByteArray(withField(bitmap, 22, 0)) << 10 << +Nothing << "out.bmp" << none << true
-                              << QStringList{"error|Floating point division by zero.", kEncryptDone} << "OK" << true;
+    // A picture 0 pixels wide or high cannot be shown: nothing works on it.
+    QTest::newRow("width 0") << asQByteArray(withField(small, 18, 0)) << 10 << +Nothing << "out.bmp" << none << false
+                             << QStringList{"error|Floating point division by zero."} << "Process status" << false;
+    QTest::newRow("height 0") << asQByteArray(withField(bitmap, 22, 0)) << 10 << +Nothing << "out.bmp" << none << false
+                              << QStringList{"error|Floating point division by zero."} << "Process status" << false;
     QTest::newRow("negative width") << asQByteArray(withField(small, 18, static_cast<std::uint32_t>(-19))) << 10
                                     << +Nothing << "out.bmp" << none << false << invalidBitmap << "Process status"
                                     << false;

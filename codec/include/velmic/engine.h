@@ -9,14 +9,13 @@
 #include <string>
 
 #include "velmic/file_io.h"
+#include "velmic/message_encryption.h"
 #include "velmic/outcome.h"
+#include "velmic/progress.h"
 
 namespace velmic {
 
-// Called with the bytes of the carrier done so far and the total; the first
-// call (done = 0) comes once every file is open and the work begins.
-// Returning false cancels.
-using ProgressCallback = std::function<bool(std::int64_t done, std::int64_t total)>;
+// Progress is counted in carrier bytes.
 
 struct HideRequest {
     std::string carrierName;
@@ -32,6 +31,9 @@ struct HideRequest {
     // carrier's signature, then the capacity. Otherwise the sizes are
     // measured and the capacity tested before anything is opened.
     bool openInputsFirst = false;
+    // Hide the message's encrypted container instead of the message; its
+    // size, 56 bytes more, is what must fit.
+    const Encryption* encryption = nullptr;
 };
 
 struct RecoverRequest {
@@ -43,6 +45,10 @@ struct RecoverRequest {
     bool requireMessage = false;
     Replace replace = Replace::Allowed;
     Flush flush = Flush::Never;
+    // Decrypt the recovered container with this passphrase: the original
+    // file takes the output's name only once the tag proves it, and a
+    // container refused is named after the carrier.
+    const SecretBytes* decryptWith = nullptr;
 };
 
 Outcome hideFile(FileSystem& files, const HideRequest& request, const ProgressCallback& progress = {});

@@ -27,6 +27,12 @@ enum class OutcomeKind {
     Damaged,        // file: the carrier; claimedLength against capacity
     NoMessage,      // file: a clean carrier asked to reveal
     NotBitmap,      // file: no BMP signature
+    // file below: the carrier or file the encrypted message came from
+    NotEncrypted,          // the message does not start as an encrypted one
+    EncryptionCut,         // shorter than an encrypted message's header and tag
+    IterationsOutOfRange,  // claimedLength: the iteration count its header gives
+    NotAuthentic,          // the tag does not match: a wrong passphrase or changed bytes
+    CipherFailed,          // the platform's cryptography refused to work
 };
 
 struct Outcome {

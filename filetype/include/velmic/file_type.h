@@ -32,6 +32,12 @@ struct FileType {
     std::string name() const;
 };
 
+// The tool's own encrypted message, recognised by its signature.
+inline constexpr char kEncryptedMessageMimeType[] = "application/x-velmic-encrypted";
+inline constexpr char kEncryptedMessageDescription[] = "Velmic encrypted message";
+inline constexpr char kEncryptedMessageExtension[] = "vlmc";
+FileType encryptedMessageType();
+
 // Recognises file types with libmagic's database. Loading the database
 // takes a few milliseconds, so make one recogniser and ask it many times,
 // from one thread at a time.
@@ -54,7 +60,7 @@ public:
     bool canRecognise() const { return m_cookie != nullptr; }
 
     // The type of a file that starts with these bytes; kTypeSampleSize of
-    // them are enough.
+    // them are enough. An encrypted message is told even without libmagic.
     FileType recognise(const std::uint8_t* bytes, std::size_t size);
 
 private:

@@ -3,7 +3,7 @@
 
 #include <QStringList>
 
-#include "windows/home_page.h"
+#include "app/url_opener.h"
 
 namespace velmic::test {
 

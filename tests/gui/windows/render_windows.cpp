@@ -1,8 +1,8 @@
 // Draws the About and Help windows into about.png and help.png in the folder
 // given as the only argument. Run it under the offscreen platform.
-#include "windows/about.h"
-#include "windows/help.h"
-#include "windows/home_page.h"
+#include "app/about.h"
+#include "app/help.h"
+#include "app/url_opener.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
-#include "windows/about.h"
-#include "windows/help.h"
+#include "app/about.h"
+#include "app/help.h"
+#include "app/window_parts.h"
+#include "app/window_placement.h"
 #include "windows/home_page.h"
 #include "windows/info_window_texts.h"
-#include "windows/window_parts.h"
-#include "windows/window_placement.h"
 
 #include "label_fit.h"
 #include "recording_opener.h"
@@ -240,7 +240,8 @@ void TestAboutHelp::contents_data() {
                                  << "Email: " + QString::fromUtf8(velmic::texts::kContactAddress) << QPoint(80, 80)
                                  << 16 << black;
     QTest::newRow("about link") << "about"
-                                << "Label1" << velmic::homePageAddress() << QPoint(80, 110) << 16 << velmic::kBlue;
+                                << "Label1" << QString::fromStdString(velmic::homePageAddress()) << QPoint(80, 110)
+                                << 16 << velmic::kBlue;
     QTest::newRow("help hiding title") << "help"
                                        << "Label2"
                                        << "加密步骤：" << QPoint(10, 5) << 14 << velmic::kPurple;
@@ -429,7 +430,7 @@ void TestAboutHelp::linkOpensTheHomePage_data() {
     QTest::addColumn<Qt::MouseButton>("button");
     QTest::addColumn<QStringList>("opened");
 
-    const QStringList home{velmic::homePageAddress()};
+    const QStringList home{QString::fromStdString(velmic::homePageAddress())};
     QTest::newRow("click on the link") << "Label1"
                                        << "Label1" << Qt::LeftButton << home;
     QTest::newRow("right click") << "Label1"

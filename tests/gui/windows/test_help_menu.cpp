@@ -1,8 +1,8 @@
 // The About and Help windows as the program puts them together: attached to
 // the real main window, reached from its Help menu, drawn with its fonts.
-#include "windows/about.h"
-#include "windows/fonts.h"
-#include "windows/help.h"
+#include "app/about.h"
+#include "app/fonts.h"
+#include "app/help.h"
 #include "windows/home_page.h"
 
 #include "app/main_form.h"
@@ -121,7 +121,7 @@ void TestHelpMenu::menuShowsTheWindowModally() {
 void TestHelpMenu::homePageItemAndLinkOpenTheSameAddress() {
     Program program;
     program.FormMain.show();
-    QCOMPARE(program.item("HomePage1")->text(), velmic::homePageAddress());
+    QCOMPARE(program.item("HomePage1")->text(), QString::fromStdString(velmic::homePageAddress()));
 
     program.item("HomePage1")->trigger();
     chooseWith(program, "About1", [&] {
@@ -131,7 +131,8 @@ void TestHelpMenu::homePageItemAndLinkOpenTheSameAddress() {
         QTest::mouseClick(about, Qt::LeftButton, {}, link);
     });
 
-    QCOMPARE(program.opener.opened, (QStringList{velmic::homePageAddress(), velmic::homePageAddress()}));
+    QCOMPARE(program.opener.opened, (QStringList{QString::fromStdString(velmic::homePageAddress()),
+                                                 QString::fromStdString(velmic::homePageAddress())}));
 }
 
 void TestHelpMenu::labelsFitAndEveryCharacterHasAGlyph_data() {

@@ -6,6 +6,7 @@
 #include <iosfwd>
 
 #include "velmic/cli/exit_codes.h"
+#include "velmic/cli/passphrase.h"
 #include "velmic/file_io.h"
 
 namespace velmic::cli {
@@ -21,6 +22,8 @@ struct CliContext {
     FileSystem* files = nullptr;
     // Polled while a carrier is worked on; true stops the work without output.
     std::function<bool()> cancelRequested;
+    // Asks for a passphrase on the terminal; none: there is no terminal.
+    AskOnTerminal askPassphrase;
 };
 
 int runCli(int argc, const char* const* argv, const CliContext& context);

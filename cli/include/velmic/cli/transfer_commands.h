@@ -7,6 +7,7 @@
 
 #include "velmic/engine.h"
 #include "velmic/file_io.h"
+#include "velmic/message_encryption.h"
 
 namespace velmic::cli {
 
@@ -29,5 +30,10 @@ struct TransferSettings {
 int runHide(FileSystem& files, HideRequest request, const TransferSettings& settings, std::ostream& err);
 // A clean carrier is refused rather than answered with an empty output.
 int runReveal(FileSystem& files, RecoverRequest request, const TransferSettings& settings, std::ostream& err);
+// A file to its encrypted container and back, without a carrier.
+int runEncrypt(FileSystem& files, CipherFileRequest request, const Encryption& encryption,
+               const TransferSettings& settings, std::ostream& err);
+int runDecrypt(FileSystem& files, CipherFileRequest request, const SecretBytes& passphrase,
+               const TransferSettings& settings, std::ostream& err);
 
 }  // namespace velmic::cli

@@ -1,0 +1,127 @@
+#!/usr/bin/env python3
+"""The encrypted message checked against an independent implementation of
+its documented layout (Python's cryptography, on OpenSSL): it decrypts what
+velmic-cli writes, and velmic-cli decrypts what it writes, on its own and
+hidden in a carrier.
+
+Usage: container_interop.py VELMIC_CLI
+Exits 77 (skipped) with the reason when the cryptography module is absent."""
+
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+
+try:
+    from cryptography.hazmat.primitives import hashes
+    from cryptography.hazmat.primitives.ciphers.aead import AESGCM
+    from cryptography.hazmat.primitives.kdf.pbkdf2 import PBKDF2HMAC
+except ImportError as error:
+    print(f"skipped: Python's cryptography module is missing ({error}); scripts/setup installs python3-cryptography")
+    sys.exit(77)
+
+SIGNATURE = b"VLMCENC1"
+PASSPHRASE = "pässphrase with UTF-8".encode("utf-8")
+
+
+def key_for(passphrase, salt, iterations):
+    return PBKDF2HMAC(algorithm=hashes.SHA256(), length=32, salt=salt, iterations=iterations).derive(passphrase)
+
+
+def encrypt(plain, passphrase, iterations):
+    salt, nonce = os.urandom(16), os.urandom(12)
+    header = SIGNATURE + struct.pack("<I", iterations) + salt + nonce
+    # AESGCM gives the ciphertext with the 16-byte tag after it, as the layout has it.
+    return header + AESGCM(key_for(passphrase, salt, iterations)).encrypt(nonce, plain, header)
+
+
+def decrypt(container, passphrase):
+    assert container[:8] == SIGNATURE, "no signature"
+    (iterations,) = struct.unpack("<I", container[8:12])
+    header, salt, nonce = container[:40], container[12:28], container[28:40]
+    return AESGCM(key_for(passphrase, salt, iterations)).decrypt(nonce, container[40:], header), iterations
+
+
+def carrier(width, height):
+    row = (width * 3 + 3) // 4 * 4
+    pixels = os.urandom(row * height)
+    header = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54)
+    header += struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 0, 0, 0, 0)
+    return header + pixels
+
+
+def main():
+    tool = sys.argv[1]
+    failures = []
+
+    def run(*args):
+        done = subprocess.run([tool, *args], capture_output=True)
+        if done.returncode != 0:
+            failures.append(f"velmic-cli {' '.join(args)}: exit {done.returncode}: {done.stderr.decode()}")
+        return done.returncode == 0
+
+    def check(condition, what):
+        if not condition:
+            failures.append(what)
+
+    with tempfile.TemporaryDirectory() as folder:
+        path = lambda name: os.path.join(folder, name)
+
+        def write(name, data):
+            with open(path(name), "wb") as f:
+                f.write(data)
+            return path(name)
+
+        def read(name):
+            with open(path(name), "rb") as f:
+                return f.read()
+
+        write("passphrase", PASSPHRASE + b"\n")
+        # Crosses the tool's 64 KiB pieces and ends inside a cipher block.
+        plain = os.urandom(3 * 65536 + 5)
+        write("plain", plain)
+        write("carrier.bmp", carrier(1200, 700))
+
+        # What velmic-cli encrypts, on its own and hidden, Python decrypts.
+        if run("encrypt", path("plain"), "-o", path("tool.vlmc"), "--passphrase-file", path("passphrase")):
+            decrypted, iterations = decrypt(read("tool.vlmc"), PASSPHRASE)
+            check(decrypted == plain, "Python's decryption of velmic-cli encrypt differs from the original")
+            check(iterations == 600000, f"velmic-cli wrote {iterations} iterations, not 600000")
+        if run("hide", path("carrier.bmp"), path("plain"), "-o", path("hidden.bmp"), "--passphrase-file",
+               path("passphrase")) and run("reveal", path("hidden.bmp"), "-o", path("hidden.vlmc")):
+            check(decrypt(read("hidden.vlmc"), PASSPHRASE)[0] == plain,
+                  "Python's decryption of what velmic-cli hide --passphrase hid differs from the original")
+
+        # What Python encrypts, velmic-cli decrypts, on its own and hidden.
+        for size in (0, 1, 16, 65536 + 17):
+            original = os.urandom(size)
+            write("python.vlmc", encrypt(original, PASSPHRASE, 100000))
+            if run("decrypt", path("python.vlmc"), "-o", path(f"python-{size}"), "--passphrase-file",
+                   path("passphrase")):
+                check(read(f"python-{size}") == original, f"velmic-cli decrypt of Python's {size} bytes differs")
+        write("python.vlmc", encrypt(plain, PASSPHRASE, 100000))
+        if run("hide", path("carrier.bmp"), path("python.vlmc"), "-o", path("python.bmp")) and run(
+                "reveal", path("python.bmp"), "-o", path("python-revealed"), "--passphrase-file", path("passphrase")):
+            check(read("python-revealed") == plain, "velmic-cli reveal --passphrase of Python's container differs")
+
+        # A container Python made with another passphrase is refused, and nothing is written.
+        write("other.vlmc", encrypt(plain, b"another passphrase", 100000))
+        done = subprocess.run([tool, "decrypt", path("other.vlmc"), "-o", path("other"), "--passphrase-file",
+                               path("passphrase")], capture_output=True)
+        check(done.returncode == 1 and b"Wrong passphrase" in done.stderr and not os.path.exists(path("other")),
+              f"another passphrase: exit {done.returncode}, {done.stderr.decode()!r}")
+
+    for failure in failures:
+        print("FAILED:", failure)
+    print("checked against Python's cryptography", cryptography_version())
+    return 1 if failures else 0
+
+
+def cryptography_version():
+    import cryptography
+    return cryptography.__version__
+
+
+if __name__ == "__main__":
+    sys.exit(main())

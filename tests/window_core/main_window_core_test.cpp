@@ -1,0 +1,568 @@
+// The main window's rules, driven through MainWindowCore with a recording
+// window and files in memory: the enabled states after each command, the
+// Carrier command's steps and failures, the Message and Run commands with
+// the order of Run's checks, the reports of hiding and recovering, the
+// previews' sizes, cancel and close during work, and drops.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <future>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bmp_fixture.h"
+#include "memory_file_system.h"
+#include "recording_window.h"
+#include "velmic/forwarding_file_system.h"
+#include "window_core/main_window_core.h"
+#include "windows/home_page.h"
+
+namespace velmic::test {
+namespace {
+
+// A row of a table by its name, spaces and signs made underscores.
+struct RowName {
+    template <typename Row>
+    std::string operator()(const ::testing::TestParamInfo<Row>& row) const {
+        std::string name = row.param.name;
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        return name;
+    }
+};
+
+using Strings = std::vector<std::string>;
+
+constexpr char kTitle[] = "Velmic";
+
+std::string plain(const std::string& text) { return std::string("plain|") + kTitle + "|" + text; }
+std::string error(const std::string& text) { return std::string("error|") + kTitle + "|" + text; }
+
+// Files in memory whose outputs wait, once created, until the test lets
+// them go on: the work is then surely under way.
+class HeldFileSystem final : public ForwardingFileSystem {
+public:
+    explicit HeldFileSystem(FileSystem& inner) : ForwardingFileSystem(inner) {}
+
+    CreatedOutput createOutput(const std::string& name, const OutputPolicy& policy) override {
+        if (hold) {
+            reached.set_value();
+            release.get_future().wait();
+        }
+        return ForwardingFileSystem::createOutput(name, policy);
+    }
+
+    bool hold = false;
+    std::promise<void> reached;
+    std::promise<void> release;
+};
+
+class MainWindowCoreTest : public ::testing::Test {
+protected:
+    void SetUp() override { core->FormActivate(); }
+
+    void settle() {
+        ASSERT_TRUE(window.settle([this] { return core->working(); }));
+    }
+    void chooseCarrier(const std::string& name) {
+        window.choose(name);
+        core->BitBtnCarrierClick();
+        settle();
+    }
+    void chooseMessage(const std::string& name) {
+        window.choose(name);
+        core->BitBtnMessageClick();
+        settle();
+    }
+    void run(const std::string& saveName) {
+        window.choose(saveName);
+        core->BitBtnRunClick();
+        settle();
+    }
+    void put(const std::string& name, const BmpSetup& setup) { memory.put(name, makeBmp(setup)); }
+
+    fakes::MemoryFileSystem memory;
+    HeldFileSystem files{memory};
+    RecordingWindow window;
+    std::unique_ptr<MainWindowCore> core = std::make_unique<MainWindowCore>(window, files, window, kTitle);
+};
+
+TEST_F(MainWindowCoreTest, StartsWithTheBoxFromTheWindowAndOnlyCarrierAnswering) {
+    EXPECT_EQ(core->previewBoxWidth(), 257);
+    EXPECT_EQ(core->previewBoxHeight(), 257);
+    EXPECT_EQ(core->runMode(), 0);
+    EXPECT_FALSE(core->commandEnabled(Command::Message));
+    EXPECT_FALSE(core->commandEnabled(Command::Run));
+    EXPECT_EQ(core->carrierFileName(), "");
+    // Later activations leave the box as the first one found it.
+    window.sizePreview(Preview::Image1, {100, 50, true});
+    core->FormActivate();
+    EXPECT_EQ(core->previewBoxWidth(), 257);
+    EXPECT_EQ(core->previewBoxHeight(), 257);
+}
+
+struct CarrierRow {
+    const char* name;
+    BmpSetup setup;
+    Strings shown;
+    PreviewSize size;
+    const char* panel0;
+    const char* panel2;
+    bool message;
+    int runMode;
+};
+
+class CarrierTable : public MainWindowCoreTest, public ::testing::WithParamInterface<CarrierRow> {};
+
+TEST_P(CarrierTable, ClassifiesShowsSizesAndSummarises) {
+    const CarrierRow& row = GetParam();
+    put("c.bmp", row.setup);
+    chooseCarrier("c.bmp");
+    EXPECT_EQ(window.boxes, Strings{});
+    EXPECT_EQ(window.shownPreviews(), row.shown);
+    for (const Preview preview : {Preview::Image1, Preview::Image2, Preview::Image3})
+        EXPECT_EQ(window.preview(preview).size, row.size);
+    const auto& shown = window.preview(row.shown.front() == "Image1" ? Preview::Image1 : Preview::Image3);
+    EXPECT_TRUE(shown.filled);
+    EXPECT_GT(shown.pixels.width, 0u);
+    const std::string size = std::to_string(memory.find("c.bmp")->size());
+    EXPECT_EQ(window.panel(Panel::CarrierDetails).text, "Carrier: " + size + row.panel0);
+    EXPECT_EQ(window.panel(Panel::MessageDetails).text, row.panel2);
+    EXPECT_EQ(window.panel(Panel::ProcessStatus).text, "Process status");
+    EXPECT_EQ(core->commandEnabled(Command::Message), row.message);
+    EXPECT_EQ(window.enabled(Command::Message), row.message);
+    EXPECT_TRUE(window.enabled(Command::Run));
+    EXPECT_EQ(core->runMode(), row.runMode);
+    EXPECT_EQ(core->carrierFileName(), "c.bmp");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Carriers, CarrierTable,
+    ::testing::Values(
+        CarrierRow{"clean, fits", {100, 80}, {"Image1"}, {257, 257, false}, "  clean 100 X 80", "No Message", true, 0},
+        CarrierRow{
+            "clean, too wide", {512, 256}, {"Image1"}, {257, 128, true}, "  clean 512 X 256", "No Message", true, 0},
+        CarrierRow{
+            "clean, too tall", {300, 600}, {"Image1"}, {128, 257, true}, "  clean 300 X 600", "No Message", true, 0},
+        CarrierRow{
+            "extended precision", {258, 258}, {"Image1"}, {257, 256, true}, "  clean 258 X 258", "No Message", true, 0},
+        CarrierRow{"top-down",
+                   {512, 256, 24, true},
+                   {"Image1"},
+                   {257, 128, true},
+                   "  clean 512 X -256",
+                   "No Message",
+                   true,
+                   0},
+        CarrierRow{"cryptic",
+                   {64, 64, 24, false, 1000},
+                   {"Image3"},
+                   {257, 257, false},
+                   "  cryptic 64 X 64",
+                   "Message Size: 1000",
+                   false,
+                   1}),
+    RowName{});
+
+// Each row starts from a clean 512 x 256 carrier, shown in Image1 at 257 x 128.
+struct FailureRow {
+    const char* name;
+    const char* file;  // empty: the dialog is cancelled
+    Bytes content;     // none: no such file
+    const char* box;
+    const char* panel2;
+    const char* shown;
+    bool shownEmptied;
+    int runMode;
+};
+
+class CarrierFailureTable : public MainWindowCoreTest, public ::testing::WithParamInterface<FailureRow> {};
+
+TEST_P(CarrierFailureTable, DisablesTheCommandsAndShowsNoCarrier) {
+    const FailureRow& row = GetParam();
+    put("before.bmp", {512, 256});
+    chooseCarrier("before.bmp");
+    window.boxes.clear();
+    const PreviewPixels before = window.preview(Preview::Image1).pixels;
+    ASSERT_GT(before.width, 0u);
+
+    if (!row.content.empty() || std::string(row.file) == "empty.bmp") memory.put(row.file, row.content);
+    if (*row.file == '\0') {
+        window.cancel();
+        core->BitBtnCarrierClick();
+        settle();
+    } else {
+        chooseCarrier(row.file);
+    }
+
+    const Strings boxes = *row.box == '\0' ? Strings{} : Strings{std::string(row.box)};
+    EXPECT_EQ(window.boxes, boxes);
+    EXPECT_EQ(core->carrierFileName(), row.file);
+    EXPECT_EQ(window.panel(Panel::CarrierDetails).text, "");
+    EXPECT_EQ(window.panel(Panel::CarrierDetails).toolTip, "");
+    EXPECT_EQ(window.panel(Panel::CarrierDetails).mark, PanelMark::None);
+    EXPECT_EQ(window.panel(Panel::MessageDetails).text, row.panel2);
+    EXPECT_EQ(window.shownPreviews(), Strings{row.shown});
+    const auto& shown = window.preview(std::string(row.shown) == "Image1" ? Preview::Image1 : Preview::Image3);
+    if (row.shownEmptied) {
+        EXPECT_EQ(shown.pixels.width, 0u);
+        EXPECT_EQ(window.panel(Panel::MessageDetails).toolTip, "");
+    } else if (std::string(row.shown) == "Image1") {
+        EXPECT_EQ(shown.pixels.pixels, before.pixels);
+    }
+    EXPECT_FALSE(window.enabled(Command::Message));
+    EXPECT_FALSE(window.enabled(Command::Run));
+    EXPECT_FALSE(core->commandEnabled(Command::Run));
+    EXPECT_EQ(core->runMode(), row.runMode);
+    // No row gets as far as sizing the previews.
+    for (const Preview preview : {Preview::Image1, Preview::Image2, Preview::Image3})
+        EXPECT_EQ(window.preview(preview).size, (PreviewSize{257, 128, true}));
+
+    // Run then refuses, as no carrier were there... or the window never
+    // offers it: the command is disabled, and a drop of a message is refused.
+    EXPECT_FALSE(core->dropCommand("message.bin"));
+}
+
+Bytes cutShort(Bytes bytes, std::size_t size) {
+    bytes.resize(size);
+    return bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, CarrierFailureTable,
+    ::testing::Values(
+        FailureRow{"cancelled", "", {}, "", "No Message", "Image1", false, 0},
+        FailureRow{
+            "missing", "missing.bmp", {}, "plain|Velmic|Can't open file missing.bmp", "No Message", "Image1", false, 0},
+        FailureRow{"not a bitmap", "text.bmp", Bytes{'h', 'e', 'l', 'l', 'o'},
+                   "plain|Velmic|File text.bmp is not a BITMAP file!", "No Message", "Image1", false, 0},
+        FailureRow{"empty file",
+                   "empty.bmp",
+                   {},
+                   "plain|Velmic|File empty.bmp is not a BITMAP file!",
+                   "No Message",
+                   "Image1",
+                   false,
+                   0},
+        // The loader fails: the preview just shown is emptied rather than
+        // left showing another file, and nothing works on the new one.
+        FailureRow{"unknown extension", "cryptic.dat", makeBmp({20, 10, 24, false, 77}),
+                   "error|Velmic|Unknown picture file extension (.dat)", "Message Size: 77", "Image3", true, 0},
+        FailureRow{"bitmap the reader refuses", "broken.bmp", cutShort(makeBmp({256, 256, 24, false, 77}), 1000),
+                   "error|Velmic|Bitmap image is not valid.", "Message Size: 77", "Image3", true, 0},
+        FailureRow{"clean, unknown extension", "clean.dat", makeBmp({20, 10}),
+                   "error|Velmic|Unknown picture file extension (.dat)", "No Message", "Image1", true, 0},
+        // A size of 0 cannot be scaled: likewise nothing is left enabled.
+        FailureRow{"width 0", "flat.bmp", makeBmp({0, 10, 24, false, 6}),
+                   "error|Velmic|Floating point division by zero.", "Message Size: 6", "Image3", true, 1},
+        FailureRow{"height 0, clean", "thin.bmp", makeBmp({10, 0}), "error|Velmic|Floating point division by zero.",
+                   "No Message", "Image1", true, 0}),
+    RowName{});
+
+TEST_F(MainWindowCoreTest, MessageCommandShowsTheSizeAndACancelKeepsThePanel) {
+    put("c.bmp", {64, 64});
+    memory.put("m.bin", patternBytes(100));
+    chooseCarrier("c.bmp");
+    chooseMessage("m.bin");
+    EXPECT_EQ(core->messageFileName(), "m.bin");
+    EXPECT_EQ(window.panel(Panel::MessageDetails).text, "Message Size: 100");
+    EXPECT_EQ(window.dialogs.back().setup.title, "Please select a file which you want to encrypt");
+
+    window.cancel();
+    core->BitBtnMessageClick();
+    settle();
+    EXPECT_EQ(core->messageFileName(), "");
+    EXPECT_EQ(window.panel(Panel::MessageDetails).text, "Message Size: 100");
+    // The dialog opens with the name last chosen in it.
+    EXPECT_EQ(window.dialogs.back().initialName, "m.bin");
+
+    // A file that cannot be measured counts as -1 bytes.
+    chooseMessage("gone.bin");
+    EXPECT_EQ(window.panel(Panel::MessageDetails).text, "Message Size: -1");
+    EXPECT_TRUE(window.enabled(Command::Message));
+}
+
+struct RunCheckRow {
+    const char* name;
+    bool cryptic;
+    bool carrier;
+    bool message;
+    const char* save;  // empty: the save dialog is cancelled
+    const char* dialogTitle;
+    const char* box;
+};
+
+class RunCheckTable : public MainWindowCoreTest, public ::testing::WithParamInterface<RunCheckRow> {};
+
+TEST_P(RunCheckTable, AsksForTheOutputFirstThenChecksInOrder) {
+    const RunCheckRow& row = GetParam();
+    put("c.bmp", {64, 64, 24, false, row.cryptic ? 3u : 0u});
+    memory.put("m.bin", patternBytes(10));
+    if (row.carrier || row.cryptic) chooseCarrier("c.bmp");
+    if (row.message) chooseMessage("m.bin");
+    if (!row.carrier) {
+        // A carrier chosen and then the dialog cancelled: the name is empty.
+        window.cancel();
+        core->BitBtnCarrierClick();
+        settle();
+    }
+    window.dialogs.clear();
+    window.boxes.clear();
+
+    if (*row.save == '\0') {
+        window.cancel();
+    } else {
+        window.choose(row.save);
+    }
+    core->BitBtnRunClick();
+    settle();
+    ASSERT_EQ(window.dialogs.size(), 1u);
+    EXPECT_EQ(window.dialogs.front().setup.title, row.dialogTitle);
+    EXPECT_EQ(core->saveFileName(), row.save);
+    EXPECT_EQ(window.boxes, Strings{plain(row.box)});
+    EXPECT_EQ(memory.find("out.bmp"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, RunCheckTable,
+    ::testing::Values(RunCheckRow{"no carrier", false, false, true, "out.bmp", "Please save the encrypted BMP file",
+                                  "Carrier file is NOT Ready"},
+                      RunCheckRow{"no carrier, cryptic mode", true, false, false, "out.bmp",
+                                  "Please save the decrypted file", "Carrier file is NOT Ready"},
+                      RunCheckRow{"no message, output chosen", false, true, false, "out.bmp",
+                                  "Please save the encrypted BMP file", "Message file is NOT Ready"},
+                      // The missing message is told before the missing output name.
+                      RunCheckRow{"no message, dialog cancelled", false, true, false, "",
+                                  "Please save the encrypted BMP file", "Message file is NOT Ready"},
+                      RunCheckRow{"encrypt, dialog cancelled", false, true, true, "",
+                                  "Please save the encrypted BMP file", "CarrierSave file is NOT Ready"},
+                      RunCheckRow{"decrypt, dialog cancelled", true, true, false, "", "Please save the decrypted file",
+                                  "MessageSave file is NOT Ready"}),
+    RowName{});
+
+TEST_F(MainWindowCoreTest, HidesAndRecoversWithTheirReports) {
+    put("c.bmp", {512, 256});
+    const Bytes message = patternBytes(1000);
+    memory.put("m %1.bin", message);
+    chooseCarrier("c.bmp");
+    chooseMessage("m %1.bin");
+    run("out %2.bmp");
+    // A name that holds a place marker is shown as it is.
+    EXPECT_EQ(window.boxes, Strings{plain("加密完成\n\n-> out %2.bmp")});
+    EXPECT_EQ(window.panel(Panel::ProcessStatus).text, "OK");
+    EXPECT_EQ(window.panel(Panel::ProcessStatus).progress, std::nullopt);
+    EXPECT_EQ(window.shownPreviews(), (Strings{"Image1", "Image2"}));
+    // The result is read at the size its preview is drawn.
+    EXPECT_EQ(window.preview(Preview::Image2).pixels.width, 257u);
+    EXPECT_EQ(window.preview(Preview::Image2).pixels.height, 128u);
+    ASSERT_NE(memory.find("out %2.bmp"), nullptr);
+    EXPECT_EQ(memory.find("out %2.bmp")->size(), memory.find("c.bmp")->size());
+    // Nothing is reset: Run again writes another copy.
+    run("again.bmp");
+    EXPECT_EQ(*memory.find("again.bmp"), *memory.find("out %2.bmp"));
+
+    window.boxes.clear();
+    chooseCarrier("out %2.bmp");
+    EXPECT_EQ(core->runMode(), 1);
+    EXPECT_EQ(window.panel(Panel::MessageDetails).text, "Message Size: 1000");
+    run("back.bin");
+    EXPECT_EQ(window.dialogs.back().setup.title, "Please save the decrypted file");
+    EXPECT_EQ(window.boxes, Strings{plain("解密完成\n\n-> back.bin")});
+    ASSERT_NE(memory.find("back.bin"), nullptr);
+    EXPECT_EQ(*memory.find("back.bin"), message);
+}
+
+TEST_F(MainWindowCoreTest, ATooLargeMessageIsRefusedWithoutAnOutput) {
+    put("c.bmp", {16, 16});
+    memory.put("m.bin", patternBytes(5000));
+    chooseCarrier("c.bmp");
+    chooseMessage("m.bin");
+    EXPECT_EQ(window.panel(Panel::MessageDetails).mark, PanelMark::Error);
+    run("out.bmp");
+    EXPECT_EQ(window.boxes, Strings{plain("m.bin too large\nor\nc.bmp too small")});
+    EXPECT_EQ(window.panel(Panel::ProcessStatus).text, "Process status");
+    EXPECT_EQ(memory.find("out.bmp"), nullptr);
+}
+
+TEST_F(MainWindowCoreTest, CancelStopsTheRunAndLeavesNoOutput) {
+    put("c.bmp", {512, 256});
+    memory.put("m.bin", patternBytes(1000));
+    chooseCarrier("c.bmp");
+    chooseMessage("m.bin");
+    files.hold = true;
+    window.choose("out.bmp");
+    core->BitBtnRunClick();
+    files.reached.get_future().wait();
+    EXPECT_TRUE(core->working());
+    // Commands do nothing while the work is under way.
+    core->BitBtnCarrierClick();
+    core->BitBtnRunClick();
+    EXPECT_EQ(window.unansweredDialogs, 0);
+    EXPECT_FALSE(core->dropCommand("other.bmp"));
+    core->cancelRun();
+    files.release.set_value();
+    settle();
+    EXPECT_EQ(window.panel(Panel::ProcessStatus).text, "cancelled");
+    EXPECT_EQ(window.panel(Panel::ProcessStatus).progress, std::nullopt);
+    EXPECT_EQ(window.boxes, Strings{});
+    EXPECT_EQ(memory.find("out.bmp"), nullptr);
+    EXPECT_EQ(window.workEndings, 3);
+}
+
+TEST_F(MainWindowCoreTest, ClosingDuringARunCancelsItAndClosesOnceStopped) {
+    put("c.bmp", {512, 256});
+    memory.put("m.bin", patternBytes(1000));
+    chooseCarrier("c.bmp");
+    chooseMessage("m.bin");
+    EXPECT_TRUE(core->closeRequested());
+    EXPECT_EQ(window.closed, 0);
+
+    files.hold = true;
+    window.choose("out.bmp");
+    core->BitBtnRunClick();
+    files.reached.get_future().wait();
+    EXPECT_FALSE(core->closeRequested());
+    files.release.set_value();
+    settle();
+    EXPECT_EQ(window.closed, 1);
+    // The steps that would have followed make way: no box, no result.
+    EXPECT_EQ(window.boxes, Strings{});
+    EXPECT_EQ(memory.find("out.bmp"), nullptr);
+}
+
+TEST_F(MainWindowCoreTest, AStopRequestWithoutWorkActsAtOnce) {
+    int stopped = 0;
+    core->stopWorkThen([&] { ++stopped; });
+    EXPECT_EQ(stopped, 1);
+}
+
+struct DropRow {
+    const char* name;
+    const char* loaded;  // the carrier loaded before: "", "clean" or "cryptic"
+    const char* file;
+    std::optional<MainWindowCore::DropCommand> command;
+};
+
+class DropTable : public MainWindowCoreTest, public ::testing::WithParamInterface<DropRow> {};
+
+TEST_P(DropTable, TakesABitmapAsCarrierAndAFileAsMessageOnlyForACleanOne) {
+    const DropRow& row = GetParam();
+    put("clean.bmp", {64, 64});
+    put("cryptic.bmp", {64, 64, 24, false, 5});
+    memory.put("m.bin", patternBytes(10));
+    if (*row.loaded != '\0') chooseCarrier(std::string(row.loaded) + ".bmp");
+    EXPECT_EQ(core->dropCommand(row.file), row.command);
+
+    window.dialogs.clear();
+    core->drop(row.file);
+    settle();
+    EXPECT_TRUE(window.dialogs.empty());
+    using Drop = MainWindowCore::DropCommand;
+    if (row.command == Drop::Carrier) {
+        EXPECT_EQ(core->carrierFileName(), row.file);
+    } else if (row.command == Drop::Message) {
+        EXPECT_EQ(core->messageFileName(), row.file);
+    } else {
+        EXPECT_EQ(core->messageFileName(), "");
+    }
+    // The dialog then opens with the dropped name.
+    if (row.command) {
+        window.cancel();
+        if (row.command == Drop::Carrier) core->BitBtnCarrierClick();
+        if (row.command == Drop::Message) core->BitBtnMessageClick();
+        settle();
+        EXPECT_EQ(window.dialogs.back().initialName, row.file);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, DropTable,
+    ::testing::Values(DropRow{"bitmap_first", "", "clean.bmp", MainWindowCore::DropCommand::Carrier},
+                      DropRow{"bitmap_in_capitals", "clean", "x.BMP", MainWindowCore::DropCommand::Carrier},
+                      DropRow{"message_without_carrier", "", "m.bin", std::nullopt},
+                      DropRow{"message_for_clean", "clean", "m.bin", MainWindowCore::DropCommand::Message},
+                      DropRow{"message_for_cryptic", "cryptic", "m.bin", std::nullopt},
+                      DropRow{"bitmap_over_cryptic", "cryptic", "clean.bmp", MainWindowCore::DropCommand::Carrier}),
+    RowName{});
+
+TEST_F(MainWindowCoreTest, HintsTellCapacityFitAndHiddenType) {
+    put("c.bmp", {64, 64});
+    chooseCarrier("c.bmp");
+    EXPECT_EQ(window.panel(Panel::CarrierDetails).toolTip, "Can hold 1,486 bytes (1.45 KiB).");
+    memory.put("m.bin", patternBytes(2000));
+    chooseMessage("m.bin");
+    EXPECT_EQ(window.panel(Panel::MessageDetails).toolTip,
+              "The message is 514 bytes too large: this carrier can hold 1,486 bytes.");
+    EXPECT_EQ(window.panel(Panel::MessageDetails).mark, PanelMark::Error);
+    // A palette picture is marked with the warning.
+    put("p.bmp", {64, 64, 8});
+    chooseCarrier("p.bmp");
+    EXPECT_EQ(window.panel(Panel::CarrierDetails).mark, PanelMark::Warning);
+    EXPECT_NE(window.panel(Panel::CarrierDetails).toolTip.find("Hiding will visibly change this picture."),
+              std::string::npos);
+    EXPECT_EQ(window.panel(Panel::MessageDetails).toolTip,
+              "The message chosen before is 1,410 bytes too large: this carrier can hold 590 bytes.");
+}
+
+TEST_F(MainWindowCoreTest, ACrypticCarrierTellsItsHiddenTypeAndProposesItsName) {
+    Bytes container = patternBytes(200, 4);
+    std::copy_n("VLMCENC1", 8, container.begin());
+    memory.put("holiday.bmp", withHiddenMessage(makeBmp({64, 64}), container));
+    chooseCarrier("holiday.bmp");
+    EXPECT_EQ(window.panel(Panel::MessageDetails).toolTip, "Hidden file: Velmic encrypted message (.vlmc)");
+    window.cancel();
+    core->BitBtnRunClick();
+    settle();
+    EXPECT_EQ(window.dialogs.back().initialName, "holiday.vlmc");
+    // A name that something has gives way to the next free one.
+    memory.put("holiday.vlmc", {1});
+    window.cancel();
+    core->BitBtnRunClick();
+    settle();
+    EXPECT_EQ(window.dialogs.back().initialName, "holiday-2.vlmc");
+}
+
+TEST_F(MainWindowCoreTest, PreviewsAreReadAtTheDevicePixels) {
+    window.scale = 2;
+    put("wide.bmp", {1028, 514});
+    chooseCarrier("wide.bmp");
+    // The size stays logical; the pixels are the device's.
+    EXPECT_EQ(window.preview(Preview::Image1).size, (PreviewSize{257, 128, true}));
+    EXPECT_EQ(window.preview(Preview::Image1).pixels.width, 514u);
+    EXPECT_EQ(window.preview(Preview::Image1).pixels.height, 256u);
+    // A picture that fits is shown at its own size, which nothing enlarges.
+    put("small.bmp", {100, 80});
+    chooseCarrier("small.bmp");
+    EXPECT_EQ(window.preview(Preview::Image1).pixels.width, 100u);
+    EXPECT_EQ(window.preview(Preview::Image1).pixels.height, 80u);
+    // At most the box at the device's pixels, whatever the picture's size.
+    window.scale = 1.5;
+    put("big.bmp", {2000, 2000});
+    chooseCarrier("big.bmp");
+    EXPECT_EQ(window.preview(Preview::Image1).pixels.width, 386u);
+    EXPECT_EQ(window.preview(Preview::Image1).pixels.height, 386u);
+}
+
+TEST_F(MainWindowCoreTest, IconsAndMetafilesGoThroughTheLoader) {
+    memory.put("c.ico", makeBmp({16, 16}));
+    chooseCarrier("c.ico");
+    EXPECT_EQ(window.boxes, Strings{});
+    EXPECT_EQ(window.preview(Preview::Image1).pixels.width, 3u);
+    memory.put("c.emf", makeBmp({16, 16}));
+    chooseCarrier("c.emf");
+    EXPECT_EQ(window.boxes, Strings{error("Metafile is not valid.")});
+}
+
+TEST_F(MainWindowCoreTest, HelpMenuOpensTheWindowsAndTheHomePage) {
+    core->About1Click();
+    core->VelmicHelp1Click();
+    core->HomePage1Click();
+    EXPECT_EQ(window.aboutShown, 1);
+    EXPECT_EQ(window.helpShown, 1);
+    EXPECT_EQ(window.opened, Strings{homePageAddress()});
+}
+
+}  // namespace
+}  // namespace velmic::test

@@ -1,0 +1,171 @@
+// The working state, activation, drops, closing, and how the work under
+// way is shown and stopped.
+#include "window_core/main_window_core.h"
+
+#include <exception>
+#include <utility>
+
+#include "velmic/outcome.h"
+#include "velmic/text_template.h"
+#include "window_core/command_failure.h"
+#include "window_core/message_box.h"
+#include "window_core/window_texts.h"
+#include "windows/home_page.h"
+
+namespace velmic {
+namespace {
+
+// Whether the name is a bitmap's, by its extension in any case, as the
+// picture loader tells bitmaps.
+bool namesBitmap(const std::string& fileName) {
+    const std::size_t dot = fileName.find_last_of("./");
+    if (dot == std::string::npos || fileName[dot] != '.' || fileName.size() - dot != 4) return false;
+    std::string extension = fileName.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return extension == "bmp";
+}
+
+}  // namespace
+
+MainWindowCore::MainWindowCore(WindowServices& services, FileSystem& files, PictureDecoder& decoder,
+                               std::string applicationTitle)
+    : m_services(services),
+      m_files(files),
+      m_decoder(decoder),
+      m_applicationTitle(std::move(applicationTitle)),
+      OpenPictureDialog1(openPictureDialogSetup()),
+      OpenDialog1(openDialogSetup()),
+      SavePictureDialog1(savePictureDialogSetup()),
+      SaveDialog1(saveDialogSetup()),
+      m_worker([&services](std::function<void()> job) { services.post(std::move(job)); }) {}
+
+MainWindowCore::~MainWindowCore() = default;
+
+bool MainWindowCore::commandEnabled(Command command) const {
+    return command == Command::Message ? m_messageEnabled : m_runEnabled;
+}
+
+// The window is activated only once: every other window of the program is
+// modal, and coming back from those does not count.
+void MainWindowCore::FormActivate() {
+    if (m_activated) return;
+    m_activated = true;
+    const PixelSize box = m_services.previewSize(Preview::Image1);
+    PreviewBoxHeight = box.height;
+    PreviewBoxWidth = box.width;
+}
+
+void MainWindowCore::HomePage1Click() { m_services.openAddress(homePageAddress()); }
+void MainWindowCore::About1Click() { m_services.showAbout(); }
+void MainWindowCore::VelmicHelp1Click() { m_services.showHelp(); }
+
+std::optional<MainWindowCore::DropCommand> MainWindowCore::dropCommand(const std::string& fileName) const {
+    if (fileName.empty() || working()) return std::nullopt;
+    if (namesBitmap(fileName)) return DropCommand::Carrier;
+    // The Message command is there exactly while a clean carrier is loaded.
+    if (m_messageEnabled) return DropCommand::Message;
+    return std::nullopt;
+}
+
+void MainWindowCore::drop(const std::string& fileName) {
+    const auto command = dropCommand(fileName);
+    if (!command) return;
+    guarded([this, command, &fileName] {
+        if (*command == DropCommand::Carrier) return takeCarrier(OpenPictureDialog1.take(fileName));
+        takeMessage(OpenDialog1.take(fileName));
+    });
+}
+
+// Only a codec operation reads the flag; other work runs to its end.
+void MainWindowCore::cancelRun() {
+    if (working()) m_worker.cancel();
+}
+
+void MainWindowCore::stopWorkThen(std::function<void()> then) {
+    if (!working()) return then();
+    m_afterWork = std::move(then);
+    cancelRun();
+}
+
+bool MainWindowCore::closeRequested() {
+    if (!working()) return true;
+    stopWorkThen([this] { m_services.closeWindow(); });
+    return false;
+}
+
+void MainWindowCore::guarded(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& failure) {
+        m_services.showBox(errorBox(m_applicationTitle, failure.what()));
+    }
+}
+
+void MainWindowCore::showMessage(const std::string& text) {
+    m_services.showBox(plainMessageBox(m_applicationTitle, text));
+}
+
+void MainWindowCore::setStatus(Panel panel, const std::string& text) { m_services.setPanelText(panel, text); }
+
+void MainWindowCore::setCarrierCommands(bool message, bool run) {
+    m_messageEnabled = message;
+    m_runEnabled = run;
+    m_services.enableCommand(Command::Message, message);
+    m_services.enableCommand(Command::Run, run);
+}
+
+template <typename Result>
+void MainWindowCore::startWork(std::function<Result()> work, std::function<void(const Result&)> then) {
+    m_worker.start<Result>(
+        std::move(work),
+        [this, then = std::move(then)](const Settled<Result>& settled) {
+            // The window is being closed: the steps that would have followed
+            // make way for that.
+            if (m_afterWork) return std::exchange(m_afterWork, nullptr)();
+            guarded([&] { then(settled.get()); });
+        },
+        [this] { m_services.workEnded(); });
+}
+
+void MainWindowCore::startOperation(Operation operation, std::function<void(const Outcome&)> then) {
+    m_runStarted = false;
+    ProgressCallback progress =
+        m_worker.progressReporter({[this] { showRunStarted(); }, [this](int permille) { showRunProgress(permille); }});
+    startWork<Outcome>([operation = std::move(operation), progress] { return operation(progress); },
+                       [this, then = std::move(then)](const Outcome& outcome) {
+                           showRunEnded(outcome);
+                           then(outcome);
+                       });
+}
+
+void MainWindowCore::showRunStarted() {
+    m_runStarted = true;
+    setStatus(Panel::ProcessStatus, texts::kRunning);
+    m_services.setPanelProgress(Panel::ProcessStatus, 0);
+}
+
+void MainWindowCore::showRunProgress(int permille) {
+    if (m_runStarted) m_services.setPanelProgress(Panel::ProcessStatus, permille);
+}
+
+// A failure before the files were open leaves panel 1 as it was.
+void MainWindowCore::showRunEnded(const Outcome& outcome) {
+    m_services.setPanelProgress(Panel::ProcessStatus, std::nullopt);
+    if (outcome.kind == OutcomeKind::Cancelled) {
+        setStatus(Panel::ProcessStatus, texts::kCancelled);
+        return;
+    }
+    if (outcome.succeeded()) return;
+    if (m_runStarted) setStatus(Panel::ProcessStatus, texts::kFailed);
+    showMessage(outcomeText(outcome));
+}
+
+// Instantiated here for the results the commands wait for.
+template void MainWindowCore::startWork<CarrierReading>(std::function<CarrierReading()>,
+                                                        std::function<void(const CarrierReading&)>);
+template void MainWindowCore::startWork<std::int64_t>(std::function<std::int64_t()>,
+                                                      std::function<void(const std::int64_t&)>);
+template void MainWindowCore::startWork<PreviewPixels>(std::function<PreviewPixels()>,
+                                                       std::function<void(const PreviewPixels&)>);
+
+}  // namespace velmic

@@ -1,0 +1,168 @@
+// The main window's state and rules, apart from any toolkit: the working
+// state (carrier, message and output names, RunMode, the preview box), the
+// enabled states of the commands, the Carrier, Message and Run commands
+// with the codec operations Run calls, drops, and the work on the worker's
+// thread with its progress, cancel and close. It drives the window through
+// WindowServices; the face calls the handlers below from its buttons, menu
+// items, keys and events, on the window's thread.
+//
+// Reading a carrier, hiding and recovering run on the worker's thread. Until
+// the work a command started has ended, Carrier, Message and Run do nothing,
+// though they keep their enabled states; cancelRun() stops a run, and
+// closing cancels it and closes once the work has stopped.
+//
+// A dropped file is taken as if a dialog had returned it: a .bmp by the
+// Carrier command, any other file by the Message command while a clean
+// carrier is loaded. Every other drop is refused.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "velmic/engine.h"
+#include "window_core/carrier_reading.h"
+#include "window_core/file_dialog.h"
+#include "window_core/preview_sizing.h"
+#include "window_core/window_services.h"
+#include "window_core/work_thread.h"
+
+namespace velmic {
+
+class FileSystem;
+class PictureDecoder;
+
+class MainWindowCore {
+public:
+    // What Run does, by RunMode: set by the Carrier command from the last
+    // carrier, clean or cryptic.
+    static constexpr std::int32_t kEncryptMode = 0;  // hide the message in the carrier
+    static constexpr std::int32_t kDecryptMode = 1;  // recover the carrier's hidden file
+
+    // applicationTitle captions the message and error boxes.
+    MainWindowCore(WindowServices& services, FileSystem& files, PictureDecoder& decoder, std::string applicationTitle);
+    // Stops the work under way; no result comes back after.
+    ~MainWindowCore();
+    MainWindowCore(const MainWindowCore&) = delete;
+    MainWindowCore& operator=(const MainWindowCore&) = delete;
+
+    // The working state.
+    std::int32_t runMode() const { return RunMode; }
+    int previewBoxWidth() const { return PreviewBoxWidth; }
+    int previewBoxHeight() const { return PreviewBoxHeight; }
+    const std::string& carrierFileName() const { return CarrierFileName; }
+    const std::string& messageFileName() const { return MessageFileName; }
+    const std::string& saveFileName() const { return SaveFileName; }
+    bool commandEnabled(Command command) const;
+
+    // The window's first activation records the preview box from the
+    // window; later ones change nothing.
+    void FormActivate();
+    void BitBtnCarrierClick();
+    void BitBtnMessageClick();
+    void BitBtnRunClick();
+    void HomePage1Click();
+    void About1Click();
+    void VelmicHelp1Click();
+
+    // The codec operations the Run command calls; they report to the user.
+    // Each starts the work and returns; the reports follow when it ends.
+    void EncryptFile(const std::string& carrierName, const std::string& messageName, const std::string& saveName);
+    void DecryptFile(const std::string& carrierName, const std::string& saveName);
+
+    // The command a dropped file would run now, if any.
+    enum class DropCommand { Carrier, Message };
+    std::optional<DropCommand> dropCommand(const std::string& fileName) const;
+    // Runs it, as if its dialog had returned the file, which it then opens with.
+    void drop(const std::string& fileName);
+
+    // Whether work a command started is still under way.
+    bool working() const { return m_worker.busy(); }
+    // Cancels the run under way, as Esc does; nothing else is cancelled.
+    void cancelRun();
+    // Runs then once no work is under way: at once, or when the work under
+    // way has stopped, in place of the steps that would have followed it. A
+    // run under way is cancelled first. A stop request ends the program
+    // this way.
+    void stopWorkThen(std::function<void()> then);
+    // The user asks to close the window: true when it may close now;
+    // otherwise the work under way ends first, without a word (a run is
+    // cancelled, reading a carrier is let finish), and then the window is
+    // closed through the services.
+    bool closeRequested();
+
+private:
+    // Runs a command; a failure raised inside it is shown in the error box.
+    void guarded(const std::function<void()>& command);
+    void showMessage(const std::string& text);
+    void setStatus(Panel panel, const std::string& text);
+    void setCarrierCommands(bool message, bool run);
+    // The Carrier and Message commands from the moment their dialog returned.
+    void takeCarrier(const std::string& chosen);
+    void takeMessage(const std::string& chosen);
+    void showCarrier(const CarrierReading& reading);
+    void showCarrierPicture(const CarrierReading& reading, Preview shown);
+    void clearCarrierSummary();
+    void showCarrierHints(const CarrierReading& reading);
+    void showMessageHint(std::int64_t messageSize, bool chosenBefore);
+    void refuseCarrier(const Outcome& outcome);
+    void applyPreviewSize(std::int32_t bitmapWidth, std::int32_t bitmapHeight);
+    void loadResult(const std::string& saveName);
+
+    // Runs work on the worker's thread; then, unless the window is being
+    // closed, takes the next steps with what it came to. A failure raised in
+    // either is shown in the error box.
+    template <typename Result>
+    void startWork(std::function<Result()> work, std::function<void(const Result&)> then);
+    // Runs a codec operation on the worker's thread with "running..." and
+    // its progress shown once its files are open. A failure or a cancel is
+    // reported before then is called with the outcome.
+    using Operation = std::function<Outcome(const ProgressCallback&)>;
+    void startOperation(Operation operation, std::function<void(const Outcome&)> then);
+    void showRunStarted();
+    void showRunProgress(int permille);
+    void showRunEnded(const Outcome& outcome);
+
+    WindowServices& m_services;
+    FileSystem& m_files;
+    PictureDecoder& m_decoder;
+    std::string m_applicationTitle;
+    bool m_activated = false;
+    // The codec operation under way has opened its files and begun.
+    bool m_runStarted = false;
+    // Set by stopWorkThen while work is under way.
+    std::function<void()> m_afterWork;
+
+    // Working state of the run.
+    std::int32_t RunMode = kEncryptMode;
+    int PreviewBoxHeight = 0;
+    int PreviewBoxWidth = 0;
+    std::string CarrierFileName;
+    std::string MessageFileName;
+    std::string SaveFileName;
+    bool m_messageEnabled = false;
+    bool m_runEnabled = false;
+    // The result preview's size and stretch, which its picture is read for:
+    // the box, stretched, until a carrier's size is applied.
+    std::optional<PreviewSize> m_resultSize;
+
+    // What the last carrier read told, for the hints and the save dialog:
+    // the size of a clean one, in which a message is hidden...
+    std::optional<std::int64_t> m_cleanCarrierSize;
+    // ...and the name proposed for the file a cryptic one holds.
+    std::string m_recoveredFileName;
+
+    FileDialog OpenPictureDialog1;
+    FileDialog OpenDialog1;
+    FileDialog SavePictureDialog1;
+    FileDialog SaveDialog1;
+
+    // Used only by the work, on the worker's thread.
+    CarrierReader m_carrierReader;
+
+    // Declared last, so destroyed first: no work outlives the rules.
+    WorkThread m_worker;
+};
+
+}  // namespace velmic

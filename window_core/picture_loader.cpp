@@ -1,0 +1,81 @@
+#include "window_core/picture_loader.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+
+#include "velmic/file_io.h"
+#include "velmic/text_template.h"
+#include "window_core/bitmap_picture.h"
+#include "window_core/command_failure.h"
+#include "window_core/picture_decoder.h"
+#include "window_core/window_texts.h"
+
+namespace velmic {
+namespace {
+
+[[noreturn]] void cannotOpen(const std::string& fileName) {
+    throw CommandFailure(fillIn(texts::kCannotOpenPicture, {fileName}));
+}
+
+// The extension after the last "." of the name's last part; empty when it has none.
+std::string extensionOf(const std::string& fileName) {
+    const std::size_t slash = fileName.find_last_of('/');
+    const std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+    const std::size_t dot = base.find_last_of('.');
+    return dot == std::string::npos ? std::string() : base.substr(dot + 1);
+}
+
+std::string lowerAscii(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::uint32_t little32(const std::uint8_t* bytes) {
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
+std::uint16_t little16(const std::uint8_t* bytes) { return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8); }
+
+bool hasMetafileSignature(const std::uint8_t* head, std::int64_t size, bool enhanced) {
+    if (enhanced) {
+        // EMR_HEADER record (type 1) whose signature reads " EMF".
+        return size >= 44 && little32(head) == 1 && std::equal(head + 40, head + 44, " EMF");
+    }
+    if (size >= 4 && little32(head) == 0x9AC6CDD7u) return true;  // placeable
+    return size >= 4 && little16(head) <= 2 && little16(head + 2) == 9;
+}
+
+// No metafile player is available to draw with, so a metafile is checked
+// and reported rather than shown blank.
+[[noreturn]] void readMetafile(const std::string& fileName, FileSystem& files, bool enhanced) {
+    auto input = files.openForReading(fileName);
+    if (!input) cannotOpen(fileName);
+    std::array<std::uint8_t, 44> head{};
+    const std::int64_t size = readFully(*input, head.data(), head.size());
+    if (!hasMetafileSignature(head.data(), size, enhanced)) throw CommandFailure(texts::kInvalidMetafile);
+    throw CommandFailure(texts::kMetafileNotDrawn);
+}
+
+PreviewPixels readIcon(const std::string& fileName, PictureDecoder& decoder) {
+    DecodedPicture icon = decoder.decodeIcon(fileName);
+    if (icon.status == DecodedPicture::Status::CannotOpen) cannotOpen(fileName);
+    if (icon.status != DecodedPicture::Status::Decoded) throw CommandFailure(texts::kInvalidIcon);
+    return std::move(icon.pixels);
+}
+
+}  // namespace
+
+PreviewPixels loadPicture(const std::string& fileName, FileSystem& files, PictureDecoder& decoder, int maxWidth,
+                          int maxHeight) {
+    const std::string extension = extensionOf(fileName);
+    const std::string key = lowerAscii(extension);
+    if (key == "bmp") return readBitmapPicture(files, decoder, fileName, maxWidth, maxHeight);
+    if (key == "ico") return readIcon(fileName, decoder);
+    if (key == "emf") readMetafile(fileName, files, true);
+    if (key == "wmf") readMetafile(fileName, files, false);
+    throw CommandFailure(fillIn(texts::kUnknownExtension, {extension}));
+}
+
+}  // namespace velmic

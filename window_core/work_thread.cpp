@@ -1,0 +1,79 @@
+#include "window_core/work_thread.h"
+
+#include <cassert>
+
+namespace velmic {
+
+WorkThread::WorkThread(Poster poster) : m_poster(std::move(poster)), m_thread([this] { loop(); }) {}
+
+WorkThread::~WorkThread() {
+    m_cancelled = true;
+    *m_alive = false;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    m_thread.join();
+}
+
+void WorkThread::loop() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::unique_lock lock(m_mutex);
+            m_wake.wait(lock, [this] { return m_stopping || m_job; });
+            if (m_stopping) return;
+            job = std::exchange(m_job, nullptr);
+        }
+        job();
+    }
+}
+
+void WorkThread::begin() {
+    assert(!m_busy);
+    m_busy = true;
+    m_cancelled = false;
+    m_startReported = false;
+    m_permille = -1;
+}
+
+void WorkThread::runInThread(std::function<void()> job) {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_job = std::move(job);
+    }
+    m_wake.notify_all();
+}
+
+// Posted from the worker's thread after every progress report of the same
+// work, so the result always arrives last.
+void WorkThread::handOver(std::function<void()> done, std::function<void()> idle) {
+    m_poster([this, alive = m_alive, done = std::move(done), idle = std::move(idle)] {
+        if (!*alive) return;
+        m_busy = false;
+        done();
+        if (!m_busy && idle) idle();
+    });
+}
+
+ProgressCallback WorkThread::progressReporter(Reports reports) {
+    auto shared = std::make_shared<const Reports>(std::move(reports));
+    return [this, shared, alive = m_alive](std::int64_t done, std::int64_t total) {
+        if (!m_startReported.exchange(true)) {
+            m_poster([shared, alive] {
+                if (*alive && shared->started) shared->started();
+            });
+        }
+        const int permille = total > 0 ? static_cast<int>(done * 1000 / total) : 0;
+        // Only changes are posted: a large file reports thousands of blocks.
+        if (m_permille.exchange(permille) != permille) {
+            m_poster([shared, alive, permille] {
+                if (*alive && shared->progressed) shared->progressed(permille);
+            });
+        }
+        return !m_cancelled;
+    };
+}
+
+}  // namespace velmic
