@@ -38,3 +38,4 @@ endif()
 # A Debian package of the program recommends Qt's Wayland plugin, without
 # which the window runs on Wayland desktops only through XWayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+include(cmake/debian_package.cmake)

@@ -1,6 +1,5 @@
 #include "velmic/cli/output_by_type.h"
 
-#include <filesystem>
 #include <optional>
 
 #include "velmic/carrier_probe.h"
@@ -19,21 +18,14 @@ std::optional<std::string> hiddenExtension(FileSystem& files, const std::string&
     return recognizer.recognise(report.messageStart.data(), report.messageStart.size()).extension;
 }
 
-// Whether the proposed name is the carrier itself, by the file the names
-// lead to (its device and inode), not their text: a link to a folder or a
-// second hard link leads to the same carrier under another name. A name
-// that leads nowhere is no carrier.
-bool namesTheSameFile(const std::string& first, const std::string& second) {
-    std::error_code error;
-    return std::filesystem::equivalent(first, second, error) && !error;
-}
-
 }  // namespace
 
 OutputByType outputNameByType(FileSystem& files, const std::string& carrierName) {
     OutputByType output;
     output.name = recoveredFileName(carrierName, hiddenExtension(files, carrierName));
-    if (namesTheSameFile(output.name, carrierName))
+    // By the file the names lead to, not their text: a link to a folder or a
+    // second hard link leads to the same carrier under another name.
+    if (files.sameFile(output.name, carrierName))
         output.refusal = fillIn(texts::kWouldReplaceCarrier, {shownName(output.name)});
     return output;
 }

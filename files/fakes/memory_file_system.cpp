@@ -81,4 +81,8 @@ std::int64_t MemoryFileSystem::measure(const std::string& name) {
 
 bool MemoryFileSystem::nameTaken(const std::string& name) { return file(name) != nullptr; }
 
+bool MemoryFileSystem::sameFile(const std::string& first, const std::string& second) {
+    return first == second && file(first) != nullptr;
+}
+
 }  // namespace velmic::fakes

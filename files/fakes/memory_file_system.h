@@ -29,6 +29,8 @@ public:
     CreatedOutput createOutput(const std::string& name, const OutputPolicy& policy) override;
     std::int64_t measure(const std::string& name) override;
     bool nameTaken(const std::string& name) override;
+    // Memory has no links: a file has one name.
+    bool sameFile(const std::string& first, const std::string& second) override;
 
 private:
     std::shared_ptr<Bytes> file(const std::string& name) const;

@@ -164,6 +164,14 @@ bool SystemFileSystem::nameTaken(const std::string& name) {
     return errno != ENOENT && errno != ENOTDIR;
 }
 
+// By device and inode, through links, as the kernel opens them.
+bool SystemFileSystem::sameFile(const std::string& first, const std::string& second) {
+    struct stat a {};
+    struct stat b {};
+    return ::stat(first.c_str(), &a) == 0 && ::stat(second.c_str(), &b) == 0 &&
+           detail::FileIdentity::of(a) == detail::FileIdentity::of(b);
+}
+
 // A name that stands for one of the process's descriptors is written through
 // that descriptor, never replaced: the file behind it may be a log that the
 // shell opened for appending.

@@ -6,12 +6,6 @@
 
 namespace velmic {
 
-std::string FileType::name() const { return description.substr(0, description.find(',')); }
-
-FileType encryptedMessageType() {
-    return {kEncryptedMessageMimeType, kEncryptedMessageDescription, kEncryptedMessageExtension};
-}
-
 FileTypeRecognizer::FileTypeRecognizer() : FileTypeRecognizer(Sources{}) {}
 
 FileTypeRecognizer::FileTypeRecognizer(const Sources& sources) : m_extensions(MimeExtensions::load(sources.mimeTable)) {
@@ -24,6 +18,8 @@ FileTypeRecognizer::FileTypeRecognizer(const Sources& sources) : m_extensions(Mi
     }
     m_cookie = cookie;
 }
+
+bool FileTypeRecognizer::canRecognise() const { return m_cookie != nullptr; }
 
 FileTypeRecognizer::~FileTypeRecognizer() {
     if (m_cookie != nullptr) magic_close(m_cookie);

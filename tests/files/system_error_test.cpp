@@ -33,12 +33,18 @@ INSTANTIATE_TEST_SUITE_P(Table, SystemErrorTextTest, ::testing::Values(
     CauseCase{"windows_denied", SystemError::windows(5), "permission denied"},
     CauseCase{"posix_missing", SystemError::posix(ENOENT), "no such file or folder"},
     CauseCase{"windows_path_missing", SystemError::windows(3), "no such file or folder"},
-    // Not in the table: the system's sentence without its capital letter.
-    CauseCase{"posix_other", SystemError::posix(ECONNRESET), "connection reset by peer"},
-    // A numbering this system cannot word still says which error it was.
-    CauseCase{"windows_other_on_posix", SystemError::windows(1234567), "system error 1234567"}
+    // An error no system can word still says which it was.
+    CauseCase{"unknown", SystemError::windows(1234567), "system error 1234567"}
 ), rowName<CauseCase>);
 // clang-format on
+
+#ifndef _WIN32
+// An error the table does not know takes the system's sentence, made to
+// follow a colon: without its capital letter.
+TEST(SystemErrorTextTest, OtherErrorsTakeTheSystemsWords) {
+    EXPECT_EQ(systemErrorText(SystemError::posix(ECONNRESET)), "connection reset by peer");
+}
+#endif
 
 }  // namespace
 }  // namespace velmic::test

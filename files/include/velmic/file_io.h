@@ -119,6 +119,9 @@ public:
     // Whether anything has that name: a file of any kind, a folder, a link,
     // even one that leads nowhere. When that cannot be told, it is taken.
     virtual bool nameTaken(const std::string& name) = 0;
+    // Whether both names lead to one and the same file, whatever links or
+    // second names lead there; false when either leads nowhere.
+    virtual bool sameFile(const std::string& first, const std::string& second) = 0;
 };
 
 // Reads until size bytes are in buffer or the input ends; returns the count

@@ -19,6 +19,9 @@ public:
     }
     std::int64_t measure(const std::string& name) override { return m_inner.measure(name); }
     bool nameTaken(const std::string& name) override { return m_inner.nameTaken(name); }
+    bool sameFile(const std::string& first, const std::string& second) override {
+        return m_inner.sameFile(first, second);
+    }
 
 protected:
     FileSystem& inner() const { return m_inner; }

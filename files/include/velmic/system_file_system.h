@@ -1,6 +1,10 @@
 // The operating system's files behind the file interfaces.
 #pragma once
 
+#if defined(_WIN32)
+#include "velmic/windows_file_system.h"
+#else
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -40,6 +44,7 @@ public:
     CreatedOutput createOutput(const std::string& name, const OutputPolicy& policy) override;
     std::int64_t measure(const std::string& name) override;
     bool nameTaken(const std::string& name) override;
+    bool sameFile(const std::string& first, const std::string& second) override;
 
 private:
     PlacementCalls m_ownCalls;
@@ -61,3 +66,5 @@ CreatedOutput descriptorOutput(int fd, Flush flush);
 bool writeAll(int fd, const std::uint8_t* data, std::size_t size);
 
 }  // namespace velmic
+
+#endif

@@ -56,15 +56,15 @@ public:
     FileTypeRecognizer& operator=(const FileTypeRecognizer&) = delete;
 
     // False when libmagic's database could not be loaded: every file is then
-    // of the unknown type.
-    bool canRecognise() const { return m_cookie != nullptr; }
+    // of the unknown type. Windows' own recogniser is always there.
+    bool canRecognise() const;
 
     // The type of a file that starts with these bytes; kTypeSampleSize of
     // them are enough. An encrypted message is told even without libmagic.
     FileType recognise(const std::uint8_t* bytes, std::size_t size);
 
 private:
-    ::magic_set* m_cookie = nullptr;
+    ::magic_set* m_cookie = nullptr;  // libmagic's; Windows has none
     MimeExtensions m_extensions;
 };
 

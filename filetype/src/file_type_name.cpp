@@ -1,0 +1,14 @@
+// What a file type is called, and Velmic's own encrypted message, the same
+// with every platform's recogniser.
+#include "velmic/container_layout.h"
+#include "velmic/file_type.h"
+
+namespace velmic {
+
+std::string FileType::name() const { return description.substr(0, description.find(',')); }
+
+FileType encryptedMessageType() {
+    return {kEncryptedMessageMimeType, kEncryptedMessageDescription, kEncryptedMessageExtension};
+}
+
+}  // namespace velmic

@@ -1,0 +1,318 @@
+// The files of Windows under the file interfaces: where an output goes, what
+// it may replace and what it leaves; device names, streams and names
+// Windows would change; UTF-8 names beyond the local code page and beyond
+// 260 characters; and only files on a disk as inputs. Every row checks every
+// entry of its folder, hidden temporary files included.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "bmp_fixture.h"
+#include "velmic/system_file_system.h"
+
+namespace velmic::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const Bytes kOld{'o', 'l', 'd'};
+const Bytes kNew{'n', 'e', 'w', '\n', '!'};
+const Bytes kTheirs{'t', 'h', 'e', 'i', 'r', 's'};
+
+std::wstring wide(const std::string& utf8) { return fs::u8path(utf8).wstring(); }
+
+DWORD attributesOf(const std::string& name) { return ::GetFileAttributesW(wide(name).c_str()); }
+
+// Writes bytes through a new output for name and commits it; the status of
+// creating it when that fails, else that of the commit.
+OutputStatus writeOutput(SystemFileSystem& files, const std::string& name, Replace replace, const Bytes& bytes,
+                         const std::function<void()>& beforeCommit = {}, Flush flush = Flush::Never) {
+    OutputPolicy policy;
+    policy.replace = replace;
+    policy.flush = flush;
+    CreatedOutput created = files.createOutput(name, policy);
+    if (created.status != OutputStatus::Ready) return created.status;
+    if (!created.file->write(bytes.data(), bytes.size())) return OutputStatus::Failed;
+    if (beforeCommit) beforeCommit();
+    return created.file->commit();
+}
+
+struct PlacementCase {
+    const char* name;
+    // Lays out the folder before the output is made.
+    std::function<void(const ScratchDir&)> before;
+    Replace replace;
+    // Runs while the output is written, before it is committed.
+    std::function<void(const ScratchDir&)> midway;
+    OutputStatus expected;
+    // What "out.bmp" holds afterwards; nothing for no file.
+    std::optional<Bytes> outBytes;
+};
+
+class WindowsPlacement : public testing::TestWithParam<PlacementCase> {};
+
+TEST_P(WindowsPlacement, PlacesOrRefusesAndLeavesNoTemporary) {
+    const PlacementCase& row = GetParam();
+    ScratchDir dir;
+    if (row.before) row.before(dir);
+    const std::vector<std::string> entriesBefore = dir.entries();
+    SystemFileSystem files;
+    const OutputStatus status = writeOutput(files, dir.file("out.bmp"), row.replace, kNew,
+                                            row.midway ? std::function<void()>([&] { row.midway(dir); }) : nullptr);
+    EXPECT_EQ(status, row.expected);
+    if (row.outBytes) {
+        EXPECT_EQ(readFileBytes(dir.file("out.bmp")), *row.outBytes);
+        // A finished output is not hidden like its temporary file.
+        EXPECT_EQ(attributesOf(dir.file("out.bmp")) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    }
+    std::vector<std::string> expectedEntries = entriesBefore;
+    if (row.expected == OutputStatus::Ready || (row.midway && row.outBytes)) {
+        expectedEntries.push_back("out.bmp");
+        std::sort(expectedEntries.begin(), expectedEntries.end());
+        expectedEntries.erase(std::unique(expectedEntries.begin(), expectedEntries.end()), expectedEntries.end());
+    }
+    EXPECT_EQ(dir.entries(), expectedEntries);
+}
+
+void oldFile(const ScratchDir& dir) { writeFileBytes(dir.file("out.bmp"), kOld); }
+void theirFile(const ScratchDir& dir) { writeFileBytes(dir.file("out.bmp"), kTheirs); }
+void folderNamedOut(const ScratchDir& dir) { fs::create_directory(fs::u8path(dir.file("out.bmp"))); }
+void readOnlyOldFile(const ScratchDir& dir) {
+    oldFile(dir);
+    ::SetFileAttributesW(wide(dir.file("out.bmp")).c_str(), FILE_ATTRIBUTE_READONLY);
+}
+// Another program saves its own file in the old one's place.
+void swapInTheirs(const ScratchDir& dir) {
+    writeFileBytes(dir.file("theirs.tmp"), kTheirs);
+    ::MoveFileExW(wide(dir.file("theirs.tmp")).c_str(), wide(dir.file("out.bmp")).c_str(), MOVEFILE_REPLACE_EXISTING);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, WindowsPlacement, testing::Values(
+    PlacementCase{"newName", nullptr, Replace::Never, nullptr, OutputStatus::Ready, kNew},
+    PlacementCase{"newNameReplacingAllowed", nullptr, Replace::Allowed, nullptr, OutputStatus::Ready, kNew},
+    PlacementCase{"takenName", oldFile, Replace::Never, nullptr, OutputStatus::NameTaken, kOld},
+    PlacementCase{"nameAppearsMidway", nullptr, Replace::Never, theirFile, OutputStatus::NameTaken, kTheirs},
+    PlacementCase{"replaced", oldFile, Replace::Allowed, nullptr, OutputStatus::Ready, kNew},
+    PlacementCase{"replacedFileSwappedMidway", oldFile, Replace::Allowed, swapInTheirs, OutputStatus::NameChanged,
+                  kTheirs},
+    PlacementCase{"readOnlyTarget", readOnlyOldFile, Replace::Allowed, nullptr, OutputStatus::Failed, kOld},
+    PlacementCase{"folderNamedLikeOutput", folderNamedOut, Replace::Allowed, nullptr, OutputStatus::Failed,
+                  std::nullopt},
+    PlacementCase{"folderNamedLikeOutputNoReplace", folderNamedOut, Replace::Never, nullptr,
+                  OutputStatus::NameTaken, std::nullopt}
+), [](const testing::TestParamInfo<PlacementCase>& row) { return std::string(row.param.name); });
+// clang-format on
+
+// Names Windows would take for a device or a stream, or would change by
+// dropping a trailing dot or space: nothing is written anywhere, nothing is
+// read, and the name counts as taken.
+class WindowsSpecialName : public testing::TestWithParam<const char*> {};
+
+TEST_P(WindowsSpecialName, IsRefusedWithoutWritingAnything) {
+    ScratchDir dir;
+    fs::create_directory(fs::u8path(dir.file("out")));
+    writeFileBytes(dir.file("a.bmp"), kOld);
+    const std::string name = dir.file(GetParam());
+    SystemFileSystem files;
+    for (const Replace replace : {Replace::Never, Replace::Allowed}) {
+        const OutputStatus status = writeOutput(files, name, replace, kNew);
+        EXPECT_NE(status, OutputStatus::Ready) << GetParam();
+    }
+    EXPECT_TRUE(files.nameTaken(name));
+    EXPECT_EQ(files.openForReading(name), nullptr);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"a.bmp", "out"}));
+    EXPECT_TRUE(fs::is_empty(fs::u8path(dir.file("out"))));
+    EXPECT_EQ(readFileBytes(dir.file("a.bmp")), kOld);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, WindowsSpecialName,
+                         testing::Values("CON", "NUL", "nul.bmp", "out\\NUL.bmp", "COM1", "com1.txt", "LPT1.bmp",
+                                         "CONOUT$", "AUX .bmp", "a.bmp:stream", "a.bmp::$DATA", "a.bmp.", "a.bmp ",
+                                         "out.\\b.bmp", "a<b.bmp", "a|b.bmp", "a?.bmp", "a*.bmp", "a\"b.bmp",
+                                         "a\tb.bmp"));
+
+// UTF-8 names beyond the local code page and longer than 260 characters
+// work for every operation.
+class WindowsNameForms : public testing::TestWithParam<int> {};
+
+std::string nestedName(const ScratchDir& dir, int depth) {
+    std::string name = dir.file("");
+    for (int level = 0; level < depth; ++level) {
+        name += "\xE7\x85\xA7\xE7\x89\x87-" + std::string(40, 'd') + "\\";  // "照片-ddd..."
+        fs::create_directory(fs::u8path(name));
+    }
+    return name + "\xE7\x85\xA7\xE7\x89\x87.bmp";
+}
+
+// The entries of the folder that holds name, hidden ones included, looked
+// up with Windows' long form of the folder's path.
+std::vector<std::string> entriesBeside(const std::string& name) {
+    std::wstring folder = wide(name);
+    folder.erase(folder.find_last_of(L"\\/"));
+    std::replace(folder.begin(), folder.end(), L'/', L'\\');
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW((L"\\\\?\\" + folder + L"\\*").c_str(), &found);
+    std::vector<std::string> entries;
+    if (search == INVALID_HANDLE_VALUE) return entries;
+    do {
+        const std::wstring entry = found.cFileName;
+        if (entry != L"." && entry != L"..") entries.push_back(fs::path(entry).u8string());
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+    return entries;
+}
+
+TEST_P(WindowsNameForms, NewReplacedReadMeasuredAndCompared) {
+    ScratchDir dir;
+    const std::string name = nestedName(dir, GetParam());
+    SystemFileSystem files;
+    EXPECT_FALSE(files.nameTaken(name));
+    ASSERT_EQ(writeOutput(files, name, Replace::Never, kOld), OutputStatus::Ready);
+    EXPECT_TRUE(files.nameTaken(name));
+    ASSERT_EQ(writeOutput(files, name, Replace::Allowed, kNew, nullptr, Flush::Always), OutputStatus::Ready);
+    EXPECT_EQ(files.measure(name), static_cast<std::int64_t>(kNew.size()));
+    const std::unique_ptr<InputFile> input = files.openForReading(name);
+    ASSERT_NE(input, nullptr);
+    Bytes read(16);
+    read.resize(static_cast<std::size_t>(readFully(*input, read.data(), read.size())));
+    EXPECT_EQ(read, kNew);
+    EXPECT_TRUE(files.sameFile(name, name));
+    EXPECT_EQ(entriesBeside(name), std::vector<std::string>{"\xE7\x85\xA7\xE7\x89\x87.bmp"});
+}
+
+// Depth 0 is a short name; 6 levels of 46 characters go well past 260.
+INSTANTIATE_TEST_SUITE_P(Depths, WindowsNameForms, testing::Values(0, 6));
+
+TEST(WindowsInputs, OnlyFilesOnADiskAreRead) {
+    ScratchDir dir;
+    writeFileBytes(dir.file("a.bmp"), kOld);
+    fs::create_directory(fs::u8path(dir.file("folder")));
+    SystemFileSystem files;
+    EXPECT_NE(files.openForReading(dir.file("a.bmp")), nullptr);
+    EXPECT_EQ(files.measure(dir.file("a.bmp")), 3);
+    for (const std::string& name : {dir.file("folder"), dir.file("missing"), std::string("NUL"), std::string("CON")}) {
+        EXPECT_EQ(files.openForReading(name), nullptr) << name;
+        EXPECT_EQ(files.measure(name), -1) << name;
+    }
+}
+
+TEST(WindowsInputs, AnInputMayBeReplacedWhileItIsRead) {
+    ScratchDir dir;
+    writeFileBytes(dir.file("a.bmp"), kOld);
+    SystemFileSystem files;
+    const std::unique_ptr<InputFile> input = files.openForReading(dir.file("a.bmp"));
+    ASSERT_NE(input, nullptr);
+    EXPECT_EQ(writeOutput(files, dir.file("a.bmp"), Replace::Allowed, kNew), OutputStatus::Ready);
+    EXPECT_EQ(readFileBytes(dir.file("a.bmp")), kNew);
+}
+
+TEST(WindowsSameFile, ByTheFileNotTheSpelling) {
+    ScratchDir dir;
+    writeFileBytes(dir.file("a.bmp"), kOld);
+    writeFileBytes(dir.file("b.bmp"), kOld);
+    SystemFileSystem files;
+    EXPECT_TRUE(files.sameFile(dir.file("a.bmp"), dir.file("A.BMP")));
+    EXPECT_TRUE(files.sameFile(dir.file("a.bmp"), dir.file("folder\\..\\a.bmp")));
+    EXPECT_FALSE(files.sameFile(dir.file("a.bmp"), dir.file("b.bmp")));
+    EXPECT_FALSE(files.sameFile(dir.file("a.bmp"), dir.file("missing.bmp")));
+}
+
+// A replacement keeps what the replaced file carried besides its bytes.
+TEST(WindowsReplacement, KeepsTheReplacedFilesAttributes) {
+    ScratchDir dir;
+    writeFileBytes(dir.file("out.bmp"), kOld);
+    ASSERT_TRUE(::SetFileAttributesW(wide(dir.file("out.bmp")).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    SystemFileSystem files;
+    ASSERT_EQ(writeOutput(files, dir.file("out.bmp"), Replace::Allowed, kNew), OutputStatus::Ready);
+    EXPECT_EQ(readFileBytes(dir.file("out.bmp")), kNew);
+    EXPECT_NE(attributesOf(dir.file("out.bmp")) & FILE_ATTRIBUTE_HIDDEN, 0u);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"out.bmp"});
+}
+
+// A program that holds the target open without sharing its deletion keeps
+// it from being replaced: the run fails and leaves it as it was.
+TEST(WindowsReplacement, ATargetHeldOpenWithoutShareDeleteIsKept) {
+    ScratchDir dir;
+    writeFileBytes(dir.file("out.bmp"), kOld);
+    const HANDLE held = ::CreateFileW(wide(dir.file("out.bmp")).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    SystemFileSystem files;
+    EXPECT_NE(writeOutput(files, dir.file("out.bmp"), Replace::Allowed, kNew), OutputStatus::Ready);
+    ::CloseHandle(held);
+    EXPECT_EQ(readFileBytes(dir.file("out.bmp")), kOld);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"out.bmp"});
+}
+
+TEST(WindowsOutputs, AnOutputNeverCommittedLeavesNothing) {
+    ScratchDir dir;
+    SystemFileSystem files;
+    {
+        CreatedOutput created = files.createOutput(dir.file("out.bmp"), {});
+        ASSERT_EQ(created.status, OutputStatus::Ready);
+        ASSERT_TRUE(created.file->write(kNew.data(), kNew.size()));
+    }
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{});
+}
+
+// A descriptor opened in text mode still receives the bytes as they are:
+// no carriage return is put before a line feed.
+TEST(WindowsOutputs, ADescriptorIsWrittenInBinary) {
+    ScratchDir dir;
+    const int fd = ::_wopen(wide(dir.file("log")).c_str(), _O_WRONLY | _O_CREAT | _O_TEXT, _S_IREAD | _S_IWRITE);
+    ASSERT_GE(fd, 0);
+    {
+        CreatedOutput created = descriptorOutput(fd, Flush::Always);
+        ASSERT_EQ(created.status, OutputStatus::Ready);
+        ASSERT_TRUE(created.file->write(kNew.data(), kNew.size()));
+        EXPECT_EQ(created.file->commit(), OutputStatus::Ready);
+    }
+    ::_close(fd);
+    EXPECT_EQ(readFileBytes(dir.file("log")), kNew);
+}
+
+// A process that ends before its output takes its name leaves nothing: the
+// test runs itself as that process, which writes and then ends at once.
+constexpr char kDyingChildFolder[] = "VELMIC_DYING_CHILD_FOLDER";
+
+TEST(WindowsOutputs, DyingChild) {
+    const char* folder = std::getenv(kDyingChildFolder);
+    if (folder == nullptr) GTEST_SKIP() << "run by EndedProcessLeavesNothing";
+    SystemFileSystem files;
+    CreatedOutput created = files.createOutput(std::string(folder) + "\\out.bmp", {});
+    if (created.status != OutputStatus::Ready || !created.file->write(kNew.data(), kNew.size())) std::_Exit(2);
+    ::TerminateProcess(::GetCurrentProcess(), 9);
+}
+
+TEST(WindowsOutputs, EndedProcessLeavesNothing) {
+    ScratchDir dir;
+    wchar_t program[MAX_PATH];
+    ASSERT_GT(::GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
+    ASSERT_TRUE(::SetEnvironmentVariableW(wide(kDyingChildFolder).c_str(), wide(dir.path()).c_str()));
+    std::wstring commandLine = L"\"" + std::wstring(program) + L"\" --gtest_filter=WindowsOutputs.DyingChild";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    const BOOL started =
+        ::CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
+    ::SetEnvironmentVariableW(wide(kDyingChildFolder).c_str(), nullptr);
+    ASSERT_TRUE(started);
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD exitCode = 0;
+    ::GetExitCodeProcess(process.hProcess, &exitCode);
+    ::CloseHandle(process.hThread);
+    ::CloseHandle(process.hProcess);
+    EXPECT_EQ(exitCode, 9u);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{});
+}
+
+}  // namespace
+}  // namespace velmic::test
