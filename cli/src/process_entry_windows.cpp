@@ -1,6 +1,7 @@
 // The tool as a Windows process: UTF-8 streams that reach a console as
 // UTF-16 and anything else as UTF-8 bytes, a console test for the progress
-// bar, and Ctrl-C and Ctrl-Break as a request to stop.
+// bar, passphrases asked on the console, and Ctrl-C and Ctrl-Break as a
+// request to stop.
 #include <windows.h>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "velmic/cli/passphrase.h"
 #include "velmic/cli/run_cli.h"
 
 namespace velmic::cli {
@@ -134,7 +136,8 @@ int runCliForProcess(int argc, const char* const* argv) {
     // Standard error goes straight out, as it does on Linux.
     err.setf(std::ios::unitbuf);
     const StopRequests stops;
-    const CliContext context{out, err, errBuffer.console(), 1, nullptr, [] { return stopRequested.load(); }};
+    const CliContext context{
+        out, err, errBuffer.console(), 1, nullptr, [] { return stopRequested.load(); }, askOnProcessTerminal};
     return runCli(argc, argv, context);
 }
 
