@@ -1,9 +1,8 @@
-// The termination signals (SIGTERM, SIGINT, SIGHUP) heard on the window's
-// thread. The handler only writes the signal's number into a pipe, which a
-// socket notifier reads through the event loop, so the window can cancel
-// its work and close as it does when the user closes it. A second signal,
-// while the first is still being acted on, ends the program at once, as it
-// would have without this.
+// The requests from outside to stop (see velmic/stop_requests.h) heard on
+// the window's thread through the event loop, so the window can cancel its
+// work and close as it does when the user closes it. A second request,
+// while the first is still being acted on, ends the program at once,
+// leaving no unfinished file.
 #pragma once
 
 #include <QObject>
@@ -12,6 +11,8 @@
 class QSocketNotifier;
 
 namespace velmic {
+
+class StopRequests;
 
 class StopSignals final : public QObject {
     Q_OBJECT
@@ -27,12 +28,10 @@ signals:
     void stopRequested(int signalNumber);
 
 private:
-    void readSignals();
+    void hearRequest();
 
-    int m_pipe[2] = {-1, -1};
+    std::unique_ptr<StopRequests> m_requests;
     std::unique_ptr<QSocketNotifier> m_notifier;
-    struct Previous;
-    std::unique_ptr<Previous> m_previous;
 };
 
 }  // namespace velmic

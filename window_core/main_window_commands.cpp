@@ -203,7 +203,7 @@ void MainWindowCore::DecryptFile(const std::string& carrierName, const std::stri
         [&files = m_files, request](const ProgressCallback& progress) { return recoverFile(files, request, progress); },
         [this, saveName](const Outcome& outcome) {
             // Nothing hidden: the empty output is all there is to it, without a word.
-            if (outcome.kind != OutcomeKind::Done) return;
+            if (outcome.kind != OutcomeKind::Done && outcome.kind != OutcomeKind::DoneUnflushed) return;
             setStatus(Panel::ProcessStatus, texts::kOk);
             showMessage(fillIn(texts::kDecryptDone, {saveName}));
         });

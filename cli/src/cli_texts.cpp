@@ -8,11 +8,63 @@
 
 namespace velmic::cli {
 
-std::string outputExistsText(const std::string& outputName) { return fillIn(texts::kOutputExists, {outputName}); }
+std::string shownName(const std::string& name) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string shown;
+    shown.reserve(name.size());
+    for (const char ch : name) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 0x20 && byte != 0x7f) {
+            shown += ch;
+        } else if (ch == '\n') {
+            shown += "\\n";
+        } else if (ch == '\t') {
+            shown += "\\t";
+        } else if (ch == '\r') {
+            shown += "\\r";
+        } else {
+            shown += "\\x";
+            shown += kDigits[byte >> 4];
+            shown += kDigits[byte & 0xf];
+        }
+    }
+    return shown;
+}
 
-std::string failureText(const Outcome& outcome, bool encrypted) {
+std::string outputExistsText(const std::string& outputName) {
+    return fillIn(texts::kOutputExists, {shownName(outputName)});
+}
+
+std::string emptyMessageWarning(const std::string& message, const std::string& output) {
+    return fillIn(texts::kEmptyMessageWarning, {shownName(message), shownName(output)});
+}
+
+namespace {
+
+// A read that failed without an error from the system found fewer or more
+// bytes than the file measured.
+std::string causeText(const Outcome& outcome) {
+    if (outcome.cause) return systemErrorText(outcome.cause);
+    return outcome.kind == OutcomeKind::CantRead ? texts::kChangedWhileRead : std::string();
+}
+
+bool hasCause(OutcomeKind kind) {
+    return kind == OutcomeKind::CantOpen || kind == OutcomeKind::CantCreate || kind == OutcomeKind::CantRead ||
+           kind == OutcomeKind::CantWrite;
+}
+
+}  // namespace
+
+std::string failureText(const Outcome& named, bool encrypted) {
+    Outcome outcome = named;
+    outcome.file = shownName(named.file);
+    outcome.otherFile = shownName(named.otherFile);
+    return failureWords(outcome, encrypted);
+}
+
+std::string failureWords(const Outcome& outcome, bool encrypted) {
     switch (outcome.kind) {
-    case OutcomeKind::OutputExists: return outputExistsText(outcome.file);
+    case OutcomeKind::OutputExists: return fillIn(texts::kOutputExists, {outcome.file});
     case OutcomeKind::TooLarge:
         if (encrypted) {
             return fillIn(texts::kEncryptedMessageTooLarge,
@@ -21,8 +73,15 @@ std::string failureText(const Outcome& outcome, bool encrypted) {
         }
         return fillIn(texts::kMessageTooLarge, {outcome.file, std::to_string(outcome.claimedLength), outcome.otherFile,
                                                 std::to_string(outcome.capacity)});
-    default: return outcomeText(outcome);
+    default: break;
     }
+    const std::string cause = hasCause(outcome.kind) ? causeText(outcome) : std::string();
+    if (cause.empty()) return outcomeText(outcome);
+    return fillIn(texts::kFailureCause, {outcomeText(outcome), cause});
+}
+
+std::string unflushedText(const Outcome& outcome) {
+    return fillIn(texts::kOutputUnflushed, {shownName(outcome.file), systemErrorText(outcome.cause)});
 }
 
 std::string stoppedText(const char* stoppedText, const std::exception& error) {
@@ -52,9 +111,9 @@ const char* compressionWords(BitmapCompression compression) {
 std::string summaryLine(const std::string& file, const CarrierReport& report) {
     const char* text = texts::kCleanSummary;
     if (report.cryptic()) text = report.plausible ? texts::kCrypticSummary : texts::kImplausibleSummary;
-    return fillIn(text, {file, report.state(), std::to_string(report.probe.Width), std::to_string(report.probe.Height),
-                         std::to_string(report.size), std::to_string(report.capacity),
-                         std::to_string(report.probe.HiddenLength)});
+    return fillIn(text, {shownName(file), report.state(), std::to_string(report.probe.Width),
+                         std::to_string(report.probe.Height), std::to_string(report.size),
+                         std::to_string(report.capacity), std::to_string(report.probe.HiddenLength)});
 }
 
 std::string visibleChangeLine(const CarrierAssessment& assessment) {
@@ -99,7 +158,7 @@ std::optional<std::uint32_t> encryptedIterations(const std::vector<std::uint8_t>
 std::string visibleChangeWarning(const std::string& carrier, const CarrierAssessment& assessment) {
     if (!assessment.visibleChange()) return {};
     return fillIn(assessment.headersReadable ? texts::kVisibleChangeWarning : texts::kMaybeVisibleChangeWarning,
-                  {carrier, visibleChangeText(assessment)});
+                  {shownName(carrier), visibleChangeText(assessment)});
 }
 
 }  // namespace velmic::cli

@@ -25,7 +25,8 @@ OutputByType outputNameByType(FileSystem& files, const std::string& carrierName)
     output.name = recoveredFileName(carrierName, hiddenExtension(files, carrierName));
     // By the file the names lead to, not their text: a link to a folder or a
     // second hard link leads to the same carrier under another name.
-    if (files.sameFile(output.name, carrierName)) output.refusal = fillIn(texts::kWouldReplaceCarrier, {output.name});
+    if (files.sameFile(output.name, carrierName))
+        output.refusal = fillIn(texts::kWouldReplaceCarrier, {shownName(output.name)});
     return output;
 }
 

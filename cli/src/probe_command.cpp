@@ -50,7 +50,7 @@ nlohmann::ordered_json jsonLine(const std::string& name, const CarrierFileProbe&
     line["file"] = name;
     if (!probed.outcome.succeeded()) {
         line["bitmap"] = false;
-        line["error"] = outcomeText(probed.outcome);
+        line["error"] = failureWords(probed.outcome);
         return line;
     }
     const CarrierReport& report = probed.report;
@@ -100,7 +100,7 @@ int runProbe(FileSystem& files, const std::vector<std::string>& names, ProbeForm
         } else if (probed.outcome.succeeded()) {
             for (const std::string& line : bitmapReportLines(name, probed.report, type)) out << line << '\n';
         } else {
-            err << outcomeText(probed.outcome) << '\n';
+            err << failureText(probed.outcome) << '\n';
         }
     }
     return allBitmaps ? kExitSuccess : kExitFailure;

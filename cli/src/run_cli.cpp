@@ -1,6 +1,7 @@
 #include "velmic/cli/run_cli.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -79,7 +80,7 @@ int revealByType(FileSystem& files, const std::string& carrier, const TransferSe
         return kExitFailure;
     }
     const int exitCode = runReveal(files, {carrier, output.name}, settings, context.err);
-    if (exitCode == kExitSuccess) context.out << output.name << '\n';
+    if (exitCode == kExitSuccess) context.out << shownName(output.name) << '\n';
     return exitCode;
 }
 
@@ -189,9 +190,12 @@ int runCli(int argc, const char* const* argv, const CliContext& context) {
     } else {
         exitCode = runFileCommand(files, arguments, {hide, reveal, encrypt, decrypt}, context);
     }
-    // A report that never reached its reader is a failure, not a success.
+    // A report that never reached its reader is a failure, not a success;
+    // a stream over a descriptor leaves the system's reason in errno.
+    errno = 0;
     if (!context.out.flush()) {
-        context.err << outcomeText(Outcome::of(OutcomeKind::CantWrite, kStandardOutputName)) << '\n';
+        const SystemError cause = errno != 0 ? lastSystemError() : SystemError{};
+        context.err << failureText(Outcome::of(OutcomeKind::CantWrite, kStandardOutputName, cause)) << '\n';
         return kExitFailure;
     }
     return exitCode;

@@ -16,17 +16,22 @@ namespace {
 
 using Operation = std::function<Outcome(const ProgressCallback&)>;
 
-// The words of the failure, none on success. The codec reports what it can
-// foresee as an outcome; memory or threads running out reach here as an
-// exception, and by then the codec has removed its unfinished output.
-std::optional<std::string> attempt(const Operation& operation, const ProgressCallback& progress,
-                                   const char* stoppedWords, bool encrypted) {
+struct Ending {
+    int exitCode;
+    std::string words;  // for the error stream; none on success
+};
+
+// How the run ends, and its words. The codec reports what it can foresee as
+// an outcome; memory or threads running out reach here as an exception, and
+// by then the codec has removed its unfinished output.
+Ending attempt(const Operation& operation, const ProgressCallback& progress, const char* stoppedWords, bool encrypted) {
     try {
         const Outcome outcome = operation(progress);
-        if (outcome.succeeded()) return std::nullopt;
-        return failureText(outcome, encrypted);
+        if (outcome.kind == OutcomeKind::DoneUnflushed) return {kExitUnflushed, unflushedText(outcome)};
+        if (outcome.succeeded()) return {kExitSuccess, {}};
+        return {kExitFailure, failureText(outcome, encrypted)};
     } catch (const std::exception& error) {
-        return stoppedText(stoppedWords, error);
+        return {kExitFailure, stoppedText(stoppedWords, error)};
     }
 }
 
@@ -46,7 +51,7 @@ int runTransfer(const OperationWords& words, const TransferSettings& settings, s
                 const Operation& operation, const std::string& warning = {}, bool encrypted = false) {
     ProgressBar bar(err, words.label, settings.showProgress);
     bool warned = warning.empty();
-    const auto failure = attempt(
+    const Ending ending = attempt(
         operation,
         [&](std::int64_t done, std::int64_t total) {
             if (!warned) err << warning << '\n';
@@ -56,9 +61,8 @@ int runTransfer(const OperationWords& words, const TransferSettings& settings, s
         },
         words.stopped, encrypted);
     bar.finish();
-    if (!failure) return kExitSuccess;
-    err << *failure << '\n';
-    return kExitFailure;
+    if (!ending.words.empty()) err << ending.words << '\n';
+    return ending.exitCode;
 }
 
 // An existing output is replaced only when the user said so; whether it
@@ -79,10 +83,16 @@ int runHide(FileSystem& files, HideRequest request, const TransferSettings& sett
         const CarrierFileProbe probed = probeCarrierFile(files, request.carrierName);
         if (probed.outcome.succeeded()) warning = visibleChangeWarning(request.carrierName, probed.report.assessment);
     }
-    return runTransfer(
+    // Hidden all the same, as the format says; the user is told what it
+    // means. Encrypted, even an empty message fills a container.
+    const bool emptyMessage = settings.warn && request.encryption == nullptr && files.measure(request.messageName) == 0;
+    const int exitCode = runTransfer(
         kHidingWords, settings, err,
         [&](const ProgressCallback& progress) { return hideFile(files, request, progress); }, warning,
         request.encryption != nullptr);
+    if (emptyMessage && exitCode != kExitFailure)
+        err << emptyMessageWarning(request.messageName, request.saveName) << '\n';
+    return exitCode;
 }
 
 int runReveal(FileSystem& files, RecoverRequest request, const TransferSettings& settings, std::ostream& err) {

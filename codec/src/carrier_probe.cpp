@@ -51,12 +51,13 @@ CarrierProbe ProbeCarrier(InputFile& input, bool* readFailed) {
 
 CarrierFileProbe probeCarrierFile(FileSystem& files, const std::string& name, std::size_t messageStartBytes) {
     CarrierFileProbe result;
-    const Outcome cantRead = Outcome::of(OutcomeKind::CantRead, name);
-    auto input = files.openForReading(name);
-    if (!input) {
-        result.outcome = Outcome::of(OutcomeKind::CantOpen, name);
+    OpenedInput opened = files.openInput(name);
+    if (!opened.file) {
+        result.outcome = Outcome::of(OutcomeKind::CantOpen, name, opened.cause);
         return result;
     }
+    InputFile* const input = opened.file.get();
+    const auto cantRead = [&] { return Outcome::of(OutcomeKind::CantRead, name, input->lastError()); };
     CarrierReport& report = result.report;
     // Every header the picture can have, read at once; the probe's own
     // fields count missing bytes as 0xFF.
@@ -65,7 +66,7 @@ CarrierFileProbe probeCarrierFile(FileSystem& files, const std::string& name, st
     const std::int64_t headersRead = readFully(*input, headers.data(), headers.size());
     report.size = input->length();
     if (headersRead < 0 || report.size < 0) {
-        result.outcome = cantRead;
+        result.outcome = cantRead();
         return result;
     }
     report.probe = probeFields(headers.data());
@@ -85,7 +86,7 @@ CarrierFileProbe probeCarrierFile(FileSystem& files, const std::string& name, st
     // carrier that ends early has changed since, which is a read error.
     std::vector<std::uint8_t> carried(kPayloadStart - kHeadersRead + startSize * kBytesPerMessageByte);
     if (readFully(*input, carried.data(), carried.size()) != static_cast<std::int64_t>(carried.size())) {
-        result.outcome = cantRead;
+        result.outcome = cantRead();
         return result;
     }
     report.messageStart.resize(startSize);

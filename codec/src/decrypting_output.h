@@ -22,6 +22,7 @@ public:
 
     bool write(const std::uint8_t* data, std::size_t size) override;
     OutputStatus commit() override;
+    SystemError lastError() const override { return m_plain->lastError(); }
 
     // outcome, or when it failed because of the container, why the
     // container was refused, naming holder (the file or carrier it came from).

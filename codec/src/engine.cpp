@@ -77,20 +77,30 @@ struct RunOutcomes {
 };
 
 Outcome openInput(FileSystem& files, const std::string& name, std::unique_ptr<InputFile>& input) {
-    input = files.openForReading(name);
-    return input ? Outcome::done() : Outcome::of(OutcomeKind::CantOpen, name);
+    OpenedInput opened = files.openInput(name);
+    input = std::move(opened.file);
+    return input ? Outcome::done() : Outcome::of(OutcomeKind::CantOpen, name, opened.cause);
 }
 
 Outcome createOutput(FileSystem& files, const OutputPolicy& policy, const RunOutcomes& outcomes,
                      std::unique_ptr<OutputFile>& output) {
     CreatedOutput created = files.createOutput(outcomes.save, policy);
     output = std::move(created.file);
-    return output ? Outcome::done() : outcomes.outputRefused(created.status, OutcomeKind::CantCreate);
+    if (output) return Outcome::done();
+    Outcome refused = outcomes.outputRefused(created.status, OutcomeKind::CantCreate);
+    refused.cause = created.cause;
+    return refused;
 }
 
 Outcome commit(OutputFile& output, const RunOutcomes& outcomes, OutcomeKind success) {
     const OutputStatus placed = output.commit();
-    if (placed != OutputStatus::Ready) return outcomes.outputRefused(placed, OutcomeKind::CantWrite);
+    if (placed == OutputStatus::PlacedUnflushed)
+        return Outcome::of(OutcomeKind::DoneUnflushed, outcomes.save, output.lastError());
+    if (placed != OutputStatus::Ready) {
+        Outcome refused = outcomes.outputRefused(placed, OutcomeKind::CantWrite);
+        refused.cause = output.lastError();
+        return refused;
+    }
     return {success, {}, {}, 0, 0};
 }
 
@@ -253,12 +263,23 @@ Outcome gatherAndWrite(InputFile& carrier, OutputFile& output, std::int64_t mess
     return Outcome::done();
 }
 
-}  // namespace
+// A read or write failure with the system's reason, asked of the file
+// that failed once the work on every thread has stopped. The names tell
+// which file: each outcome names the file it is about.
+Outcome withFileCause(Outcome outcome, const RunOutcomes& outcomes, const InputFile* carrier, const InputFile* message,
+                      const OutputFile* output) {
+    if (outcome.cause) return outcome;
+    if (outcome.kind == OutcomeKind::CantRead) {
+        if (carrier && outcome.file == outcomes.carrier) outcome.cause = carrier->lastError();
+        if (!outcome.cause && message && outcome.file == outcomes.message) outcome.cause = message->lastError();
+    } else if (outcome.kind == OutcomeKind::CantWrite && output) {
+        outcome.cause = output->lastError();
+    }
+    return outcome;
+}
 
-Outcome hideFile(FileSystem& files, const HideRequest& request, const ProgressCallback& onProgress) {
-    const RunOutcomes outcomes{request.carrierName, request.messageName, request.saveName};
-    HideInputs inputs;
-    std::unique_ptr<OutputFile> output;
+Outcome hideInto(FileSystem& files, const HideRequest& request, const ProgressCallback& onProgress,
+                 const RunOutcomes& outcomes, HideInputs& inputs, std::unique_ptr<OutputFile>& output) {
     const Outcome opened = request.openInputsFirst
                                ? openThenMeasure(files, inputs, request.requireBitmap, request.encryption, outcomes)
                                : measureThenOpen(files, inputs, request.encryption, outcomes);
@@ -288,8 +309,6 @@ Outcome hideFile(FileSystem& files, const HideRequest& request, const ProgressCa
     if (!tail.succeeded()) return tail;
     return commit(*output, outcomes, OutcomeKind::Done);
 }
-
-namespace {
 
 Outcome recoverInto(InputFile& carrier, OutputFile& output, const RecoverRequest& request, const RunOutcomes& outcomes,
                     const ProgressCallback& onProgress) {
@@ -325,6 +344,14 @@ Outcome recoverInto(InputFile& carrier, OutputFile& output, const RecoverRequest
 
 }  // namespace
 
+Outcome hideFile(FileSystem& files, const HideRequest& request, const ProgressCallback& onProgress) {
+    const RunOutcomes outcomes{request.carrierName, request.messageName, request.saveName};
+    HideInputs inputs;
+    std::unique_ptr<OutputFile> output;
+    const Outcome outcome = hideInto(files, request, onProgress, outcomes, inputs, output);
+    return withFileCause(outcome, outcomes, inputs.carrier.get(), inputs.message.get(), output.get());
+}
+
 Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const ProgressCallback& onProgress) {
     const RunOutcomes outcomes{request.carrierName, {}, request.saveName};
     std::unique_ptr<InputFile> carrier;
@@ -332,9 +359,13 @@ Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const Prog
     std::unique_ptr<OutputFile> output;
     const OutputPolicy policy{request.replace, request.flush, {carrier.get()}};
     if (Outcome refused = createOutput(files, policy, outcomes, output); !refused.succeeded()) return refused;
-    if (!request.decryptWith) return recoverInto(*carrier, *output, request, outcomes, onProgress);
+    if (!request.decryptWith)
+        return withFileCause(recoverInto(*carrier, *output, request, outcomes, onProgress), outcomes, carrier.get(),
+                             nullptr, output.get());
     detail::DecryptingOutput decrypting(std::move(output), *request.decryptWith);
-    return decrypting.explained(recoverInto(*carrier, decrypting, request, outcomes, onProgress), request.carrierName);
+    return withFileCause(
+        decrypting.explained(recoverInto(*carrier, decrypting, request, outcomes, onProgress), request.carrierName),
+        outcomes, carrier.get(), nullptr, &decrypting);
 }
 
 }  // namespace velmic

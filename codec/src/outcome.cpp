@@ -7,7 +7,8 @@ namespace velmic {
 std::string outcomeText(const Outcome& outcome) {
     switch (outcome.kind) {
     case OutcomeKind::Done:
-    case OutcomeKind::NothingHidden: return {};
+    case OutcomeKind::NothingHidden:
+    case OutcomeKind::DoneUnflushed: return {};
     case OutcomeKind::Cancelled: return "Cancelled";
     case OutcomeKind::CantOpen: return "Can't open file " + outcome.file;
     case OutcomeKind::CantCreate: return "Can't create file " + outcome.file;

@@ -37,17 +37,20 @@ public:
     // Bytes passed over or copied by the kernel would pass the faults by.
     std::int64_t skip(std::int64_t count) override { return InputFile::skip(count); }
     std::optional<int> descriptor() const override { return std::nullopt; }
+    SystemError lastError() const override { return m_struck ? m_fault.cause : inner().lastError(); }
 
 private:
     std::int64_t strike(std::int64_t result) {
         m_owner.noteFaultStruck();
         if (m_fault.thrown) std::rethrow_exception(m_fault.thrown);
+        m_struck = true;
         return result;
     }
 
     InputFault m_fault;
     FaultyFileSystem& m_owner;
     std::int64_t m_position = 0;
+    bool m_struck = false;
 };
 
 class FaultyOutput final : public ForwardingOutputFile {
@@ -64,6 +67,7 @@ public:
             m_written += static_cast<std::int64_t>(part);
             m_owner.noteFaultStruck();
             if (m_fault.thrown) std::rethrow_exception(m_fault.thrown);
+            m_struck = true;
             return false;
         }
         m_written += wanted;
@@ -78,30 +82,34 @@ public:
         if (m_fault.failCommit) {
             m_owner.noteFaultStruck();
             if (m_fault.thrown) std::rethrow_exception(m_fault.thrown);
+            m_struck = true;
             return OutputStatus::Failed;
         }
         return inner().commit();
     }
 
+    SystemError lastError() const override { return m_struck ? m_fault.cause : inner().lastError(); }
+
 private:
     OutputFault m_fault;
     FaultyFileSystem& m_owner;
     std::int64_t m_written = 0;
+    bool m_struck = false;
 };
 
 }  // namespace
 
-std::unique_ptr<InputFile> FaultyFileSystem::openForReading(const std::string& name) {
+OpenedInput FaultyFileSystem::openInput(const std::string& name) {
     const auto fault = m_inputFaults.find(name);
-    if (fault == m_inputFaults.end()) return inner().openForReading(name);
+    if (fault == m_inputFaults.end()) return inner().openInput(name);
     if (fault->second.refuseOpen) {
         noteFaultStruck();
         if (fault->second.thrown) std::rethrow_exception(fault->second.thrown);
-        return nullptr;
+        return {nullptr, fault->second.cause};
     }
-    auto opened = inner().openForReading(name);
-    if (!opened) return opened;
-    return std::make_unique<FaultyInput>(std::move(opened), fault->second, *this);
+    OpenedInput opened = inner().openInput(name);
+    if (opened.file) opened.file = std::make_unique<FaultyInput>(std::move(opened.file), fault->second, *this);
+    return opened;
 }
 
 CreatedOutput FaultyFileSystem::createOutput(const std::string& name, const OutputPolicy& policy) {
@@ -110,7 +118,7 @@ CreatedOutput FaultyFileSystem::createOutput(const std::string& name, const Outp
     if (fault->second.refuseCreate) {
         noteFaultStruck();
         if (fault->second.thrown) std::rethrow_exception(fault->second.thrown);
-        return {OutputStatus::Failed, nullptr};
+        return {OutputStatus::Failed, nullptr, fault->second.cause};
     }
     CreatedOutput created = inner().createOutput(name, policy);
     if (created.file) created.file = std::make_unique<FaultyOutput>(std::move(created.file), fault->second, *this);

@@ -28,6 +28,7 @@ public:
         std::exception_ptr thrown{};   // thrown where the failure set above strikes, instead of it
         std::function<void()> move{};  // another program's move: runs once, as a read at or past moveAt begins
         std::int64_t moveAt = 0;
+        SystemError cause{};  // what the system gives as the reason for a refused open or a failed read
     };
     struct OutputFault {
         std::int64_t failAt = -1;  // a write that would pass this many bytes fails, once the bytes before are written
@@ -36,6 +37,7 @@ public:
         std::exception_ptr thrown{};           // thrown where the failure set above strikes, instead of it
         std::function<void()> atFirstWrite{};  // runs as the first byte is written: the work has begun
         std::function<void()> beforeCommit{};  // runs just before the output is put in place
+        SystemError cause{};  // what the system gives as the reason for a refused creation or a failed write or commit
     };
 
     explicit FaultyFileSystem(FileSystem& inner) : ForwardingFileSystem(inner) {}
@@ -49,7 +51,7 @@ public:
     bool faultStruck() const { return m_faultStruck; }
     void noteFaultStruck() { m_faultStruck = true; }
 
-    std::unique_ptr<InputFile> openForReading(const std::string& name) override;
+    OpenedInput openInput(const std::string& name) override;
     CreatedOutput createOutput(const std::string& name, const OutputPolicy& policy) override;
     std::int64_t measure(const std::string& name) override;
 

@@ -1,5 +1,7 @@
 #include "memory_file_system.h"
 
+#include <cerrno>
+
 #include "memory_input.h"
 
 namespace velmic::fakes {
@@ -59,10 +61,10 @@ std::shared_ptr<Bytes> MemoryFileSystem::file(const std::string& name) const {
     return entry == m_files.end() ? nullptr : entry->second;
 }
 
-std::unique_ptr<InputFile> MemoryFileSystem::openForReading(const std::string& name) {
+OpenedInput MemoryFileSystem::openInput(const std::string& name) {
     auto content = file(name);
-    if (!content) return nullptr;
-    return std::make_unique<MemoryInput>(std::move(content));
+    if (!content) return {nullptr, SystemError::posix(ENOENT)};
+    return {std::make_unique<MemoryInput>(std::move(content)), {}};
 }
 
 CreatedOutput MemoryFileSystem::createOutput(const std::string& name, const OutputPolicy& policy) {

@@ -23,7 +23,7 @@ public:
     const Bytes* find(const std::string& name) const;
     std::vector<std::string> names() const;
 
-    std::unique_ptr<InputFile> openForReading(const std::string& name) override;
+    OpenedInput openInput(const std::string& name) override;
     // Replace::Never refuses a name that is taken at the start or by the
     // end; Replace::Allowed refuses one that was put or removed meanwhile.
     CreatedOutput createOutput(const std::string& name, const OutputPolicy& policy) override;

@@ -31,6 +31,14 @@ OutputStatus findOutputTarget(const std::string& name, Replace replace, OutputTa
 // still has its place in the target's folder.
 bool stillLeadsTo(const std::string& name, const OutputTarget& target);
 
+// Whether the folder part of name still leads to the folder the target
+// puts its output in: a folder moved or replaced since would leave the
+// output somewhere the user did not name.
+bool stillInFolder(const std::string& name, const OutputTarget& target);
+
+// Opens a folder by a name of any length, for reading where it may be read.
+FileDescriptor openFolder(const std::string& name);
+
 // The name in /proc by which the kernel opens what a descriptor of this
 // process has open.
 std::string descriptorLink(int fd);

@@ -24,9 +24,16 @@ int openRegularForReading(const std::string& name) {
     if (fd < 0) return -1;
     struct stat status {};
     const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || flags < 0 ||
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    if (::fstat(fd, &status) != 0 || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        const int error = errno;
         ::close(fd);
+        errno = error;
+        return -1;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        ::close(fd);
+        // No error number says "not a regular file"; seeking one is what fails.
+        errno = S_ISDIR(status.st_mode) ? EISDIR : ESPIPE;
         return -1;
     }
     return fd;
@@ -40,24 +47,27 @@ public:
         for (;;) {
             const ssize_t got = ::read(m_fd.get(), buffer, size);
             if (got >= 0) return got;
-            if (errno != EINTR) return -1;
+            if (errno != EINTR) return failed();
         }
     }
 
     std::int64_t length() override {
         struct stat status {};
-        if (::fstat(m_fd.get(), &status) != 0) return -1;
+        if (::fstat(m_fd.get(), &status) != 0) return failed();
         return status.st_size;
     }
 
     std::int64_t skip(std::int64_t count) override {
         const off_t position = ::lseek(m_fd.get(), 0, SEEK_CUR);
+        if (position < 0) return failed();
         const std::int64_t size = length();
-        if (position < 0 || size < 0) return -1;
+        if (size < 0) return -1;
         const std::int64_t target = std::max<std::int64_t>(position, std::min<std::int64_t>(size, position + count));
-        if (::lseek(m_fd.get(), static_cast<off_t>(target), SEEK_SET) < 0) return -1;
+        if (::lseek(m_fd.get(), static_cast<off_t>(target), SEEK_SET) < 0) return failed();
         return target - position;
     }
+
+    SystemError lastError() const override { return m_error; }
 
     std::optional<int> descriptor() const override { return m_fd.get(); }
 
@@ -69,24 +79,40 @@ public:
     }
 
 private:
+    std::int64_t failed() {
+        m_error = lastSystemError();
+        return -1;
+    }
+
     FileDescriptor m_fd;
+    SystemError m_error;
 };
 
 class DescriptorOutput final : public OutputFile {
 public:
     DescriptorOutput(int fd, Flush flush) : m_fd(fd), m_flush(flush == Flush::Always) {}
 
-    bool write(const std::uint8_t* data, std::size_t size) override { return writeAll(m_fd, data, size); }
+    bool write(const std::uint8_t* data, std::size_t size) override {
+        if (writeAll(m_fd, data, size)) return true;
+        m_error = lastSystemError();
+        return false;
+    }
 
     // A pipe or a terminal has nothing to flush.
     OutputStatus commit() override {
-        if (m_flush && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS) return OutputStatus::Failed;
+        if (m_flush && ::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS) {
+            m_error = lastSystemError();
+            return OutputStatus::Failed;
+        }
         return OutputStatus::Ready;
     }
+
+    SystemError lastError() const override { return m_error; }
 
 private:
     int m_fd;
     bool m_flush;
+    SystemError m_error;
 };
 
 // The number at the end of prefix + digits, or -1.
@@ -113,10 +139,14 @@ int PlacementCalls::link(int fromFolder, const char* fromName, int toFolder, con
     return ::linkat(fromFolder, fromName, toFolder, toName, flags);
 }
 
-std::unique_ptr<InputFile> SystemFileSystem::openForReading(const std::string& name) {
+int PlacementCalls::setPermissions(int fd, unsigned permissions) {
+    return ::fchmod(fd, static_cast<mode_t>(permissions));
+}
+
+OpenedInput SystemFileSystem::openInput(const std::string& name) {
     const int fd = openRegularForReading(name);
-    if (fd < 0) return nullptr;
-    return std::make_unique<SystemInputFile>(fd);
+    if (fd < 0) return {nullptr, lastSystemError()};
+    return {std::make_unique<SystemInputFile>(fd), {}};
 }
 
 std::int64_t SystemFileSystem::measure(const std::string& name) {
@@ -165,7 +195,8 @@ std::optional<int> descriptorNamed(const std::string& name) {
 
 CreatedOutput descriptorOutput(int fd, Flush flush) {
     const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || (flags & O_ACCMODE) == O_RDONLY) return {OutputStatus::Failed, nullptr};
+    if (flags < 0) return {OutputStatus::Failed, nullptr, lastSystemError()};
+    if ((flags & O_ACCMODE) == O_RDONLY) return {OutputStatus::Failed, nullptr, SystemError::posix(EBADF)};
     return {OutputStatus::Ready, std::make_unique<DescriptorOutput>(fd, flush)};
 }
 

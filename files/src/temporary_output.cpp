@@ -14,11 +14,20 @@
 
 #include "file_descriptor.h"
 #include "output_target.h"
+#include "velmic/leftover_names.h"
 
 namespace velmic::detail {
 namespace {
 
 bool isWriteFailure(int error) { return error == ENOSPC || error == EFBIG || error == EDQUOT; }
+
+// What a file system answers for a call it cannot do (FUSE passes ENOSYS up
+// from drivers that lack the call, linkat answers EPERM where there are no
+// hard links, renameat2 EINVAL for a flag it does not know).
+bool callUnsupported(int error) { return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP || error == EPERM; }
+
+// What fchmod(2) answers where the file system keeps no permission bits.
+bool permissionsNotHeld(int error) { return error == ENOSYS || error == EOPNOTSUPP || error == EPERM; }
 
 // A replacement is handed to the disk a piece at a time as it grows. Left
 // whole, it would be handed over inside the rename (ext4 starts writing a
@@ -81,7 +90,9 @@ public:
           m_flush(policy.flush == Flush::Always || (policy.flush == Flush::WhenReplacing && m_target.replaces())),
           m_permissions(finalPermissions(m_target, policy)),
           m_writeBehind(m_target.replaces()),
-          m_calls(calls) {}
+          m_calls(calls) {
+        if (!unnamed()) m_leftover = LeftoverName(m_target.folder.get(), m_temporaryName);
+    }
 
     ~TemporaryOutput() override {
         m_file.close();
@@ -89,10 +100,15 @@ public:
     }
 
     bool write(const std::uint8_t* data, std::size_t size) override {
-        if (!writeAll(m_file.get(), data, size)) return false;
+        if (!writeAll(m_file.get(), data, size)) {
+            noteError();
+            return false;
+        }
         wrote(static_cast<std::int64_t>(size));
         return true;
     }
+
+    SystemError lastError() const override { return m_error; }
 
     CopyResult copyFrom(InputFile& input, std::int64_t maxBytes) override {
         const std::optional<int> source = input.descriptor();
@@ -109,26 +125,42 @@ public:
                 m_kernelCopyUnsupported = true;
                 return {CopyResult::Status::Unsupported, 0};
             }
+            noteError();
             return {isWriteFailure(errno) ? CopyResult::Status::WriteError : CopyResult::Status::ReadError, 0};
         }
     }
 
     OutputStatus commit() override {
-        if (m_committed || !m_file.valid()) return OutputStatus::Failed;
+        const OutputStatus status = placeOutput();
+        if (status == OutputStatus::Failed || status == OutputStatus::PlacedUnflushed) noteError();
+        return status;
+    }
+
+private:
+    void noteError() { m_error = lastSystemError(); }
+
+    OutputStatus placeOutput() {
+        if (m_committed || !m_file.valid()) {
+            errno = EBADF;
+            return OutputStatus::Failed;
+        }
         // Owner first: giving a file away clears its setuid and setgid bits,
         // and the permissions come last, just before it takes its name.
         if (m_target.replaces()) keepOwner();
-        if (::fchmod(m_file.get(), m_permissions) != 0) return OutputStatus::Failed;
+        // FAT and exFAT hold no permission bits: their mount decides, and a
+        // FUSE driver may refuse the call outright.
+        if (m_calls.setPermissions(m_file.get(), m_permissions) != 0 && !permissionsNotHeld(errno))
+            return OutputStatus::Failed;
         if (m_flush && m_calls.flush(m_file.get()) != 0) return OutputStatus::Failed;
         const OutputStatus placed = m_target.replaces() ? replaceExisting() : placeUnderNewName();
         if (placed != OutputStatus::Ready) return placed;
         m_committed = true;
         const bool closed = m_file.close();
-        if (m_flush && m_calls.flush(m_target.folder.get()) != 0) return OutputStatus::Failed;
+        // The output has its name by now, whatever follows.
+        if (m_flush && m_calls.flush(m_target.folder.get()) != 0) return OutputStatus::PlacedUnflushed;
         return closed ? OutputStatus::Ready : OutputStatus::Failed;
     }
 
-private:
     bool unnamed() const { return m_temporaryName.empty(); }
     // What a name that appeared or changed since the start is reported as.
     OutputStatus nameMoved() const {
@@ -142,10 +174,12 @@ private:
             (void)::fchown(m_file.get(), static_cast<uid_t>(-1), old.st_gid);
     }
 
-    // A link cannot replace anything, nor can a rename told not to.
+    // A link cannot replace anything, nor can a rename told not to. The
+    // output is named only in the folder the user's name still leads to.
     OutputStatus placeUnderNewName() {
         const char* entry = m_target.entry.c_str();
         const int folder = m_target.folder.get();
+        if (!stillInFolder(m_name, m_target)) return OutputStatus::NameChanged;
         if (unnamed()) {
             if (linkUnnamed(entry)) return OutputStatus::Ready;
             return errno == EEXIST ? nameMoved() : OutputStatus::Failed;
@@ -154,12 +188,44 @@ private:
         const char* temporary = m_temporaryName.c_str();
         if (m_calls.rename(folder, temporary, folder, entry, RENAME_NOREPLACE) == 0) return placed();
         if (errno == EEXIST) return nameMoved();
-        if (errno != EINVAL && errno != ENOSYS) return OutputStatus::Failed;
-        // A file system that cannot rename without replacing can still link.
-        if (m_calls.link(folder, temporary, folder, entry, 0) != 0)
-            return errno == EEXIST ? nameMoved() : OutputStatus::Failed;
-        removeTemporaryName();
-        return OutputStatus::Ready;
+        if (!callUnsupported(errno)) return OutputStatus::Failed;
+        // A file system that cannot rename without replacing may still link.
+        if (m_calls.link(folder, temporary, folder, entry, 0) == 0) {
+            removeTemporaryName();
+            return OutputStatus::Ready;
+        }
+        if (errno == EEXIST) return nameMoved();
+        if (!callUnsupported(errno)) return OutputStatus::Failed;
+        return renameOverReservation();
+    }
+
+    // Where neither is possible (FAT and exFAT through FUSE), the name is
+    // first taken by an empty file of this process's own, which only an
+    // exclusive create can make, and the output is renamed over that file and
+    // nothing else. A kill that cannot be caught between the two may leave
+    // the empty file behind, never another program's file replaced.
+    OutputStatus renameOverReservation() {
+        const int folder = m_target.folder.get();
+        const char* entry = m_target.entry.c_str();
+        const FileDescriptor reservation(
+            ::openat(folder, entry, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (!reservation.valid()) return errno == EEXIST ? nameMoved() : OutputStatus::Failed;
+        LeftoverName remembered(folder, m_target.entry);
+        struct stat reserved {};
+        if (::fstat(reservation.get(), &reserved) != 0) return OutputStatus::Failed;
+        const auto stillReserved = [&] {
+            struct stat named {};
+            return ::fstatat(folder, entry, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+                   FileIdentity::of(named) == FileIdentity::of(reserved);
+        };
+        if (!stillReserved()) return nameMoved();
+        if (m_calls.rename(folder, m_temporaryName.c_str(), folder, entry, 0) != 0) {
+            const int error = errno;
+            if (stillReserved()) ::unlinkat(folder, entry, 0);
+            errno = error;
+            return OutputStatus::Failed;
+        }
+        return placed();
     }
 
     // The replacement takes a hidden name for the instant before the rename,
@@ -186,7 +252,8 @@ private:
     bool linkUnderHiddenName() {
         m_temporaryName =
             takeHiddenName(m_target.entry, [this](const std::string& name) { return linkUnnamed(name.c_str()); });
-        return !m_temporaryName.empty();
+        if (!unnamed()) m_leftover = LeftoverName(m_target.folder.get(), m_temporaryName);
+        return !unnamed();
     }
 
     // Starts writing back each whole piece of a replacement. Only a hint:
@@ -204,12 +271,15 @@ private:
     }
 
     OutputStatus placed() {
+        m_leftover.forget();
         m_temporaryName.clear();
         return OutputStatus::Ready;
     }
 
+    // Removed before it is forgotten, so that a second stop request meanwhile still finds it.
     void removeTemporaryName() {
         if (!unnamed()) ::unlinkat(m_target.folder.get(), m_temporaryName.c_str(), 0);
+        m_leftover.forget();
         m_temporaryName.clear();
     }
 
@@ -217,6 +287,7 @@ private:
     OutputTarget m_target;
     FileDescriptor m_file;
     std::string m_temporaryName;  // empty while the file has no name
+    LeftoverName m_leftover;      // the temporary name, for a process that must end at once
     Replace m_replace;
     bool m_flush;
     mode_t m_permissions;
@@ -224,11 +295,16 @@ private:
     PlacementCalls& m_calls;
     bool m_committed = false;
     bool m_kernelCopyUnsupported = false;
+    SystemError m_error;
     std::int64_t m_written = 0;
     std::int64_t m_writeBackStarted = 0;  // bytes from the start whose write-back has begun
 };
 
 bool unnamedUnsupported(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+// An unnamed file is given its name through /proc; where /proc is not
+// mounted, only privileged processes may link it, so a named one is used.
+bool canBeLinked(int unnamedFile) { return ::access(descriptorLink(unnamedFile).c_str(), F_OK) == 0; }
 
 FileDescriptor openHiddenNamed(const OutputTarget& target, std::string& temporaryName) {
     FileDescriptor file;
@@ -245,13 +321,16 @@ FileDescriptor openHiddenNamed(const OutputTarget& target, std::string& temporar
 CreatedOutput createTemporaryOutput(const std::string& name, const OutputPolicy& policy, PlacementCalls& calls) {
     OutputTarget target;
     const OutputStatus found = findOutputTarget(name, policy.replace, target);
-    if (found != OutputStatus::Ready) return {found, nullptr};
+    if (found != OutputStatus::Ready)
+        return {found, nullptr, found == OutputStatus::Failed ? lastSystemError() : SystemError{}};
     // Unnamed where the file system allows it, so that nothing is left if the
     // process dies; readable by its owner alone until it is finished.
     std::string temporaryName;
     FileDescriptor file(calls.createUnnamed(target.folder.get(), 0600));
-    if (!file.valid() && unnamedUnsupported(errno)) file = openHiddenNamed(target, temporaryName);
-    if (!file.valid()) return {OutputStatus::Failed, nullptr};
+    if (!file.valid() && !unnamedUnsupported(errno)) return {OutputStatus::Failed, nullptr, lastSystemError()};
+    if (file.valid() && !canBeLinked(file.get())) file.close();
+    if (!file.valid()) file = openHiddenNamed(target, temporaryName);
+    if (!file.valid()) return {OutputStatus::Failed, nullptr, lastSystemError()};
     return {OutputStatus::Ready, std::make_unique<TemporaryOutput>(name, std::move(target), std::move(file),
                                                                    std::move(temporaryName), policy, calls)};
 }

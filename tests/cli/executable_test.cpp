@@ -98,8 +98,8 @@ TEST_P(ExecutableFullDeviceTest, OutputThatCannotBeWrittenFails) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Table, ExecutableFullDeviceTest,
-                         ::testing::Values(FullDeviceCase{"message", true, "Can't write file -"},
-                                           FullDeviceCase{"report", false, "Can't write file -"}),
+                         ::testing::Values(FullDeviceCase{"message", true, "Can't write file -: no space left on the device"},
+                                           FullDeviceCase{"report", false, "Can't write file -: no space left on the device"}),
                          RowName());
 // clang-format on
 
@@ -120,7 +120,7 @@ TEST(ExecutableTest, FileSizeLimitIsAWriteErrorWithNoOutputLeft) {
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &previous), 0);
 
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "Can't write file " + output + "\n");
+    EXPECT_EQ(result.err, "Can't write file " + output + ": the file is too large for the file system\n");
     EXPECT_EQ(files.entries(), (std::vector<std::string>{"carrier.bmp", "message.bin"}));
 }
 

@@ -177,7 +177,7 @@ TEST_P(SharedFolderLinkTest, IsFollowedExactlyWhereTheKernelWouldOpenIt) {
     EXPECT_EQ(forced.exitCode, kernelOpens ? 0 : 1) << forced.err;
     EXPECT_EQ(readFileBytes(victim), kernelOpens ? kMessage : before);
     if (!kernelOpens) {
-        EXPECT_EQ(forced.err, "Can't create file " + link + "\n");
+        EXPECT_EQ(forced.err, "Can't create file " + link + ": permission denied\n");
     }
     struct stat linkStatus {};
     ASSERT_EQ(::lstat(link.c_str(), &linkStatus), 0);

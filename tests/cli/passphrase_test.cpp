@@ -134,8 +134,9 @@ TEST_P(TerminalPassphraseTest, AskedAsOftenAsItMustBeAndRefusedWhenItIsNoPassphr
     EXPECT_EQ(terminal.prompts, row.prompts);
     EXPECT_EQ(fileExists(out), row.exitCode == 0);
     // What decrypting gives back is the message; what encrypting gives is no copy of it.
-    if (row.exitCode == 0 && (row.command == "reveal" || row.command == "decrypt"))
+    if (row.exitCode == 0 && (row.command == "reveal" || row.command == "decrypt")) {
         EXPECT_EQ(readFileBytes(out), f.messageBytes());
+    }
 }
 
 using Status = cli::TerminalAnswer::Status;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -161,8 +163,8 @@ INSTANTIATE_TEST_SUITE_P(
                  failureJson("File @ is not a BITMAP file!")},
         JsonCase{"png", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}, 0,
                  failureJson("File @ is not a BITMAP file!")},
-        JsonCase{"missing", std::nullopt, 0, failureJson("Can't open file @")},
-        JsonCase{"pipe", std::nullopt, 0, failureJson("Can't open file @"), true}),
+        JsonCase{"missing", std::nullopt, 0, failureJson("Can't open file @: no such file or folder")},
+        JsonCase{"pipe", std::nullopt, 0, failureJson("Can't open file @: it is not a regular file"), true}),
     RowName());
 // clang-format on
 
@@ -233,7 +235,9 @@ TEST(ProbeJsonFaultTest, ReadErrorIsReportedInTheLine) {
     const std::string path = files.write("carrier.bmp", bitmapHiding(0));
     SystemFileSystem system;
     fakes::FaultyFileSystem faulty(system);
-    faulty.setInputFault(path, {0, -1});
+    fakes::FaultyFileSystem::InputFault fault{0, -1};
+    fault.cause = SystemError::posix(EIO);
+    faulty.setInputFault(path, fault);
     InProcessOptions options;
     options.files = &faulty;
 
@@ -242,7 +246,8 @@ TEST(ProbeJsonFaultTest, ReadErrorIsReportedInTheLine) {
     EXPECT_EQ(result.exitCode, cli::kExitFailure);
     const auto lines = jsonLines(result.out);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0], (json{{"file", path}, {"bitmap", false}, {"error", "Can't read file " + path}}));
+    EXPECT_EQ(lines[0],
+              (json{{"file", path}, {"bitmap", false}, {"error", "Can't read file " + path + ": input/output error"}}));
 }
 
 TEST(ProbeJsonNameTest, NameThatIsNotUtf8StillGivesALine) {
@@ -256,6 +261,23 @@ TEST(ProbeJsonNameTest, NameThatIsNotUtf8StillGivesALine) {
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["file"], files.path("photo\xef\xbf\xbd.bmp"));  // the stray byte as U+FFFD
     EXPECT_EQ(lines[0]["state"], "clean");
+}
+
+// A newline in a name splits neither kind of report: the readable line
+// shows it escaped, and JSON escapes it as JSON does, keeping the name whole.
+TEST(ProbeControlNameTest, NewlineIsEscapedInEitherReport) {
+    CliFiles files;
+    const std::string path = files.path("two\nlines.bmp");
+
+    const CliResult readable = runInProcess({"probe", path});
+    EXPECT_EQ(readable.err, "Can't open file " + files.path("two\\nlines.bmp") + ": no such file or folder\n");
+
+    const CliResult lined = runInProcess({"probe", "--json", path});
+    EXPECT_EQ(std::count(lined.out.begin(), lined.out.end(), '\n'), 1);
+    const auto lines = jsonLines(lined.out);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["file"], path);
+    EXPECT_EQ(lines[0]["error"], "Can't open file " + path + ": no such file or folder");
 }
 
 struct SeveralCase {
@@ -349,8 +371,8 @@ INSTANTIATE_TEST_SUITE_P(
                      "  Hiding may visibly change the picture. Its bitmap headers cannot be read, so what hiding "
                      "does to it cannot be told.\n", "", 0},
         ReadableCase{"text", Bytes{'h', 'i'}, "", "File @ is not a BITMAP file!\n", 1},
-        ReadableCase{"missing", std::nullopt, "", "Can't open file @\n", 1},
-        ReadableCase{"pipe", std::nullopt, "", "Can't open file @\n", 1, true}),
+        ReadableCase{"missing", std::nullopt, "", "Can't open file @: no such file or folder\n", 1},
+        ReadableCase{"pipe", std::nullopt, "", "Can't open file @: it is not a regular file\n", 1, true}),
     RowName());
 // clang-format on
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <sstream>
 
@@ -177,12 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const Files& f) {
                         return std::vector<std::string>{"hide", f.missing, f.fits, "-o", f.output};
                     },
-                    [](const Files& f) { return "Can't open file " + f.missing; }},
+                    [](const Files& f) { return "Can't open file " + f.missing + ": no such file or folder"; }},
         RefusalCase{"hide_missing_carrier_and_message",
                     [](const Files& f) {
                         return std::vector<std::string>{"hide", f.missing, f.files.path("gone"), "-o", f.output};
                     },
-                    [](const Files& f) { return "Can't open file " + f.missing; }},
+                    [](const Files& f) { return "Can't open file " + f.missing + ": no such file or folder"; }},
         RefusalCase{"hide_into_text_smaller_than_the_message",
                     [](const Files& f) {
                         return std::vector<std::string>{"hide", f.text, f.large, "-o", f.output};
@@ -193,28 +194,28 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const Files& f) {
                         return std::vector<std::string>{"hide", f.clean, "/proc/cpuinfo", "-o", f.output};
                     },
-                    [](const Files&) { return std::string("Can't read file /proc/cpuinfo"); }},
+                    [](const Files&) { return std::string("Can't read file /proc/cpuinfo: its bytes did not match its size"); }},
         RefusalCase{"hide_missing_message_into_text",
                     [](const Files& f) {
                         return std::vector<std::string>{"hide", f.text, f.missing, "-o", f.output};
                     },
-                    [](const Files& f) { return "Can't open file " + f.missing; }},
+                    [](const Files& f) { return "Can't open file " + f.missing + ": no such file or folder"; }},
         RefusalCase{"hide_missing_message",
                     [](const Files& f) {
                         return std::vector<std::string>{"hide", f.clean, f.missing, "-o", f.output};
                     },
-                    [](const Files& f) { return "Can't open file " + f.missing; }},
+                    [](const Files& f) { return "Can't open file " + f.missing + ": no such file or folder"; }},
         RefusalCase{"hide_pipe_message",
                     [](const Files& f) {
                         return std::vector<std::string>{"hide", f.clean, f.pipe, "-o", f.output};
                     },
-                    [](const Files& f) { return "Can't open file " + f.pipe; }},
+                    [](const Files& f) { return "Can't open file " + f.pipe + ": it is not a regular file"; }},
         RefusalCase{"reveal_pipe_carrier",
                     [](const Files& f) { return std::vector<std::string>{"reveal", f.pipe, "-o", f.output}; },
-                    [](const Files& f) { return "Can't open file " + f.pipe; }},
+                    [](const Files& f) { return "Can't open file " + f.pipe + ": it is not a regular file"; }},
         RefusalCase{"reveal_missing_carrier",
                     [](const Files& f) { return std::vector<std::string>{"reveal", f.missing, "-o", "-"}; },
-                    [](const Files& f) { return "Can't open file " + f.missing; }},
+                    [](const Files& f) { return "Can't open file " + f.missing + ": no such file or folder"; }},
         RefusalCase{"hide_over_existing",
                     [](const Files& f) {
                         return std::vector<std::string>{"hide", f.clean, f.fits, "-o", f.existing};
@@ -300,10 +301,15 @@ TEST_P(FaultTest, ReportsInTheCodecsWordsAndLeavesNoOutput) {
     const std::string carrier = row.hide ? fixture.clean : fixture.cryptic;
     SystemFileSystem system;
     fakes::FaultyFileSystem faulty(system);
+    // The causes the system gives for a failing disk and a full one.
+    fakes::FaultyFileSystem::InputFault readFault{500, -1};
+    readFault.cause = SystemError::posix(EIO);
+    fakes::FaultyFileSystem::OutputFault writeFault{10, false, false};
+    writeFault.cause = SystemError::posix(ENOSPC);
     if (row.failRead) {
-        faulty.setInputFault(carrier, {500, -1});
+        faulty.setInputFault(carrier, readFault);
     } else {
-        faulty.setOutputFault(fixture.output, {10, false, false});
+        faulty.setOutputFault(fixture.output, writeFault);
     }
     InProcessOptions options;
     options.files = &faulty;
@@ -315,7 +321,9 @@ TEST_P(FaultTest, ReportsInTheCodecsWordsAndLeavesNoOutput) {
                      options);
 
     EXPECT_EQ(result.exitCode, cli::kExitFailure);
-    EXPECT_EQ(result.err, (row.failRead ? "Can't read file " + carrier : "Can't write file " + fixture.output) + "\n");
+    EXPECT_EQ(result.err, (row.failRead ? "Can't read file " + carrier + ": input/output error"
+                                        : "Can't write file " + fixture.output + ": no space left on the device") +
+                              "\n");
     EXPECT_EQ(fixture.files.entries(), before);
 }
 
@@ -340,7 +348,7 @@ TEST(StandardOutputFaultTest, FullDeviceIsAWriteFailure) {
     ::close(full);
 
     EXPECT_EQ(exitCode, cli::kExitFailure);
-    EXPECT_EQ(err.str(), "Can't write file -\n");
+    EXPECT_EQ(err.str(), "Can't write file -: no space left on the device\n");
 }
 
 struct CancelCase {
@@ -469,6 +477,116 @@ INSTANTIATE_TEST_SUITE_P(
         SyncCase{"new_synced", {"--sync"}, false, {"flush file", "link", "flush folder"}},
         SyncCase{"replacing_synced", {"--force", "--sync"}, true, {"flush file", "link", "rename", "flush folder"}}),
     RowName());
+// clang-format on
+
+class UnflushedFolderTest : public ::testing::TestWithParam<SyncCase> {};
+
+// With --sync, a folder that cannot be flushed once the output has its name
+// leaves the output in place: the tool says so in its own words and exit
+// status, never that the file could not be written.
+TEST_P(UnflushedFolderTest, SaysTheOutputIsInPlace) {
+    const SyncCase& row = GetParam();
+    RefusalFiles fixture;
+    const std::string output = row.replaces ? fixture.existing : fixture.output;
+    RecordingCalls calls;
+    calls.folderFlushError = EIO;
+    SystemFileSystem files(calls);
+    InProcessOptions options;
+    options.files = &files;
+    std::vector<std::string> args{"reveal", fixture.cryptic, "-o", output, "--sync"};
+    args.insert(args.end(), row.flags.begin(), row.flags.end());
+
+    const CliResult result = runInProcess(args, options);
+
+    EXPECT_EQ(result.exitCode, cli::kExitUnflushed);
+    EXPECT_EQ(result.err, output +
+                              " is in place, but may not survive a power cut: its folder could not be flushed to the "
+                              "disk: input/output error\n");
+    EXPECT_EQ(calls.calls, row.calls);
+    EXPECT_EQ(readFileBytes(output), readFileBytes(fixture.fits));
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnflushedFolderTest,
+    ::testing::Values(
+        SyncCase{"new", {}, false, {"flush file", "link", "flush folder"}},
+        SyncCase{"replacing", {"--force"}, true, {"flush file", "link", "rename", "flush folder"}}),
+    RowName());
+// clang-format on
+
+// With --sync, data that cannot be flushed before the output takes its name
+// is a failure that changes nothing.
+TEST(UnflushedDataTest, FailsAndLeavesTheOldFile) {
+    RefusalFiles fixture;
+    const Bytes before = readFileBytes(fixture.existing);
+    const auto entries = fixture.files.entries();
+    RecordingCalls calls;
+    calls.fileFlushError = EIO;
+    SystemFileSystem files(calls);
+    InProcessOptions options;
+    options.files = &files;
+
+    const CliResult result =
+        runInProcess({"reveal", fixture.cryptic, "-o", fixture.existing, "--sync", "--force"}, options);
+
+    EXPECT_EQ(result.exitCode, cli::kExitFailure);
+    EXPECT_EQ(result.err, "Can't write file " + fixture.existing + ": input/output error\n");
+    EXPECT_EQ(readFileBytes(fixture.existing), before);
+    EXPECT_EQ(fixture.files.entries(), entries);
+}
+
+// The format's rule holds: an empty message leaves a clean picture. The
+// user is told, unless asked for quiet.
+TEST(EmptyMessageTest, IsHiddenWithAWarning) {
+    RefusalFiles fixture;
+    const CliResult warned = runInProcess({"hide", fixture.clean, fixture.empty, "-o", fixture.output});
+    EXPECT_EQ(warned.exitCode, cli::kExitSuccess);
+    EXPECT_EQ(warned.err, "Warning: " + fixture.empty + " is empty, so " + fixture.output +
+                              " holds nothing and probes as clean: nothing can be recovered from it\n");
+    EXPECT_EQ(readFileBytes(fixture.output), readFileBytes(fixture.clean));
+
+    const CliResult quiet =
+        runInProcess({"hide", fixture.clean, fixture.empty, "-o", fixture.output, "--force", "--quiet"});
+    EXPECT_EQ(quiet.exitCode, cli::kExitSuccess);
+    EXPECT_EQ(quiet.err, "");
+}
+
+struct ControlNameCase {
+    const char* name;
+    std::function<std::vector<std::string>(const RefusalFiles&, const std::string& odd)> args;
+    std::function<std::string(const std::string& shown)> err;
+};
+
+class ControlNameTest : public ::testing::TestWithParam<ControlNameCase> {};
+
+// A name holding a newline or another control character cannot split the
+// tool's line or move the terminal's cursor: it is written with escapes.
+TEST_P(ControlNameTest, IsShownEscaped) {
+    RefusalFiles fixture;
+    const std::string odd = fixture.files.path("two\nlines\x1b[2J\t.bin");
+    const std::string shown = fixture.files.path("two\\nlines\\x1b[2J\\t.bin");
+    const CliResult result = runInProcess(GetParam().args(fixture, odd));
+    EXPECT_EQ(result.exitCode, cli::kExitFailure);
+    EXPECT_EQ(result.err, GetParam().err(shown) + "\n");
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, ControlNameTest, ::testing::Values(
+    ControlNameCase{"missing_input",
+        [](const RefusalFiles& f, const std::string& odd) { return std::vector<std::string>{"hide", odd, f.fits, "-o", f.output}; },
+        [](const std::string& shown) { return "Can't open file " + shown + ": no such file or folder"; }},
+    ControlNameCase{"taken_output",
+        [](const RefusalFiles& f, const std::string& odd) {
+            writeFileBytes(odd, {1});
+            return std::vector<std::string>{"reveal", f.cryptic, "-o", odd}; },
+        [](const std::string& shown) { return shown + " exists (use --force to replace it)"; }},
+    ControlNameCase{"no_bitmap",
+        [](const RefusalFiles& f, const std::string& odd) {
+            writeFileBytes(odd, {'t', 'e', 'x', 't'});
+            return std::vector<std::string>{"reveal", odd, "-o", f.output}; },
+        [](const std::string& shown) { return "File " + shown + " is not a BITMAP file!"; }}
+), RowName());
 // clang-format on
 
 }  // namespace

@@ -5,11 +5,15 @@
 // leads elsewhere by the end than at the start is left alone. Every row holds
 // for each kind of temporary file, and checks every entry of its folder.
 #include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -115,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Table, NeverReplaceTest, testing::Combine(testing::Valu
     TakenCase{"link_to_a_file", [](const Folder& f) { f.link("out", "other"); }},
     TakenCase{"dangling_link", [](const Folder& f) { f.link("out", "nowhere"); }},
     TakenCase{"pipe", [](const Folder& f) { f.fifo("out"); }}),
-    testing::Values(Temporary::Unnamed, Temporary::Named, Temporary::NamedWithoutNoReplace)),
+    testing::Values(Temporary::Unnamed, Temporary::Named, Temporary::NamedWithoutNoReplace,
+                    Temporary::NamedWithoutLinks)),
     [](const auto& test) { return rowName(std::get<0>(test.param).name, std::get<1>(test.param)); });
 // clang-format on
 
@@ -161,7 +166,8 @@ TEST_P(NewNameTest, LeavesNoTraceWhenNeverPutInPlace) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, NewNameTest,
-                         testing::Values(Temporary::Unnamed, Temporary::Named, Temporary::NamedWithoutNoReplace),
+                         testing::Values(Temporary::Unnamed, Temporary::Named, Temporary::NamedWithoutNoReplace,
+                                         Temporary::NamedWithoutLinks),
                          [](const auto& test) { return temporaryName(test.param); });
 
 // --- Replacing allowed -----------------------------------------------------------
@@ -199,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Table, AllowedReplaceTest, testing::Combine(testing::Va
     ReplaceCase{"link_into_a_folder", [](const Folder& f) { f.folder("sub"); f.file("sub/real"); f.link("out", "sub/real"); }, "sub/real"},
     ReplaceCase{"link_through_a_linked_folder", [](const Folder& f) {
         f.folder("sub"); f.file("sub/real"); f.link("alias", "sub"); f.link("out", "alias/real"); }, "sub/real"}),
-    testing::Values(Temporary::Unnamed, Temporary::Named)),
+    testing::Values(Temporary::Unnamed, Temporary::Named, Temporary::NamedWithoutLinks)),
     [](const auto& test) { return rowName(std::get<0>(test.param).name, std::get<1>(test.param)); });
 // clang-format on
 
@@ -292,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ReplacingRaceTest, testing::Combine(testing::Val
     MoveCase{"link_appeared", [](const Folder&) {}, [](const Folder& f) { f.link("out", "b"); }},
     MoveCase{"file_removed", [](const Folder& f) { f.file("out"); },
              [](const Folder& f) { std::filesystem::remove(f.path("out")); }}),
-    testing::Values(Temporary::Unnamed, Temporary::Named)),
+    testing::Values(Temporary::Unnamed, Temporary::Named, Temporary::NamedWithoutLinks)),
     [](const auto& test) { return rowName(std::get<0>(test.param).name, std::get<1>(test.param)); });
 // clang-format on
 
@@ -336,6 +342,102 @@ TEST(NamedTemporaryTest, IsHiddenNamedAfterItsTargetAndPrivate) {
     EXPECT_EQ(name.rfind(prefix, 0), 0u) << name;
     EXPECT_EQ(name.substr(name.size() - 4), ".tmp") << name;
     EXPECT_EQ(entries.begin()->second.permissions, 0600u);
+}
+
+// --- Where the user's name leads -------------------------------------------------
+
+// A folder moved away while a new output is written: the output would be
+// named inside it at its new place, not at the name given, so it is not
+// named at all and nothing is left in either place.
+TEST(MovedFolderTest, NewOutputIsNotNamedElsewhere) {
+    for (const Temporary temporary : {Temporary::Unnamed, Temporary::Named, Temporary::NamedWithoutLinks}) {
+        RecordingCalls calls(temporary);
+        SystemFileSystem files(calls);
+        Folder folder;
+        folder.folder("sub");
+        const OutputRun run = writeOutput(files, folder.path("sub/out"), {Replace::Never, Flush::Never, {}}, kNew,
+                                          [&] { std::filesystem::rename(folder.path("sub"), folder.path("moved")); });
+        EXPECT_EQ(run.committed, OutputStatus::NameChanged) << temporaryName(temporary);
+        EXPECT_EQ(snapshotOf(folder.path("moved")), FolderSnapshot{}) << temporaryName(temporary);
+        EXPECT_FALSE(fileExists(folder.path("sub/out")));
+    }
+}
+
+// A path longer than the system takes in one call, made a folder at a time.
+std::string deepFolder(const std::string& top, std::size_t length) {
+    std::string path = top;
+    const std::string part(200, 'd');
+    int at = ::open(top.c_str(), O_PATH | O_DIRECTORY);
+    while (path.size() < length) {
+        ::mkdirat(at, part.c_str(), 0700);
+        const int next = ::openat(at, part.c_str(), O_PATH | O_DIRECTORY);
+        ::close(at);
+        at = next;
+        path += "/" + part;
+    }
+    ::close(at);
+    return path;
+}
+
+// Writing a file this deep works, so replacing it must work as well.
+TEST(LongPathTest, NewAndReplacedBeyondTheSystemsLimit) {
+    ScratchDir dir;
+    const std::string deep = deepFolder(dir.path(), 4200);
+    ASSERT_GT(deep.size(), static_cast<std::size_t>(PATH_MAX));
+    for (const Temporary temporary : {Temporary::Unnamed, Temporary::Named}) {
+        RecordingCalls calls(temporary);
+        SystemFileSystem files(calls);
+        const std::string name = deep + "/out-" + temporaryName(temporary);
+        EXPECT_EQ(writeOutput(files, name, {Replace::Never, Flush::Always, {}}, kOld).committed, OutputStatus::Ready);
+        EXPECT_EQ(writeOutput(files, name, {Replace::Never, Flush::Never, {}}, kNew).created, OutputStatus::NameTaken);
+        EXPECT_EQ(writeOutput(files, name, {Replace::Allowed, Flush::Always, {}}, kNew).committed, OutputStatus::Ready);
+        // Read back a folder at a time, as it was written.
+        const std::string relative = name.substr(dir.path().size() + 1);
+        const int top = ::open(dir.path().c_str(), O_PATH | O_DIRECTORY);
+        int at = top;
+        std::size_t start = 0;
+        for (std::size_t slash; (slash = relative.find('/', start)) != std::string::npos; start = slash + 1) {
+            const int next = ::openat(at, relative.substr(start, slash - start).c_str(), O_PATH | O_DIRECTORY);
+            if (at != top) ::close(at);
+            at = next;
+        }
+        const int file = ::openat(at, relative.substr(start).c_str(), O_RDONLY);
+        Bytes bytes(16);
+        bytes.resize(static_cast<std::size_t>(std::max<ssize_t>(0, ::read(file, bytes.data(), bytes.size()))));
+        EXPECT_EQ(bytes, kNew) << temporaryName(temporary);
+        ::close(file);
+        ::close(at);
+        ::close(top);
+    }
+}
+
+// Containers and chroots may have no /proc: outputs are made and replaced
+// there as anywhere. Run in a child that hides /proc in its own mount namespace.
+TEST(NoProcTest, OutputsAreMadeAndReplacedWithoutProc) {
+    if (::geteuid() != 0) GTEST_SKIP() << "hiding /proc takes a mount namespace, which needs root";
+    Folder folder;
+    folder.file("existing", kOld);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("none", "/proc", "tmpfs", 0, nullptr) != 0)
+            ::_exit(77);
+        SystemFileSystem files;
+        const bool made = writeOutput(files, folder.path("new"), {Replace::Never, Flush::Never, {}}, kNew).committed ==
+                          OutputStatus::Ready;
+        const bool replaced =
+            writeOutput(files, folder.path("existing"), {Replace::Allowed, Flush::Always, {}}, kNew).committed ==
+            OutputStatus::Ready;
+        ::_exit((made ? 0 : 1) | (replaced ? 0 : 2));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "no mount namespace can be made here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a new output failed, 2: a replacement failed";
+    EXPECT_EQ(readFileBytes(folder.path("new")), kNew);
+    EXPECT_EQ(readFileBytes(folder.path("existing")), kNew);
+    EXPECT_EQ(snapshotOf(folder.path("")).size(), 2u);
 }
 
 // --- Large outputs ----------------------------------------------------------------

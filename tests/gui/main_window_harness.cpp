@@ -55,9 +55,9 @@ void Gate::open() {
     m_opened.notify_all();
 }
 
-std::unique_ptr<InputFile> WatchedFileSystem::openForReading(const std::string& name) {
+OpenedInput WatchedFileSystem::openInput(const std::string& name) {
     if (atOpening) atOpening(name);
-    return ForwardingFileSystem::openForReading(name);
+    return ForwardingFileSystem::openInput(name);
 }
 
 CreatedOutput WatchedFileSystem::createOutput(const std::string& name, const OutputPolicy& policy) {

@@ -59,7 +59,7 @@ class WatchedFileSystem final : public ForwardingFileSystem {
 public:
     explicit WatchedFileSystem(FileSystem& inner) : ForwardingFileSystem(inner) {}
 
-    std::unique_ptr<InputFile> openForReading(const std::string& name) override;
+    OpenedInput openInput(const std::string& name) override;
     CreatedOutput createOutput(const std::string& name, const OutputPolicy& policy) override;
 
     // Called before each write of the next output created, with the count

@@ -14,6 +14,7 @@ std::string temporaryName(Temporary temporary) {
     case Temporary::Unnamed: return "unnamed";
     case Temporary::Named: return "named";
     case Temporary::NamedWithoutNoReplace: return "named_without_noreplace";
+    case Temporary::NamedWithoutLinks: return "named_without_links";
     }
     return {};
 }
@@ -30,11 +31,16 @@ int RecordingCalls::flush(int fd) {
     struct stat status {};
     ::fstat(fd, &status);
     calls.push_back(S_ISDIR(status.st_mode) ? "flush folder" : "flush file");
+    const int error = S_ISDIR(status.st_mode) ? folderFlushError : fileFlushError;
+    if (error != 0) {
+        errno = error;
+        return -1;
+    }
     return PlacementCalls::flush(fd);
 }
 
 int RecordingCalls::rename(int fromFolder, const char* fromName, int toFolder, const char* toName, unsigned flags) {
-    if ((flags & RENAME_NOREPLACE) != 0 && m_temporary == Temporary::NamedWithoutNoReplace) {
+    if ((flags & RENAME_NOREPLACE) != 0 && m_temporary >= Temporary::NamedWithoutNoReplace) {
         errno = EINVAL;
         return -1;
     }
@@ -44,7 +50,19 @@ int RecordingCalls::rename(int fromFolder, const char* fromName, int toFolder, c
 
 int RecordingCalls::link(int fromFolder, const char* fromName, int toFolder, const char* toName, int flags) {
     calls.push_back("link");
+    if (m_temporary == Temporary::NamedWithoutLinks) {
+        errno = EPERM;
+        return -1;
+    }
     return PlacementCalls::link(fromFolder, fromName, toFolder, toName, flags);
+}
+
+int RecordingCalls::setPermissions(int fd, unsigned permissions) {
+    if (m_temporary == Temporary::NamedWithoutLinks) {
+        errno = ENOSYS;
+        return -1;
+    }
+    return PlacementCalls::setPermissions(fd, permissions);
 }
 
 OutputRun writeOutput(FileSystem& files, const std::string& name, const OutputPolicy& policy, const Bytes& bytes,

@@ -17,6 +17,8 @@ enum class Temporary {
     Unnamed,                // O_TMPFILE, as on ext4 and tmpfs
     Named,                  // a hidden named file, as where O_TMPFILE is missing
     NamedWithoutNoReplace,  // and renameat2 cannot be told not to replace either
+    // and there are no hard links nor permission bits either, as on FAT and exFAT through FUSE
+    NamedWithoutLinks,
 };
 
 std::string temporaryName(Temporary temporary);
@@ -29,9 +31,13 @@ public:
     int flush(int fd) override;
     int rename(int fromFolder, const char* fromName, int toFolder, const char* toName, unsigned flags) override;
     int link(int fromFolder, const char* fromName, int toFolder, const char* toName, int flags) override;
+    int setPermissions(int fd, unsigned permissions) override;
 
     // "flush file", "flush folder", "link", "rename", "rename without replacing".
     std::vector<std::string> calls;
+    // The errors a flush of a file and of a folder fail with; 0: they succeed.
+    int fileFlushError = 0;
+    int folderFlushError = 0;
 
 private:
     Temporary m_temporary;

@@ -5,10 +5,16 @@
 #include <cstdint>
 #include <string>
 
+#include "velmic/system_error.h"
+
 namespace velmic {
 
 enum class OutcomeKind {
-    Done,           // the output is complete and in place
+    Done,  // the output is complete and in place
+    // file: the output is complete and in place with its bytes on the disk,
+    // but its folder could not be flushed after (cause: why), so a power
+    // cut may still lose its name; asked for only by flushing always
+    DoneUnflushed,
     NothingHidden,  // recovery from a hidden length of 0: an empty output, nothing to report
     Cancelled,      // the progress callback asked to stop; no output
     CantOpen,       // file: an input that cannot be opened
@@ -35,11 +41,19 @@ struct Outcome {
     std::string otherFile;
     std::int64_t claimedLength = 0;
     std::int64_t capacity = 0;
+    // Why a file could not be opened, created, read or written, where the
+    // system said; the window's texts leave it out, the command line adds it.
+    SystemError cause{};
 
-    bool succeeded() const { return kind == OutcomeKind::Done || kind == OutcomeKind::NothingHidden; }
+    // The output is in place, even if its folder's flush failed.
+    bool succeeded() const {
+        return kind == OutcomeKind::Done || kind == OutcomeKind::NothingHidden || kind == OutcomeKind::DoneUnflushed;
+    }
 
     static Outcome done() { return {}; }
-    static Outcome of(OutcomeKind kind, std::string file) { return {kind, std::move(file), {}, 0, 0}; }
+    static Outcome of(OutcomeKind kind, std::string file, SystemError cause = {}) {
+        return {kind, std::move(file), {}, 0, 0, cause};
+    }
     static Outcome tooLarge(std::string messageName, std::string carrierName, std::int64_t messageSize = 0,
                             std::int64_t carrierCapacity = 0) {
         return {OutcomeKind::TooLarge, std::move(messageName), std::move(carrierName), messageSize, carrierCapacity};

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "velmic/system_error.h"
+
 namespace velmic {
 
 class InputFile {
@@ -31,11 +33,22 @@ public:
     // 0400, group 0040, others 0004); an output made from it is readable by
     // no more.
     virtual unsigned readPermissions() const { return 0444; }
+    // Why the last read, length or skip that failed did, where the system said.
+    virtual SystemError lastError() const { return {}; }
+};
+
+// An input opened for reading, or why it could not be.
+struct OpenedInput {
+    std::unique_ptr<InputFile> file;  // null when it cannot be opened
+    SystemError cause{};              // why, where the system said
 };
 
 // What became of creating an output, or of putting it in place.
 enum class OutputStatus {
-    Ready,        // created, or put in place
+    Ready,  // created, or put in place
+    // Put in place, with its bytes on the disk, but its folder could not be
+    // flushed after it took its name: a power cut may still lose the name.
+    PlacedUnflushed,
     NameTaken,    // replacing was not allowed and something has the name, from the start or since
     NameChanged,  // the name no longer leads to what it led to when the output was created
     Failed,       // cannot be created, or cannot be put in place
@@ -59,6 +72,9 @@ public:
     }
     // Puts the finished output in place of its target, as its policy says.
     virtual OutputStatus commit() = 0;
+    // Why the last write, copy or commit that failed did, where the system
+    // said; after PlacedUnflushed, why the folder could not be flushed.
+    virtual SystemError lastError() const { return {}; }
 };
 
 // Whether an output may take the place of something that has its name.
@@ -86,13 +102,16 @@ struct OutputPolicy {
 struct CreatedOutput {
     OutputStatus status = OutputStatus::Failed;
     std::unique_ptr<OutputFile> file;  // set exactly when status is Ready
+    SystemError cause{};               // with Failed: why, where the system said
 };
 
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
+    // The file opened for reading, or why it cannot be.
+    virtual OpenedInput openInput(const std::string& name) = 0;
     // nullptr when the file cannot be opened for reading.
-    virtual std::unique_ptr<InputFile> openForReading(const std::string& name) = 0;
+    std::unique_ptr<InputFile> openForReading(const std::string& name) { return openInput(name).file; }
     // A new output for name, written beside it and put in place by commit().
     virtual CreatedOutput createOutput(const std::string& name, const OutputPolicy& policy) = 0;
     // The length of the named file, -1 when it cannot be opened.

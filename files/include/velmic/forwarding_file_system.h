@@ -13,7 +13,7 @@ class ForwardingFileSystem : public FileSystem {
 public:
     explicit ForwardingFileSystem(FileSystem& inner) : m_inner(inner) {}
 
-    std::unique_ptr<InputFile> openForReading(const std::string& name) override { return m_inner.openForReading(name); }
+    OpenedInput openInput(const std::string& name) override { return m_inner.openInput(name); }
     CreatedOutput createOutput(const std::string& name, const OutputPolicy& policy) override {
         return m_inner.createOutput(name, policy);
     }
@@ -39,6 +39,7 @@ public:
     std::int64_t skip(std::int64_t count) override { return m_inner->skip(count); }
     std::optional<int> descriptor() const override { return m_inner->descriptor(); }
     unsigned readPermissions() const override { return m_inner->readPermissions(); }
+    SystemError lastError() const override { return m_inner->lastError(); }
 
 protected:
     InputFile& inner() const { return *m_inner; }
@@ -54,6 +55,7 @@ public:
     bool write(const std::uint8_t* data, std::size_t size) override { return m_inner->write(data, size); }
     CopyResult copyFrom(InputFile& input, std::int64_t maxBytes) override { return m_inner->copyFrom(input, maxBytes); }
     OutputStatus commit() override { return m_inner->commit(); }
+    SystemError lastError() const override { return m_inner->lastError(); }
 
 protected:
     OutputFile& inner() const { return *m_inner; }

@@ -29,6 +29,8 @@ public:
     virtual int rename(int fromFolder, const char* fromName, int toFolder, const char* toName, unsigned flags);
     // linkat(2).
     virtual int link(int fromFolder, const char* fromName, int toFolder, const char* toName, int flags);
+    // fchmod(2).
+    virtual int setPermissions(int fd, unsigned permissions);
 };
 
 // Outputs are written to a temporary file beside their target, unnamed
@@ -38,7 +40,7 @@ public:
     SystemFileSystem() : m_calls(m_ownCalls) {}
     explicit SystemFileSystem(PlacementCalls& calls) : m_calls(calls) {}
 
-    std::unique_ptr<InputFile> openForReading(const std::string& name) override;
+    OpenedInput openInput(const std::string& name) override;
     CreatedOutput createOutput(const std::string& name, const OutputPolicy& policy) override;
     std::int64_t measure(const std::string& name) override;
     bool nameTaken(const std::string& name) override;

@@ -17,7 +17,7 @@ namespace velmic {
 // its attributes, security and alternate streams.
 class SystemFileSystem final : public FileSystem {
 public:
-    std::unique_ptr<InputFile> openForReading(const std::string& name) override;
+    OpenedInput openInput(const std::string& name) override;
     CreatedOutput createOutput(const std::string& name, const OutputPolicy& policy) override;
     std::int64_t measure(const std::string& name) override;
     bool nameTaken(const std::string& name) override;

@@ -327,10 +327,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<InputFile> SystemFileSystem::openForReading(const std::string& name) {
+OpenedInput SystemFileSystem::openInput(const std::string& name) {
     Handle file = openRegularForReading(name);
-    if (!file.valid()) return nullptr;
-    return std::make_unique<WindowsInputFile>(std::move(file));
+    if (!file.valid()) return {nullptr, lastSystemError()};
+    return {std::make_unique<WindowsInputFile>(std::move(file)), {}};
 }
 
 std::int64_t SystemFileSystem::measure(const std::string& name) {

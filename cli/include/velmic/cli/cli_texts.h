@@ -97,6 +97,14 @@ inline constexpr char kRevealingStopped[] = "Revealing stopped: %1";
 inline constexpr char kEncryptingStopped[] = "Encrypting stopped: %1";
 inline constexpr char kDecryptingStopped[] = "Decrypting stopped: %1";
 inline constexpr char kOutOfMemory[] = "out of memory";
+// A failure to open, create, read or write a file (%1) with its cause (%2).
+inline constexpr char kFailureCause[] = "%1: %2";
+// The cause of a read that found more or fewer bytes than the file measured: it changed meanwhile, or it is no ordinary
+// file.
+inline constexpr char kChangedWhileRead[] = "its bytes did not match its size";
+// --sync, when the output took its name but its folder could not be flushed after.
+inline constexpr char kOutputUnflushed[] =
+    "%1 is in place, but may not survive a power cut: its folder could not be flushed to the disk: %2";
 inline constexpr char kUnexpectedError[] = "unexpected error";
 
 // The readable probe report: the file, the state word, width, height, size,
@@ -131,16 +139,31 @@ inline constexpr char kEncryptedCutLine[] = "  Encrypted with a passphrase, but 
 // The one line hide writes before it goes on; %1 is the carrier, %2 the codec's reason.
 inline constexpr char kVisibleChangeWarning[] = "Warning: hiding will visibly change %1. %2";
 inline constexpr char kMaybeVisibleChangeWarning[] = "Warning: hiding may visibly change %1. %2";
+// What hide says once it has hidden an empty message (%1) in %2.
+inline constexpr char kEmptyMessageWarning[] =
+    "Warning: %1 is empty, so %2 holds nothing and probes as clean: nothing can be recovered from it";
 
 }  // namespace texts
+
+// A file's name as a line of text shows it: control characters, a newline
+// among them, are written as escapes (\n, \t, \r, \xNN), so that a name
+// cannot split a line or move the terminal's cursor.
+std::string shownName(const std::string& name);
 
 std::string outputExistsText(const std::string& outputName);
 
 // The words for an outcome that is not a success: the codec's own, except
 // for an output whose name is taken, where the tool names its option, and a
 // message too large, where it gives the numbers, those of its encrypted
-// container too when encrypted.
+// container too when encrypted; a file that could not be opened, created,
+// read or written is followed by the cause.
 std::string failureText(const Outcome& outcome, bool encrypted = false);
+// The same with the names as they are, for a format that escapes them itself (JSON).
+std::string failureWords(const Outcome& outcome, bool encrypted = false);
+
+// What the tool says when the output is in place but its folder could not
+// be flushed to the disk after.
+std::string unflushedText(const Outcome& outcome);
 
 // Why an operation stopped on a failure that the codec cannot report as an
 // outcome, such as memory or threads running out; stoppedText is
@@ -160,5 +183,8 @@ std::optional<std::uint32_t> encryptedIterations(const std::vector<std::uint8_t>
 // The warning hide gives for a carrier that hiding will visibly change;
 // empty when it will not.
 std::string visibleChangeWarning(const std::string& carrier, const CarrierAssessment& assessment);
+
+// The warning hide gives after hiding an empty message.
+std::string emptyMessageWarning(const std::string& message, const std::string& output);
 
 }  // namespace velmic::cli

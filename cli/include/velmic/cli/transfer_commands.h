@@ -21,7 +21,9 @@ struct TransferSettings {
     std::function<bool()> cancelRequested;
 };
 
-// Both return kExitSuccess, or kExitFailure with the reason written to err.
+// Both return kExitSuccess, or kExitFailure with the reason written to err,
+// or kExitUnflushed when the output is in place but its folder could not be
+// flushed, with those words on err.
 // A carrier that is no bitmap is refused by both. Hiding names the first
 // real problem: an input that cannot be opened, a carrier that is no
 // bitmap, then a carrier too small.
