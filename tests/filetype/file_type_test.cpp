@@ -8,10 +8,8 @@
 #include <optional>
 
 #include "bmp_fixture.h"
+#include "hidden_file_type.h"
 #include "typed_files.h"
-#include "velmic/carrier_probe.h"
-#include "velmic/engine.h"
-#include "velmic/system_file_system.h"
 
 namespace velmic {
 namespace {
@@ -60,20 +58,8 @@ class HiddenFileTypeTest : public testing::TestWithParam<TypeCase> {};
 
 TEST_P(HiddenFileTypeTest, IsRecognisedFromTheCarrier) {
     const TypeCase& row = GetParam();
-    test::ScratchDir dir;
-    const std::string carrier = dir.file("carrier.bmp");
-    const std::string message = dir.file("message");
-    const std::string hidden = dir.file("hidden.bmp");
-    test::writeFileBytes(carrier, test::makeBmp({128, 128, 24}));
-    test::writeFileBytes(message, row.file);
-    SystemFileSystem files;
-    ASSERT_EQ(hideFile(files, {carrier, message, hidden}).kind, OutcomeKind::Done);
-
-    const CarrierFileProbe probed = probeCarrierFile(files, hidden, kTypeSampleSize);
-    ASSERT_EQ(probed.outcome.kind, OutcomeKind::Done);
-    FileTypeRecognizer recognizer;
-    ASSERT_TRUE(recognizer.canRecognise());
-    const FileType type = recognizer.recognise(probed.report.messageStart.data(), probed.report.messageStart.size());
+    FileType type;
+    ASSERT_NO_FATAL_FAILURE(test::recogniseHiddenFile(row.file, type));
 
     EXPECT_EQ(type.mimeType, row.mimeType);
     EXPECT_EQ(type.extension, row.extension);
