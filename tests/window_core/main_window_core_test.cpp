@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <future>
 #include <memory>
 #include <string>
@@ -15,23 +14,13 @@
 #include "bmp_fixture.h"
 #include "memory_file_system.h"
 #include "recording_window.h"
+#include "row_name.h"
 #include "velmic/forwarding_file_system.h"
 #include "window_core/main_window_core.h"
 #include "windows/home_page.h"
 
 namespace velmic::test {
 namespace {
-
-// A row of a table by its name, spaces and signs made underscores.
-struct RowName {
-    template <typename Row>
-    std::string operator()(const ::testing::TestParamInfo<Row>& row) const {
-        std::string name = row.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    }
-};
 
 using Strings = std::vector<std::string>;
 
@@ -164,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Message Size: 1000",
                    false,
                    1}),
-    RowName{});
+    rowName<CarrierRow>);
 
 // Each row starts from a clean 512 x 256 carrier, shown in Image1 at 257 x 128.
 struct FailureRow {
@@ -259,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "error|Velmic|Floating point division by zero.", "Message Size: 6", "Image3", true, 1},
         FailureRow{"height 0, clean", "thin.bmp", makeBmp({10, 0}), "error|Velmic|Floating point division by zero.",
                    "No Message", "Image1", true, 0}),
-    RowName{});
+    rowName<FailureRow>);
 
 TEST_F(MainWindowCoreTest, MessageCommandShowsTheSizeAndACancelKeepsThePanel) {
     put("c.bmp", {64, 64});
@@ -340,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Please save the encrypted BMP file", "CarrierSave file is NOT Ready"},
                       RunCheckRow{"decrypt, dialog cancelled", true, true, false, "", "Please save the decrypted file",
                                   "MessageSave file is NOT Ready"}),
-    RowName{});
+    rowName<RunCheckRow>);
 
 TEST_F(MainWindowCoreTest, HidesAndRecoversWithTheirReports) {
     put("c.bmp", {512, 256});
@@ -485,7 +474,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DropRow{"message_for_clean", "clean", "m.bin", MainWindowCore::DropCommand::Message},
                       DropRow{"message_for_cryptic", "cryptic", "m.bin", std::nullopt},
                       DropRow{"bitmap_over_cryptic", "cryptic", "clean.bmp", MainWindowCore::DropCommand::Carrier}),
-    RowName{});
+    rowName<DropRow>);
 
 TEST_F(MainWindowCoreTest, HintsTellCapacityFitAndHiddenType) {
     put("c.bmp", {64, 64});

@@ -3,13 +3,13 @@
 // of the hints, and the preview size with the extended-precision rule.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
 
 #include "recording_window.h"
+#include "row_name.h"
 #include "window_core/file_dialog.h"
 #include "window_core/message_box.h"
 #include "window_core/preview_sizing.h"
@@ -17,17 +17,6 @@
 
 namespace velmic::test {
 namespace {
-
-// A row of a table by its name, spaces and signs made underscores.
-struct RowName {
-    template <typename Row>
-    std::string operator()(const ::testing::TestParamInfo<Row>& row) const {
-        std::string name = row.param.name;
-        for (char& c : name)
-            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-        return name;
-    }
-};
 
 TEST(WindowRules, FullStopFollowsLettersDigitsAndWhatSortsAfterTheDot) {
     const struct {
@@ -184,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeRow{"largest_negative_height", 1, std::numeric_limits<std::int32_t>::min(),
                               stretched(0, 257)},
                       SizeRow{"zero_width", 0, 10, std::nullopt}, SizeRow{"zero_height", 10, 0, std::nullopt}),
-    RowName{});
+    rowName<SizeRow>);
 
 // The ratio as the extended-precision unit stores it: the quotient formed in
 // an 80-bit long double (rounded to 64 bits), then stored as a double.
