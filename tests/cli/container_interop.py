@@ -13,6 +13,12 @@ import subprocess
 import sys
 import tempfile
 
+# The shared helpers beside this script, found from any working folder and
+# compiled in memory only, so that a run leaves nothing in the source tree.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.dont_write_bytecode = True
+from bmp_carrier import carrier  # noqa: E402
+
 try:
     from cryptography.hazmat.primitives import hashes
     from cryptography.hazmat.primitives.ciphers.aead import AESGCM
@@ -41,14 +47,6 @@ def decrypt(container, passphrase):
     (iterations,) = struct.unpack("<I", container[8:12])
     header, salt, nonce = container[:40], container[12:28], container[28:40]
     return AESGCM(key_for(passphrase, salt, iterations)).decrypt(nonce, container[40:], header), iterations
-
-
-def carrier(width, height):
-    row = (width * 3 + 3) // 4 * 4
-    pixels = os.urandom(row * height)
-    header = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54)
-    header += struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 0, 0, 0, 0)
-    return header + pixels
 
 
 def main():

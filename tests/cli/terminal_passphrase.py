@@ -9,20 +9,17 @@ import os
 import pty
 import select
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
 import termios
 import time
 
-
-def carrier(width, height):
-    row = (width * 3 + 3) // 4 * 4
-    pixels = os.urandom(row * height)
-    header = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54)
-    header += struct.pack("<IiiHHIIiiII", 40, width, height, 1, 24, 0, len(pixels), 0, 0, 0, 0)
-    return header + pixels
+# The shared helpers beside this script, found from any working folder and
+# compiled in memory only, so that a run leaves nothing in the source tree.
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.dont_write_bytecode = True
+from bmp_carrier import carrier  # noqa: E402
 
 
 def read_until(fd, wanted, seen):
