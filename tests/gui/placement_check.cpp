@@ -25,11 +25,11 @@
 #include <memory>
 #include <optional>
 
-#include "app/about.h"
-#include "app/help.h"
+#include "app/info_window.h"
 #include "app/qt_dialogs.h"
 #include "bmp_fixture.h"
 #include "main_window_harness.h"
+#include "shown_windows.h"
 #include "velmic/system_file_system.h"
 #include "window_core/message_box.h"
 
@@ -192,15 +192,6 @@ QString describe(const QRect& frame) {
         .arg(frame.y() + frame.height() / 2.0);
 }
 
-// The open modal dialog or box, if any.
-QDialog* openDialog() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<QDialog*>(window);
-        if (dialog != nullptr && dialog->isVisible()) return dialog;
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 class PlacementCheck : public QObject {
@@ -289,7 +280,7 @@ void PlacementCheck::boxesAndDialogs() {
     bool checked = false;
     QTimer::singleShot(0, this, [&] {
         QDialog* dialog = nullptr;
-        if (!QTest::qWaitFor([&] { return (dialog = openDialog()) != nullptr; }, kWaitMs)) return;
+        if (!QTest::qWaitFor([&] { return (dialog = velmic::test::openDialog()) != nullptr; }, kWaitMs)) return;
         checkCentred(*dialog, what);
         // A box is as large as its text needs; a file dialog may grow.
         if (what.endsWith(QLatin1String("-box")) && m_watch.allowsMaximising(dialog->winId()))
@@ -306,22 +297,13 @@ void PlacementCheck::boxesAndDialogs() {
     QVERIFY(checked);
 }
 
-void PlacementCheck::aboutAndHelp_data() {
-    QTest::addColumn<QString>("which");
-    QTest::newRow("about") << "about";
-    QTest::newRow("help") << "help";
-}
+void PlacementCheck::aboutAndHelp_data() { velmic::test::addInfoWindowRows(); }
 
 // Centred every time it is shown; moved while open, it stays where it was put.
 void PlacementCheck::aboutAndHelp() {
     QFETCH(QString, which);
     velmic::test::RecordingOpener opener;
-    std::unique_ptr<velmic::InfoWindow> window;
-    if (which == "about") {
-        window = std::make_unique<TFormAbout>(opener);
-    } else {
-        window = std::make_unique<TFormHelp>();
-    }
+    const std::unique_ptr<velmic::InfoWindow> window = velmic::test::makeInfoWindow(which, opener);
     for (int showing = 1; showing <= 3; ++showing) {
         bool checked = false;
         QTimer::singleShot(0, this, [&] {

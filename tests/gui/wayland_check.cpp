@@ -10,10 +10,10 @@
 #include <QTimer>
 #include <QWindow>
 
-#include "app/about.h"
-#include "app/help.h"
+#include "app/info_window.h"
 #include "app/qt_dialogs.h"
 #include "main_window_harness.h"
+#include "shown_windows.h"
 #include "velmic/system_file_system.h"
 #include "window_core/message_box.h"
 
@@ -40,14 +40,6 @@ void noteWarnings(QtMsgType type, const QMessageLogContext& context, const QStri
 bool appears(QWidget& window) {
     return QTest::qWaitFor([&] { return window.windowHandle() != nullptr && window.windowHandle()->isExposed(); },
                            kWaitMs);
-}
-
-QDialog* openDialog() {
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        auto* dialog = qobject_cast<QDialog*>(window);
-        if (dialog != nullptr && dialog->isVisible()) return dialog;
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -93,7 +85,7 @@ void WaylandCheck::boxes() {
     bool appeared = false;
     QTimer::singleShot(0, this, [&] {
         QDialog* dialog = nullptr;
-        if (!QTest::qWaitFor([&] { return (dialog = openDialog()) != nullptr; }, kWaitMs)) return;
+        if (!QTest::qWaitFor([&] { return (dialog = velmic::test::openDialog()) != nullptr; }, kWaitMs)) return;
         appeared = appears(*dialog);
         dialog->reject();
     });
@@ -107,21 +99,12 @@ void WaylandCheck::boxes() {
     QVERIFY2(appeared, "the box never appeared");
 }
 
-void WaylandCheck::aboutAndHelp_data() {
-    QTest::addColumn<QString>("which");
-    QTest::newRow("about") << "about";
-    QTest::newRow("help") << "help";
-}
+void WaylandCheck::aboutAndHelp_data() { velmic::test::addInfoWindowRows(); }
 
 void WaylandCheck::aboutAndHelp() {
     QFETCH(QString, which);
     velmic::test::RecordingOpener opener;
-    std::unique_ptr<velmic::InfoWindow> window;
-    if (which == "about") {
-        window = std::make_unique<TFormAbout>(opener);
-    } else {
-        window = std::make_unique<TFormHelp>();
-    }
+    const std::unique_ptr<velmic::InfoWindow> window = velmic::test::makeInfoWindow(which, opener);
     bool appeared = false;
     QTimer::singleShot(0, this, [&] {
         appeared = appears(*window);
