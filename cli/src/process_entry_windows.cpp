@@ -12,6 +12,7 @@
 
 #include "velmic/cli/passphrase.h"
 #include "velmic/cli/run_cli.h"
+#include "velmic/utf16.h"
 
 namespace velmic::cli {
 namespace {
@@ -86,9 +87,7 @@ private:
     }
 
     bool writeConsole(const std::string& text) {
-        const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-        std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
+        const std::wstring wide = utf16Text(text);
         std::size_t done = 0;
         while (done < wide.size()) {
             DWORD written = 0;

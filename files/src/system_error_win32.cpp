@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "system_error_words.h"
+#include "velmic/utf16.h"
 
 namespace velmic {
 
@@ -17,12 +18,7 @@ std::string systemWords(const SystemError& error) {
                          nullptr, static_cast<DWORD>(error.code), MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
                          reinterpret_cast<LPWSTR>(&words), 0, nullptr);
     if (length == 0 || words == nullptr) return {};
-    std::string utf8;
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, words, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-    if (size > 0) {
-        utf8.resize(static_cast<std::size_t>(size));
-        ::WideCharToMultiByte(CP_UTF8, 0, words, static_cast<int>(length), &utf8[0], size, nullptr, nullptr);
-    }
+    std::string utf8 = utf8Of(std::wstring_view(words, length));
     ::LocalFree(words);
     return utf8;
 }

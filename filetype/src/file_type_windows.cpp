@@ -10,25 +10,10 @@
 
 #include "velmic/container_layout.h"
 #include "velmic/file_type.h"
+#include "velmic/utf16.h"
 
 namespace velmic {
 namespace {
-
-std::string utf8Of(const wchar_t* text, int length = -1) {
-    const int size = ::WideCharToMultiByte(CP_UTF8, 0, text, length, nullptr, 0, nullptr, nullptr);
-    if (size <= 0) return {};
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text, length, utf8.data(), size, nullptr, nullptr);
-    if (length < 0) utf8.pop_back();  // the terminating zero
-    return utf8;
-}
-
-std::wstring utf16Of(const std::string& text) {
-    const int size = ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring utf16(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf16.data(), size);
-    return utf16;
-}
 
 // A string value under HKEY_CLASSES_ROOT; empty when there is none.
 std::wstring classesValue(const std::wstring& key, const wchar_t* value) {
@@ -111,7 +96,7 @@ FileType FileTypeRecognizer::recognise(const std::uint8_t* bytes, std::size_t si
     if (!type.known()) return type;
 
     const std::wstring dottedExtension =
-        classesValue(L"MIME\\Database\\Content Type\\" + utf16Of(type.mimeType), L"Extension");
+        classesValue(L"MIME\\Database\\Content Type\\" + utf16Text(type.mimeType), L"Extension");
     if (dottedExtension.size() > 1 && dottedExtension[0] == L'.') {
         type.extension = utf8Of(dottedExtension.c_str() + 1);
         // The shell's name for files of that extension, through their class.

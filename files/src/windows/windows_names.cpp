@@ -1,5 +1,7 @@
 #include "windows_names.h"
 
+#include "velmic/utf16.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -46,26 +48,6 @@ bool isPlainPart(std::string_view part) {
 
 }  // namespace
 
-std::optional<std::wstring> widened(const std::string& utf8) {
-    if (utf8.empty()) return std::wstring();
-    const int size =
-        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    if (size <= 0) return std::nullopt;
-    std::wstring wide(static_cast<std::size_t>(size), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
-    return wide;
-}
-
-std::string narrowed(const std::wstring& utf16) {
-    if (utf16.empty()) return std::string();
-    const int size =
-        ::WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), nullptr, 0, nullptr, nullptr);
-    std::string narrow(static_cast<std::size_t>(std::max(size, 0)), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), narrow.data(), size, nullptr,
-                          nullptr);
-    return narrow;
-}
-
 bool isPlainFileName(const std::string& name) {
     std::string_view rest(name);
     // A drive ("C:") is the one place a colon belongs.
@@ -83,7 +65,7 @@ bool isPlainFileName(const std::string& name) {
 
 std::optional<std::wstring> windowsPath(const std::string& name) {
     if (!isPlainFileName(name)) return std::nullopt;
-    const std::optional<std::wstring> wide = widened(name);
+    const std::optional<std::wstring> wide = utf16Of(name);
     if (!wide) return std::nullopt;
     const DWORD size = ::GetFullPathNameW(wide->c_str(), 0, nullptr, nullptr);
     if (size == 0) return std::nullopt;

@@ -7,10 +7,6 @@
 
 namespace velmic::detail {
 
-// UTF-8 to UTF-16; nothing for bytes that are not UTF-8.
-std::optional<std::wstring> widened(const std::string& utf8);
-std::string narrowed(const std::wstring& utf16);
-
 // Whether Windows would take name for a file of that name, in every part:
 // no device (CON, NUL, COM1, LPT1, CONOUT$ and the rest, with or without an
 // extension), no reserved character (< > " | ? * or a control character),
