@@ -71,8 +71,8 @@ std::vector<std::uint32_t> bitmapPixels(HBITMAP bitmap, int width, int height) {
 
 IconPixels loadIcon(HMODULE module, int size) {
     IconPixels result;
-    HICON icon = static_cast<HICON>(
-        LoadImageW(module, MAKEINTRESOURCEW(IDI_VELMIC), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+    HICON icon =
+        static_cast<HICON>(LoadImageW(module, MAKEINTRESOURCEW(IDI_VELMIC), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
     if (!icon) return result;
     ICONINFO info{};
     if (GetIconInfo(icon, &info)) {
@@ -170,8 +170,7 @@ TEST(ProgramResources, SystemIconLoaderGivesTheDesignsPixelsAtEverySize) {
                 const std::size_t at = static_cast<std::size_t>(y * size + x);
                 const std::uint32_t wanted = original.at(x * 32 / size, y * 32 / size);
                 const bool clear = (wanted >> 24) == 0;
-                if (icon.transparent[at] != clear ||
-                    (!clear && (icon.colour[at] & 0xFFFFFF) != (wanted & 0xFFFFFF))) {
+                if (icon.transparent[at] != clear || (!clear && (icon.colour[at] & 0xFFFFFF) != (wanted & 0xFFFFFF))) {
                     if (++wrong <= 3) ADD_FAILURE() << "pixel " << x << ", " << y << " differs from the design";
                 }
             }
@@ -255,8 +254,7 @@ private:
 };
 
 TEST(ProgramResources, ManifestAsksForPerMonitorDpiAndLongNames) {
-    ASSERT_FALSE(resourceText(ProgramModule().get(), CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST)
-                     .empty());
+    ASSERT_FALSE(resourceText(ProgramModule().get(), CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST).empty());
     ProgramContext context;
     ASSERT_NE(context.get(), INVALID_HANDLE_VALUE) << "the manifest does not parse: error " << GetLastError();
     const wchar_t* const settings2016 = L"http://schemas.microsoft.com/SMI/2016/WindowsSettings";
@@ -269,8 +267,7 @@ TEST(ProgramResources, ManifestAsksForPerMonitorDpiAndLongNames) {
 // Version 6 of the common controls: inside the program's context,
 // comctl32.dll is redirected to the side-by-side version 6 assembly.
 TEST(ProgramResources, ManifestAsksForCommonControls6) {
-    const std::string manifest = resourceText(
-        ProgramModule().get(), CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST);
+    const std::string manifest = resourceText(ProgramModule().get(), CREATEPROCESS_MANIFEST_RESOURCE_ID, RT_MANIFEST);
     EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos);
     ProgramContext context;
     ASSERT_NE(context.get(), INVALID_HANDLE_VALUE);

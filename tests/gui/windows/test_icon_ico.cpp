@@ -62,7 +62,8 @@ void TestIconIco::holdsTheDesignAndLargerSizes() {
                 const QRgb got = image.pixel(x, y);
                 const bool same = qAlpha(wanted) == 0 ? qAlpha(got) == 0 : got == wanted;
                 if (!same)
-                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2 of %3 is not its design pixel").arg(x).arg(y).arg(size)));
+                    QFAIL(qPrintable(
+                        QStringLiteral("pixel %1, %2 of %3 is not its design pixel").arg(x).arg(y).arg(size)));
             }
         }
     }
