@@ -1,8 +1,8 @@
 # The Windows packages, made with cpack in build-windows/: a ZIP
-# (velmic-VERSION-win64.zip) holding bin/velmic-cli.exe, and a 64-bit NSIS
+# (velmic-VERSION-win64.zip) holding bin/velmic.exe and bin/velmic-cli.exe, and a 64-bit NSIS
 # installer (velmic-VERSION-win64.exe) with an uninstaller and the choice to
 # add the program's folder to PATH.
-install(TARGETS velmic-cli RUNTIME DESTINATION bin)
+install(TARGETS velmic velmic-cli RUNTIME DESTINATION bin)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/windows.md DESTINATION doc)
 
 set(CPACK_PACKAGE_NAME velmic)
