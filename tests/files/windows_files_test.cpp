@@ -6,6 +6,9 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// After windows.h, which they need.
+#include <aclapi.h>
+#include <sddl.h>
 
 #include <gtest/gtest.h>
 
@@ -386,6 +389,44 @@ INSTANTIATE_TEST_SUITE_P(Table, WindowsCause, testing::Values(
         "permission denied"}
 ), [](const testing::TestParamInfo<CauseCase>& row) { return std::string(row.param.name); });
 // clang-format on
+
+// The access list of the file at name as text (SDDL), empty when it cannot be read.
+std::wstring accessListOf(const std::string& name) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetNamedSecurityInfoW(wide(name).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+        return {};
+    LPWSTR text = nullptr;
+    std::wstring list;
+    if (::ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
+                                                               &text, nullptr)) {
+        list = text;
+        ::LocalFree(text);
+    }
+    ::LocalFree(descriptor);
+    return list;
+}
+
+// Who may read a new output is what its folder gives any new file there,
+// whatever its inputs: Windows' outputs are not narrowed from their inputs.
+TEST(WindowsReaders, ANewOutputGetsWhatItsFolderGivesANewFile) {
+    ScratchDir dir;
+    writeFileBytes(dir.file("plain.bin"), kOld);
+    writeFileBytes(dir.file("secret.bin"), kOld);
+    SystemFileSystem files;
+    const std::unique_ptr<InputFile> secret = files.openForReading(dir.file("secret.bin"));
+    ASSERT_NE(secret, nullptr);
+    EXPECT_EQ(secret->readers(), Readers{});
+    OutputPolicy policy;
+    policy.madeFrom = {secret.get()};
+    CreatedOutput created = files.createOutput(dir.file("out.bmp"), policy);
+    ASSERT_EQ(created.status, OutputStatus::Ready);
+    ASSERT_TRUE(created.file->write(kNew.data(), kNew.size()));
+    ASSERT_EQ(created.file->commit(), OutputStatus::Ready);
+    const std::wstring expected = accessListOf(dir.file("plain.bin"));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(accessListOf(dir.file("out.bmp")), expected);
+}
 
 // A process that ends before its output takes its name leaves nothing: the
 // test runs itself as that process, which writes and then ends at once.

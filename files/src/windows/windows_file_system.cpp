@@ -171,6 +171,8 @@ public:
 
     SystemError lastError() const override { return m_error; }
 
+    std::optional<SystemHandle> systemHandle() const override { return reinterpret_cast<SystemHandle>(m_file.get()); }
+
 private:
     std::int64_t failed() {
         m_error = windowsError();
