@@ -1,5 +1,7 @@
 #include "win32/wic_picture_decoder.h"
 
+#include "win32/icon_pixels.h"
+
 #include <wincodec.h>
 #include <windows.h>
 
@@ -94,49 +96,6 @@ bool bitmapImageComplete(const std::uint8_t* image, std::size_t size) {
     return needed <= size;
 }
 
-// The icon's colour and mask read back from the icon the system made: a
-// picture with an alpha channel keeps it, an older one takes its
-// transparency from the mask. Fully transparent pixels are 0.
-std::vector<std::uint32_t> iconPixels(HICON icon, std::uint32_t& width, std::uint32_t& height) {
-    std::vector<std::uint32_t> pixels;
-    ICONINFO parts{};
-    if (!GetIconInfo(icon, &parts)) return pixels;
-    BITMAP colour{};
-    if (parts.hbmColor && GetObjectW(parts.hbmColor, sizeof(colour), &colour) == sizeof(colour) && colour.bmWidth > 0 &&
-        colour.bmHeight > 0) {
-        width = static_cast<std::uint32_t>(colour.bmWidth);
-        height = static_cast<std::uint32_t>(colour.bmHeight);
-        BITMAPINFO request{};
-        request.bmiHeader.biSize = sizeof(request.bmiHeader);
-        request.bmiHeader.biWidth = colour.bmWidth;
-        request.bmiHeader.biHeight = -colour.bmHeight;  // from the top
-        request.bmiHeader.biPlanes = 1;
-        request.bmiHeader.biBitCount = 32;
-        request.bmiHeader.biCompression = BI_RGB;
-        const std::size_t count = std::size_t{width} * height;
-        std::vector<std::uint32_t> colours(count);
-        std::vector<std::uint32_t> mask(count);
-        HDC screen = GetDC(nullptr);
-        const bool read = GetDIBits(screen, parts.hbmColor, 0, height, colours.data(), &request, DIB_RGB_COLORS) ==
-                              static_cast<int>(height) &&
-                          GetDIBits(screen, parts.hbmMask, 0, height, mask.data(), &request, DIB_RGB_COLORS) ==
-                              static_cast<int>(height);
-        ReleaseDC(nullptr, screen);
-        if (read) {
-            const bool ownAlpha = std::any_of(colours.begin(), colours.end(), [](std::uint32_t p) { return p >> 24; });
-            pixels.resize(count);
-            for (std::size_t i = 0; i < count; ++i) {
-                std::uint32_t pixel = ownAlpha ? colours[i] : (mask[i] & 0xFFFFFF) != 0 ? 0 : colours[i] | 0xFF000000u;
-                if ((pixel >> 24) == 0) pixel = 0;
-                pixels[i] = pixel;
-            }
-        }
-    }
-    if (parts.hbmColor) DeleteObject(parts.hbmColor);
-    if (parts.hbmMask) DeleteObject(parts.hbmMask);
-    return pixels;
-}
-
 }  // namespace
 
 DecodedPicture WicPictureDecoder::decodeIcon(const std::string& fileName) {
@@ -168,11 +127,10 @@ DecodedPicture WicPictureDecoder::decodeIcon(const std::string& fileName) {
     HICON icon = CreateIconFromResourceEx(const_cast<PBYTE>(image), static_cast<DWORD>(imageSize), TRUE, 0x00030000,
                                           png ? 0 : width, png ? 0 : height, LR_DEFAULTCOLOR);
     if (!icon) return invalid();
-    std::uint32_t shownWidth = 0, shownHeight = 0;
-    std::vector<std::uint32_t> pixels = iconPixels(icon, shownWidth, shownHeight);
+    DecodedPicture picture = pixelsOfIcon(icon);
     DestroyIcon(icon);
-    if (pixels.empty()) return invalid();
-    return decodedPixels(shownWidth, shownHeight, std::move(pixels));
+    if (picture.status != DecodedPicture::Status::Decoded) return invalid();
+    return picture;
 }
 
 DecodedPicture WicPictureDecoder::decodeEmbedded(const std::vector<std::uint8_t>& bytes, BitmapCompression format,
