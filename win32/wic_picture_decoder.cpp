@@ -1,12 +1,12 @@
 #include "win32/wic_picture_decoder.h"
 
-#include "win32/icon_pixels.h"
-
 #include <wincodec.h>
 #include <windows.h>
 
 #include <algorithm>
 #include <cstring>
+
+#include "win32/icon_pixels.h"
 
 namespace velmic {
 namespace {
