@@ -2,18 +2,9 @@
 
 #include "velmic/windows_file_system.h"
 #include "win32/main_form.h"
+#include "win32/wic_picture_decoder.h"
 
 namespace {
-
-// Reads no icon and no embedded picture: such previews stay empty.
-class NoPictureDecoder final : public velmic::PictureDecoder {
-public:
-    velmic::DecodedPicture decodeIcon(const std::string&) override { return {}; }
-    velmic::DecodedPicture decodeEmbedded(const std::vector<std::uint8_t>&, velmic::BitmapCompression, int,
-                                          int) override {
-        return {};
-    }
-};
 
 class NoDialogs final : public velmic::Dialogs {
 public:
@@ -30,8 +21,8 @@ public:
 // The program takes no arguments of its own: it opens no file it is given.
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     NoDialogs dialogs;
-    NoPictureDecoder decoder;
     velmic::SystemFileSystem files;
+    velmic::WicPictureDecoder decoder(files);
     TFormMain form(dialogs, files, decoder, "Velmic");
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
