@@ -13,10 +13,10 @@ namespace {
 
 class ScreenFont {
 public:
-    ScreenFont(const wchar_t* face, int height)
+    ScreenFont(const wchar_t* face, int height, bool bold = false)
         : m_dc(CreateCompatibleDC(nullptr)),
-          m_font(CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, face)),
+          m_font(CreateFontW(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH, face)),
           m_old(SelectObject(m_dc, m_font)) {}
     ~ScreenFont() {
         SelectObject(m_dc, m_old);
@@ -75,12 +75,20 @@ std::size_t inked(const std::vector<std::uint32_t>& pixels) {
 struct Face {
     const wchar_t* name;
     int height;
+    bool bold;
 };
-const Face kFaces[] = {{L"MS Sans Serif", -11}, {L"Times New Roman", -12}, {L"Times New Roman", -16}, {L"Tahoma", -11}};
+const Face kFaces[] = {{L"MS Sans Serif", -11, false},
+                       {L"Times New Roman", -12, false},
+                       {L"Times New Roman", -14, true},
+                       {L"Times New Roman", -16, false},
+                       {L"Tahoma", -11, false}};
 // The faces that carry Chinese text: the About and Help windows' labels, and
 // the message boxes. The main window's "MS Sans Serif" is a bitmap font, to
 // which the system links no other, and its texts are English.
-const Face kChineseFaces[] = {{L"Times New Roman", -12}, {L"Times New Roman", -16}, {L"Tahoma", -11}};
+const Face kChineseFaces[] = {{L"Times New Roman", -12, false},
+                              {L"Times New Roman", -14, true},
+                              {L"Times New Roman", -16, false},
+                              {L"Tahoma", -11, false}};
 
 TEST(PrefixFonts, MessageBoxesUseAFaceWithTheFallback) {
     NONCLIENTMETRICSW metrics{};
@@ -91,8 +99,9 @@ TEST(PrefixFonts, MessageBoxesUseAFaceWithTheFallback) {
 
 TEST(PrefixFonts, DesignFacesResolveToThemselves) {
     for (const Face& face : kFaces) {
-        SCOPED_TRACE(testing::Message() << std::string(face.name, face.name + wcslen(face.name)));
-        ScreenFont font(face.name, face.height);
+        SCOPED_TRACE(testing::Message() << std::string(face.name, face.name + wcslen(face.name)) << ' ' << face.height
+                                        << (face.bold ? " bold" : ""));
+        ScreenFont font(face.name, face.height, face.bold);
         EXPECT_EQ(font.face(), face.name);
     }
 }
@@ -102,8 +111,9 @@ TEST(PrefixFonts, DesignFacesResolveToThemselves) {
 // found through the fallback is drawn as itself, so two differ.
 TEST(PrefixFonts, ChineseIsDrawnThroughTheFallback) {
     for (const Face& face : kChineseFaces) {
-        SCOPED_TRACE(testing::Message() << std::string(face.name, face.name + wcslen(face.name)));
-        ScreenFont font(face.name, face.height);
+        SCOPED_TRACE(testing::Message() << std::string(face.name, face.name + wcslen(face.name)) << ' ' << face.height
+                                        << (face.bold ? " bold" : ""));
+        ScreenFont font(face.name, face.height, face.bold);
         const std::vector<std::uint32_t> first = font.drawn(L"\u5E2E");   // 帮
         const std::vector<std::uint32_t> second = font.drawn(L"\u52A9");  // 助
         const std::vector<std::uint32_t> unassigned = font.drawn(L"\u0378");
