@@ -13,6 +13,7 @@
 
 #include "velmic/utf16.h"
 #include "win32/bitmap_button.h"
+#include "win32/icon_pixels.h"
 #include "win32/line_panel.h"
 #include "win32/main_layout.h"
 #include "win32/main_menu.h"
@@ -45,9 +46,9 @@ std::size_t indexOf(Preview preview) { return static_cast<std::size_t>(preview);
 
 }  // namespace
 
-TFormMain::TFormMain(Dialogs& dialogs, FileSystem& files, PictureDecoder& decoder, AddressOpener& opener,
-                     const std::string& applicationTitle, const PreviewPixels& initialPicture)
-    : m_dialogs(dialogs), m_opener(opener), m_title(applicationTitle) {
+TFormMain::TFormMain(Dialogs& dialogs, FileSystem& files, PictureDecoder& decoder, LinkOpener opener,
+                     HICON (*programIcon)(int size), const std::string& applicationTitle)
+    : m_dialogs(dialogs), m_opener(std::move(opener)), m_programIcon(programIcon), m_title(applicationTitle) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     const HINSTANCE instance = GetModuleHandleW(nullptr);
@@ -70,7 +71,8 @@ TFormMain::TFormMain(Dialogs& dialogs, FileSystem& files, PictureDecoder& decode
     try {
         const UINT dpi = GetDpiForWindow(m_window);
         m_dpi = dpi != 0 ? dpi : layout::kDesignDpi;
-        createControls(initialPicture);
+        createControls();
+        setIcons();
         m_jobs.attach(m_window);
         m_core =
             std::make_unique<MainWindowCore>(static_cast<WindowServices&>(*this), files, decoder, applicationTitle);
@@ -90,9 +92,23 @@ TFormMain::~TFormMain() {
     m_core.reset();
     if (m_window != nullptr) DestroyWindow(m_window);
     if (m_font != nullptr) DeleteObject(m_font);
+    for (const HICON icon : {m_bigIcon, m_smallIcon}) {
+        if (icon != nullptr) DestroyIcon(icon);
+    }
 }
 
-void TFormMain::createControls(const PreviewPixels& initialPicture) {
+void TFormMain::setIcons() {
+    if (m_programIcon == nullptr) return;
+    const std::pair<HICON*, WPARAM> icons[] = {{&m_bigIcon, ICON_BIG}, {&m_smallIcon, ICON_SMALL}};
+    for (const auto& [icon, kind] : icons) {
+        const int side = GetSystemMetricsForDpi(kind == ICON_BIG ? SM_CXICON : SM_CXSMICON, m_dpi);
+        const HICON previous = std::exchange(*icon, m_programIcon(side));
+        SendMessageW(m_window, WM_SETICON, kind, reinterpret_cast<LPARAM>(*icon));
+        if (previous != nullptr) DestroyIcon(previous);
+    }
+}
+
+void TFormMain::createControls() {
     Panel1 = createLinePanel(m_window, kPanel1Id);
     BitBtnCarrier = createBitmapButton(m_window, kBitBtnCarrierId, utf16Text(texts::kCarrierButton).c_str(), true);
     BitBtnMessage = createBitmapButton(m_window, kBitBtnMessageId, utf16Text(texts::kMessageButton).c_str(), false);
@@ -105,7 +121,11 @@ void TFormMain::createControls(const PreviewPixels& initialPicture) {
     Image2 = std::make_unique<PreviewControl>(m_window, kImage2Id);
     Image1->setStretch(true);
     Image2->setStretch(true);
-    Image3->setPicture(initialPicture);
+    // The program icon at its design size, 32 x 32.
+    if (const HICON icon = m_programIcon != nullptr ? m_programIcon(32) : nullptr) {
+        Image3->setPicture(pixelsOfIcon(icon).pixels);
+        DestroyIcon(icon);
+    }
     ShowWindow(Image3->handle(), SW_SHOWNA);
     // Stacked in this order, so that the result preview lies on top.
     for (const PreviewControl* image : {Image1.get(), Image3.get(), Image2.get()}) {
@@ -274,6 +294,7 @@ LRESULT TFormMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED: {
         const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
         layOut(LOWORD(wParam), false, POINT{suggested->left, suggested->top});
+        setIcons();
         return 0;
     }
     case WM_CLOSE:
@@ -495,7 +516,9 @@ void TFormMain::closeWindow() {
     if (m_window != nullptr) DestroyWindow(m_window);
 }
 
-void TFormMain::openAddress(const std::string& address) { m_opener.open(address); }
+void TFormMain::openAddress(const std::string& address) {
+    if (m_opener) m_opener(m_window, address);
+}
 
 void TFormMain::showAbout() { m_dialogs.showAbout(m_window); }
 

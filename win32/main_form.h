@@ -16,8 +16,8 @@
 #include <optional>
 #include <string>
 
-#include "win32/address_opener.h"
 #include "win32/dialogs.h"
+#include "win32/info_window.h"
 #include "win32/preview_control.h"
 #include "win32/status_panels.h"
 #include "win32/window_jobs.h"
@@ -32,13 +32,14 @@ class FileSystem;
 
 class TFormMain : private velmic::WindowServices {
 public:
-    // Creates the window, shown and centred on its monitor's work area;
-    // applicationTitle captions the message and error boxes; initialPicture
-    // is Image3's picture at start (the program icon), empty for none.
-    // Throws std::runtime_error when the system refuses a part of it.
+    // Creates the window, shown and centred on its monitor's work area.
+    // opener opens the home page; programIcon gives the program icon at a
+    // size in pixels (a new icon the window destroys, nullptr for none), the
+    // window's icon and Image3's first picture; applicationTitle captions
+    // the message and error boxes. Throws std::runtime_error when the
+    // system refuses a part of it.
     TFormMain(velmic::Dialogs& dialogs, velmic::FileSystem& files, velmic::PictureDecoder& decoder,
-              velmic::AddressOpener& opener, const std::string& applicationTitle,
-              const velmic::PreviewPixels& initialPicture = {});
+              velmic::LinkOpener opener, HICON (*programIcon)(int size), const std::string& applicationTitle);
     ~TFormMain() override;
     TFormMain(const TFormMain&) = delete;
     TFormMain& operator=(const TFormMain&) = delete;
@@ -65,7 +66,9 @@ private:
     static LRESULT CALLBACK controlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR stop,
                                              DWORD_PTR self);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
-    void createControls(const velmic::PreviewPixels& initialPicture);
+    void createControls();
+    // The window's icons at the sizes the DPI asks for.
+    void setIcons();
     // Lays the controls out and sizes the window for the DPI; the window
     // keeps its top-left corner unless it is centred.
     void layOut(UINT dpi, bool centre, std::optional<POINT> topLeft = std::nullopt);
@@ -105,7 +108,10 @@ private:
     void showHelp() override;
 
     velmic::Dialogs& m_dialogs;
-    velmic::AddressOpener& m_opener;
+    velmic::LinkOpener m_opener;
+    HICON (*m_programIcon)(int size);
+    HICON m_bigIcon = nullptr;
+    HICON m_smallIcon = nullptr;
     std::string m_title;
     HWND m_window = nullptr;
     HMENU m_menu = nullptr;

@@ -3,34 +3,22 @@
 #include <windows.h>
 
 #include <exception>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "velmic/utf16.h"
 #include "velmic/windows_file_system.h"
-#include "win32/address_opener.h"
 #include "win32/main_form.h"
+#include "win32/program_icon.h"
+#include "win32/shell_open.h"
+#include "win32/system_dialogs.h"
+#include "win32/wic_picture_decoder.h"
 #include "window_core/application_title.h"
 #include "window_core/message_box.h"
 
 namespace velmic {
 namespace {
-
-// Reads no icon and no embedded picture: such previews stay empty.
-class NoPictureDecoder final : public PictureDecoder {
-public:
-    DecodedPicture decodeIcon(const std::string&) override { return {}; }
-    DecodedPicture decodeEmbedded(const std::vector<std::uint8_t>&, BitmapCompression, int, int) override { return {}; }
-};
-
-class NoDialogs final : public Dialogs {
-public:
-    std::optional<std::string> runFileDialog(HWND, const FileDialogSetup&, const std::string&) override {
-        return std::nullopt;
-    }
-    void showBox(HWND, const MessageBoxSetup&) override {}
-    void showAbout(HWND) override {}
-    void showHelp(HWND) override {}
-};
 
 // The system's lower case, which knows every script.
 std::string systemLowerCase(std::string_view text) {
@@ -58,12 +46,11 @@ int runProgram() {
     // The manifest asks for it; a program started without one asks here.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     const std::string title = runningApplicationTitle();
-    NoDialogs dialogs;
+    SystemDialogs dialogs(&loadProgramIcon, &openWithShell);
     try {
-        NoPictureDecoder decoder;
         SystemFileSystem files;
-        ShellAddressOpener opener;
-        TFormMain FormMain(dialogs, files, decoder, opener, title);
+        WicPictureDecoder decoder(files);
+        TFormMain FormMain(dialogs, files, decoder, &openWithShell, &loadProgramIcon, title);
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {
             TranslateMessage(&message);

@@ -144,6 +144,30 @@ TEST_F(MainWindow, StartUpActivationRecordsThePreviewBoxAndFocusesCarrier) {
     EXPECT_FALSE(form->preview(Preview::Image3).stretch());
 }
 
+TEST_F(MainWindow, ShowsTheProgramIconInItsTitleBarAndInTheMiddlePreview) {
+    const auto big = reinterpret_cast<HICON>(SendMessageW(window(), WM_GETICON, ICON_BIG, 0));
+    const auto small = reinterpret_cast<HICON>(SendMessageW(window(), WM_GETICON, ICON_SMALL, 0));
+    ASSERT_NE(big, nullptr);
+    ASSERT_NE(small, nullptr);
+    ICONINFO parts{};
+    ASSERT_TRUE(GetIconInfo(small, &parts));
+    BITMAP colour{};
+    GetObjectW(parts.hbmColor, sizeof colour, &colour);
+    EXPECT_EQ(colour.bmWidth, GetSystemMetrics(SM_CXSMICON));
+    DeleteObject(parts.hbmColor);
+    DeleteObject(parts.hbmMask);
+
+    // Image3 shows it at 32 x 32 in its middle.
+    const PreviewControl& image3 = form->preview(Preview::Image3);
+    EXPECT_EQ(image3.pictureWidth(), 32);
+    EXPECT_EQ(image3.pictureHeight(), 32);
+    const int corner = (257 - 32) / 2;
+    EXPECT_EQ(pixelAt(image3.handle(), corner, corner), kTestIconColour);
+    EXPECT_EQ(pixelAt(image3.handle(), corner + 31, corner + 31), kTestIconColour);
+    EXPECT_EQ(pixelAt(image3.handle(), corner - 1, corner), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(pixelAt(image3.handle(), corner + 32, corner + 31), GetSysColor(COLOR_BTNFACE));
+}
+
 // An item of the menu bar (submenu -1) or of one of its submenus, by position.
 struct MenuRow {
     const char* name;
@@ -256,9 +280,9 @@ TEST_F(MainWindow, HelpMenuShowsHelpAboutAndOpensTheHomePage) {
     EXPECT_EQ(dialogs.helpShown, 1);
     choose(kAbout1);
     EXPECT_EQ(dialogs.aboutShown, 1);
-    EXPECT_TRUE(opener.opened.empty());
+    EXPECT_TRUE(opened.empty());
     choose(kHomePage1);
-    EXPECT_EQ(opener.opened, std::vector<std::string>{homePageAddress()});
+    EXPECT_EQ(opened, (std::vector<std::pair<HWND, std::string>>{{window(), homePageAddress()}}));
 }
 
 TEST_F(MainWindow, EveryWayOfClosingClosesTheWindow) {

@@ -1,5 +1,7 @@
 #include "window_fixture.h"
 
+#include <vector>
+
 #include "velmic/utf16.h"
 
 namespace velmic::test {
@@ -52,8 +54,36 @@ COLORREF pixelAt(HWND window, int x, int y) {
     return colour;
 }
 
+HICON testProgramIcon(int size) {
+    const HDC screen = GetDC(nullptr);
+    const HBITMAP colour = CreateCompatibleBitmap(screen, size, size);
+    const HDC dc = CreateCompatibleDC(screen);
+    const HGDIOBJ before = SelectObject(dc, colour);
+    const HBRUSH brush = CreateSolidBrush(kTestIconColour);
+    const RECT all{0, 0, size, size};
+    FillRect(dc, &all, brush);
+    DeleteObject(brush);
+    SelectObject(dc, before);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    // Opaque everywhere: an and-mask of zeros.
+    const HBITMAP mask = CreateBitmap(
+        size, size, 1, 1, std::vector<BYTE>(static_cast<std::size_t>(size * size / 8 + size * 2), 0).data());
+    ICONINFO parts{};
+    parts.fIcon = TRUE;
+    parts.hbmColor = colour;
+    parts.hbmMask = mask;
+    const HICON icon = CreateIconIndirect(&parts);
+    DeleteObject(colour);
+    DeleteObject(mask);
+    return icon;
+}
+
 void WindowTest::SetUp() {
-    form = std::make_unique<TFormMain>(dialogs, files, pictures, opener, "Velmic");
+    form = std::make_unique<TFormMain>(
+        dialogs, files, pictures,
+        [this](HWND owner, const std::string& address) { opened.emplace_back(owner, address); }, &testProgramIcon,
+        "Velmic");
     // Shown, active, and the activation at start-up handled.
     ASSERT_TRUE(pumpUntil([this] { return GetFocus() == form->control(FocusStop::BitBtnCarrier); }));
 }

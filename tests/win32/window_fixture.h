@@ -17,7 +17,6 @@
 #include "recording_dialogs.h"
 #include "velmic/windows_file_system.h"
 #include "watched_file_system.h"
-#include "win32/address_opener.h"
 #include "win32/main_form.h"
 
 namespace velmic::test {
@@ -29,11 +28,10 @@ public:
     DecodedPicture decodeEmbedded(const std::vector<std::uint8_t>&, BitmapCompression, int, int) override { return {}; }
 };
 
-class RecordingOpener final : public AddressOpener {
-public:
-    void open(const std::string& address) override { opened.push_back(address); }
-    std::vector<std::string> opened;
-};
+// A program icon a test can tell: one colour over the whole square, the
+// icon's own colour from its colour mask.
+HICON testProgramIcon(int size);
+inline constexpr COLORREF kTestIconColour = RGB(0, 0, 0xFF);
 
 // Handles the thread's messages until done() holds, for at most
 // timeoutMs; returns whether it came to hold.
@@ -91,7 +89,8 @@ public:
     SystemFileSystem systemFiles;
     WatchedFileSystem files{systemFiles};
     RecordingDialogs dialogs;
-    RecordingOpener opener;
+    // The addresses the window opened, with their owners.
+    std::vector<std::pair<HWND, std::string>> opened;
     NoPictures pictures;
     std::unique_ptr<TFormMain> form;
 };
