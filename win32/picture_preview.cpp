@@ -13,8 +13,7 @@
 
 #include "velmic/utf16.h"
 #include "velmic/windows_file_system.h"
-#include "win32/icon_pixels.h"
-#include "window_core/picture_decoder.h"
+#include "win32/wic_picture_decoder.h"
 #include "window_core/picture_loader.h"
 
 namespace velmic {
@@ -30,14 +29,6 @@ constexpr LONG kMargin = 6;
 
 // Posted to the pane when a picture was read; wParam: the selection's number.
 constexpr UINT kPictureArrived = WM_APP + 1;
-
-// Icons through the system's icon loader; a JPEG or PNG picture inside a
-// bitmap is not read for the pane.
-class PaneDecoder final : public PictureDecoder {
-public:
-    DecodedPicture decodeIcon(const std::string& fileName) override { return systemIconPixels(fileName); }
-    DecodedPicture decodeEmbedded(const std::vector<std::uint8_t>&, BitmapCompression, int, int) override { return {}; }
-};
 
 struct Request {
     std::string fileName;
@@ -93,7 +84,7 @@ namespace {
 PreviewPixels readPicture(const Request& request) {
     try {
         SystemFileSystem files;
-        PaneDecoder decoder;
+        WicPictureDecoder decoder(files);
         return loadPicture(request.fileName, files, decoder, request.width, request.height);
     } catch (const std::exception&) {
         // Not a picture the pane shows, or one that cannot be read: nothing.

@@ -15,7 +15,8 @@ namespace velmic {
 struct PreviewWork;
 
 // One per dialog shown. The pane shows a bitmap read by Velmic's bitmap
-// reader and an icon read by the system's icon loader, at the largest size
+// reader (a JPEG or PNG picture inside one through Windows Imaging
+// Component) and an icon read by the system's icon loader, at the largest size
 // that fits the pane with the picture's proportions, and nothing for any
 // other file. A picture is read on a thread of its own, so a slow or huge
 // file never stops the dialog; a picture that arrives after the selection

@@ -46,11 +46,11 @@ int runProgram() {
     // The manifest asks for it; a program started without one asks here.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     const std::string title = runningApplicationTitle();
-    SystemDialogs dialogs(&loadProgramIcon, &openWithShell);
+    SystemDialogs dialogs(&programIcon, &openWithShell);
     try {
         SystemFileSystem files;
         WicPictureDecoder decoder(files);
-        TFormMain FormMain(dialogs, files, decoder, &openWithShell, &loadProgramIcon, title);
+        TFormMain FormMain(dialogs, files, decoder, &openWithShell, &programIcon, title);
         MSG message;
         while (GetMessageW(&message, nullptr, 0, 0) > 0) {
             TranslateMessage(&message);

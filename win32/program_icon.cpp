@@ -4,9 +4,11 @@
 
 namespace velmic {
 
-HICON loadProgramIcon(int size) {
+HICON loadProgramIcon(HMODULE module, int size) {
     return static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_VELMIC), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+        LoadImageW(module, MAKEINTRESOURCEW(IDI_VELMIC), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
 }
+
+HICON programIcon(int size) { return loadProgramIcon(GetModuleHandleW(nullptr), size); }
 
 }  // namespace velmic

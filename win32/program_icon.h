@@ -1,12 +1,16 @@
-// The program icon, from velmic.exe's resources.
+// The program icon from velmic.exe's resources, at the size it is drawn.
 #pragma once
 
 #include <windows.h>
 
 namespace velmic {
 
-// The program icon at size x size pixels (the nearest the resource holds,
-// scaled), a new icon the caller destroys; nullptr in a program without it.
-HICON loadProgramIcon(int size);
+// The icon in module at size x size pixels, the resource's picture nearest
+// that size scaled to it; a new icon the caller destroys, nullptr when
+// module has none.
+HICON loadProgramIcon(HMODULE module, int size);
+
+// The running program's own.
+HICON programIcon(int size);
 
 }  // namespace velmic

@@ -48,6 +48,11 @@ RECT rectInParent(HWND control);
 // Whether window's frame is in the middle of its monitor, to a pixel.
 bool centredOnScreen(HWND window);
 
+// text drawn in font, black on white, as pixels: where the font and the
+// faces linked to it lack the letters, two texts of as many letters come
+// out alike, as rows of boxes.
+std::vector<COLORREF> drawn(HFONT font, const std::wstring& text);
+
 // A plain visible top-level window to own the dialogs, destroyed when it goes.
 class OwnerWindow {
 public:

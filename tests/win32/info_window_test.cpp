@@ -8,6 +8,7 @@
 #include "dialog_driver.h"
 #include "velmic/utf16.h"
 #include "win32/info_window.h"
+#include "win32/program_icon.h"
 #include "win32/system_dialogs.h"
 #include "windows/home_page.h"
 #include "windows/info_window_texts.h"
@@ -279,6 +280,49 @@ TEST(AboutWindow, TheLinkTurnsRedUnderTheMouseAndBlueOverTheBackground) {
         stillRed = waitFor([&] { return pixelsOf(link, kHotLinkColour) > 20; }, 3000);
     });
     EXPECT_TRUE(stillRed);
+}
+
+}  // namespace
+}  // namespace velmic
+
+namespace velmic {
+namespace {
+
+// The Help window's Chinese titles are drawn with real letters: two
+// different words do not come out as the same row of empty boxes.
+TEST(HelpWindow, DrawsItsChineseTextsWithLettersNotBoxes) {
+    SystemDialogs dialogs(testIcon, {});
+    bool different = false;
+    showAndRead(dialogs, false, Closing::Ok, [&](HWND window) {
+        const auto font =
+            reinterpret_cast<HFONT>(SendMessageW(GetDlgItem(window, InfoWindow::kFirstLabelId), WM_GETFONT, 0, 0));
+        different = drawn(font, utf16Text(texts::kHidingTitle)) != drawn(font, utf16Text(texts::kRecoveryTitle));
+    });
+    EXPECT_TRUE(different);
+}
+
+// The About and Help windows draw the program icon at the size the
+// monitor's scale gives it, from velmic.exe's own resources.
+TEST(ProgramIcon, IsLoadedAtTheSizeAskedFor) {
+    const std::wstring program = utf16Text(VELMIC_PROGRAM);
+    const HMODULE module =
+        LoadLibraryExW(program.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    ASSERT_NE(module, nullptr);
+    for (const int size : {32, 40, 48, 64}) {
+        const HICON icon = loadProgramIcon(module, size);
+        ASSERT_NE(icon, nullptr) << size;
+        ICONINFO parts{};
+        ASSERT_TRUE(GetIconInfo(icon, &parts));
+        BITMAP mask{};
+        GetObjectW(parts.hbmMask, sizeof mask, &mask);
+        EXPECT_EQ(mask.bmWidth, size);
+        if (parts.hbmColor != nullptr) DeleteObject(parts.hbmColor);
+        DeleteObject(parts.hbmMask);
+        DestroyIcon(icon);
+    }
+    FreeLibrary(module);
+    // The test program itself carries no icon: nothing, and no failure.
+    EXPECT_EQ(programIcon(32), nullptr);
 }
 
 }  // namespace

@@ -67,6 +67,27 @@ TEST_P(MessageBoxes, ShowTheirCaptionTextIconAndOneOkButtonCentred) {
     EXPECT_TRUE(seen.centred);
 }
 
+// The completion messages are Chinese: the box's face draws them with letters.
+TEST(MessageBox, DrawsChineseWithLettersNotBoxes) {
+    OwnerWindow owner;
+    SystemDialogs dialogs(nullptr, {});
+    const DWORD thread = GetCurrentThreadId();
+    const MessageBoxSetup box = plainMessageBox("Velmic", "加密完毕");
+    bool different = false;
+    {
+        DialogDriver driver([&] {
+            const HWND window = waitForWindow(thread, L"Velmic");
+            if (window == nullptr) return;
+            const HWND text = descendantWithText(window, utf16Text(box.text));
+            const auto font = reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0));
+            different = drawn(font, L"\u52A0\u5BC6") != drawn(font, L"\u89E3\u5BC6");
+            PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        });
+        dialogs.showBox(owner.handle(), box);
+    }
+    EXPECT_TRUE(different);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Boxes, MessageBoxes,
     ::testing::Values(BoxCase{"Plain", plainMessageBox("Velmic", "Message file is NOT Ready"), false},

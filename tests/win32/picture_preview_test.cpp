@@ -11,6 +11,7 @@
 
 #include "bmp_fixture.h"
 #include "dialog_driver.h"
+#include "picture_fixtures.h"
 #include "velmic/utf16.h"
 #include "win32/picture_preview.h"
 #include "win32/system_dialogs.h"
@@ -79,7 +80,26 @@ Bytes solidIcon(COLORREF colour) {
     return bytes;
 }
 
+// A bitmap that holds a 6 x 6 PNG picture of one colour.
+Bytes pngInBitmap(COLORREF colour) {
+    const Bytes png = test::pngPicture(
+        6, 6, test::Pixels(36, 0xFF000000u | GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour)));
+    Bytes bytes{'B', 'M'};
+    putLittle(bytes, static_cast<std::uint32_t>(54 + png.size()), 4);
+    putLittle(bytes, 0, 4);
+    putLittle(bytes, 54, 4);
+    for (std::uint32_t value : {40u, 6u, 6u}) putLittle(bytes, value, 4);
+    putLittle(bytes, 1, 2);
+    putLittle(bytes, 0, 2);  // the bits per pixel are the PNG picture's own
+    putLittle(bytes, BI_PNG, 4);
+    putLittle(bytes, static_cast<std::uint32_t>(png.size()), 4);
+    for (int i = 0; i < 4; ++i) putLittle(bytes, 0, 4);
+    bytes.insert(bytes.end(), png.begin(), png.end());
+    return bytes;
+}
+
 constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 // The pane's pixels as they are on the screen.
@@ -146,6 +166,7 @@ PreviewSeen preview(const std::vector<Selection>& selections, const FileDialogSe
     test::ScratchDir folder;
     test::writeFileBytes(folder.path() + "\\red.bmp", solidBitmap(8, 4, kRed));
     test::writeFileBytes(folder.path() + "\\blue.ico", solidIcon(kBlue));
+    test::writeFileBytes(folder.path() + "\\green.bmp", pngInBitmap(kGreen));
     test::writeFileBytes(folder.path() + "\\fake.bmp", test::Bytes(300, 'x'));
     test::writeFileBytes(folder.path() + "\\notes.emf", test::Bytes(300, 0));
     OwnerWindow owner;
@@ -204,11 +225,9 @@ PreviewSeen preview(const std::vector<Selection>& selections, const FileDialogSe
 }
 
 TEST(PicturePreview, DrawsTheSelectedBitmapAndIconAndNothingForOtherFiles) {
-    const std::vector<Selection> selections = {{L"red.bmp", true, kRed},
-                                               {L"fake.bmp", false},
-                                               {L"blue.ico", true, kBlue},
-                                               {L"notes.emf", false},
-                                               {L"red.bmp", true, kRed}};
+    const std::vector<Selection> selections = {{L"red.bmp", true, kRed},     {L"fake.bmp", false},
+                                               {L"blue.ico", true, kBlue},   {L"notes.emf", false},
+                                               {L"green.bmp", true, kGreen}, {L"red.bmp", true, kRed}};
     const PreviewSeen seen = preview(selections);
     ASSERT_TRUE(seen.paneFound);
     EXPECT_TRUE(seen.paneRightOfList);
