@@ -1,0 +1,266 @@
+// The picture dialogs' preview pane, read back from the screen.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bmp_fixture.h"
+#include "dialog_driver.h"
+#include "picture_fixtures.h"
+#include "velmic/utf16.h"
+#include "win32/picture_preview.h"
+#include "win32/system_dialogs.h"
+#include "window_core/file_dialog.h"
+
+namespace velmic {
+namespace {
+
+using test::Bytes;
+
+void putLittle(Bytes& bytes, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+// A 24-bit bitmap of one colour.
+Bytes solidBitmap(int width, int height, COLORREF colour) {
+    const int rowSize = (width * 3 + 3) / 4 * 4;
+    Bytes bytes{'B', 'M'};
+    putLittle(bytes, static_cast<std::uint32_t>(54 + rowSize * height), 4);
+    putLittle(bytes, 0, 4);
+    putLittle(bytes, 54, 4);
+    for (std::uint32_t value : {40u, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)})
+        putLittle(bytes, value, 4);
+    putLittle(bytes, 1, 2);
+    putLittle(bytes, 24, 2);
+    for (int i = 0; i < 6; ++i) putLittle(bytes, 0, 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            bytes.push_back(GetBValue(colour));
+            bytes.push_back(GetGValue(colour));
+            bytes.push_back(GetRValue(colour));
+        }
+        bytes.resize(bytes.size() + static_cast<std::size_t>(rowSize - width * 3), 0);
+    }
+    return bytes;
+}
+
+// A 16 x 16 icon file of one opaque colour, 32 bits a pixel.
+Bytes solidIcon(COLORREF colour) {
+    constexpr int kSize = 16;
+    Bytes bytes;
+    putLittle(bytes, 0, 2);
+    putLittle(bytes, 1, 2);  // an icon
+    putLittle(bytes, 1, 2);  // one picture
+    bytes.push_back(kSize);
+    bytes.push_back(kSize);
+    bytes.push_back(0);
+    bytes.push_back(0);
+    putLittle(bytes, 1, 2);
+    putLittle(bytes, 32, 2);
+    const std::uint32_t maskRow = 4;
+    putLittle(bytes, 40 + kSize * kSize * 4 + maskRow * kSize, 4);
+    putLittle(bytes, 22, 4);
+    for (std::uint32_t value : {40u, static_cast<std::uint32_t>(kSize), static_cast<std::uint32_t>(2 * kSize)})
+        putLittle(bytes, value, 4);
+    putLittle(bytes, 1, 2);
+    putLittle(bytes, 32, 2);
+    for (int i = 0; i < 6; ++i) putLittle(bytes, 0, 4);
+    for (int i = 0; i < kSize * kSize; ++i) {
+        bytes.push_back(GetBValue(colour));
+        bytes.push_back(GetGValue(colour));
+        bytes.push_back(GetRValue(colour));
+        bytes.push_back(0xFF);
+    }
+    bytes.resize(bytes.size() + maskRow * kSize, 0);
+    return bytes;
+}
+
+// A bitmap that holds a 6 x 6 PNG picture of one colour.
+Bytes pngInBitmap(COLORREF colour) {
+    const Bytes png = test::pngPicture(
+        6, 6, test::Pixels(36, 0xFF000000u | GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour)));
+    Bytes bytes{'B', 'M'};
+    putLittle(bytes, static_cast<std::uint32_t>(54 + png.size()), 4);
+    putLittle(bytes, 0, 4);
+    putLittle(bytes, 54, 4);
+    for (std::uint32_t value : {40u, 6u, 6u}) putLittle(bytes, value, 4);
+    putLittle(bytes, 1, 2);
+    putLittle(bytes, 0, 2);  // the bits per pixel are the PNG picture's own
+    putLittle(bytes, BI_PNG, 4);
+    putLittle(bytes, static_cast<std::uint32_t>(png.size()), 4);
+    for (int i = 0; i < 4; ++i) putLittle(bytes, 0, 4);
+    bytes.insert(bytes.end(), png.begin(), png.end());
+    return bytes;
+}
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+// The pane's pixels as they are on the screen.
+struct PaneLook {
+    COLORREF centre = CLR_INVALID;
+    int colours = 0;  // how many of a grid of points are not the background
+    // The pixels of the centre's colour along the centre row and column, and the pane's size.
+    int across = 0;
+    int down = 0;
+    SIZE pane{};
+};
+
+PaneLook lookAt(HWND pane) {
+    PaneLook look;
+    RECT area{};
+    GetClientRect(pane, &area);
+    const HDC dc = GetDC(pane);
+    look.centre = GetPixel(dc, area.right / 2, area.bottom / 2);
+    const COLORREF background = GetSysColor(COLOR_BTNFACE);
+    for (int y = 1; y < 8; ++y) {
+        for (int x = 1; x < 8; ++x) {
+            if (GetPixel(dc, area.right * x / 8, area.bottom * y / 8) != background) ++look.colours;
+        }
+    }
+    for (int x = 0; x < area.right; ++x) look.across += GetPixel(dc, x, area.bottom / 2) == look.centre ? 1 : 0;
+    for (int y = 0; y < area.bottom; ++y) look.down += GetPixel(dc, area.right / 2, y) == look.centre ? 1 : 0;
+    look.pane = {area.right, area.bottom};
+    ReleaseDC(pane, dc);
+    return look;
+}
+
+// Selects the list's item whose text starts with name, as a click would.
+bool select(HWND list, const std::wstring& name) {
+    LVFINDINFOW find{};
+    find.flags = LVFI_PARTIAL | LVFI_STRING;
+    find.psz = name.c_str();
+    const auto item = SendMessageW(list, LVM_FINDITEMW, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find));
+    if (item < 0) return false;
+    LVITEMW none{};
+    none.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&none));
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    state.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(list, LVM_SETITEMSTATE, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&state));
+    return true;
+}
+
+struct Selection {
+    std::wstring file;
+    bool picture;         // the pane shows colour
+    COLORREF colour = 0;  // at its centre
+};
+
+struct PreviewSeen {
+    bool paneFound = false;
+    std::vector<bool> selected;
+    std::vector<PaneLook> looks;
+    bool paneRightOfList = false;
+    int paneGrowth = 0;  // when the dialog grows 100 pixels higher
+};
+
+PreviewSeen preview(const std::vector<Selection>& selections, const FileDialogSetup& setup = openPictureDialogSetup()) {
+    test::ScratchDir folder;
+    test::writeFileBytes(folder.path() + "\\red.bmp", solidBitmap(8, 4, kRed));
+    test::writeFileBytes(folder.path() + "\\blue.ico", solidIcon(kBlue));
+    test::writeFileBytes(folder.path() + "\\green.bmp", pngInBitmap(kGreen));
+    test::writeFileBytes(folder.path() + "\\fake.bmp", test::Bytes(300, 'x'));
+    test::writeFileBytes(folder.path() + "\\notes.emf", test::Bytes(300, 0));
+    OwnerWindow owner;
+    SystemDialogs dialogs(nullptr, {});
+    const DWORD thread = GetCurrentThreadId();
+    PreviewSeen seen;
+    {
+        DialogDriver driver([&] {
+            const HWND dialog = waitForWindow(thread, utf16Text(setup.title));
+            if (dialog == nullptr) return;
+            const HWND pane = descendantOfClass(dialog, PicturePreview::kPaneClass);
+            const HWND list = descendantOfClass(dialog, L"SysListView32");
+            seen.paneFound = pane != nullptr && IsWindowVisible(pane);
+            if (seen.paneFound && list != nullptr) {
+                RECT paneRect{}, listRect{};
+                GetWindowRect(pane, &paneRect);
+                GetWindowRect(list, &listRect);
+                seen.paneRightOfList = paneRect.left >= listRect.right;
+                for (const Selection& selection : selections) {
+                    // The list fills itself after the dialog shows.
+                    seen.selected.push_back(waitFor([&] { return select(list, selection.file); }, 5000));
+                    PaneLook look;
+                    waitFor(
+                        [&] {
+                            look = lookAt(pane);
+                            return selection.picture ? look.centre == selection.colour : look.colours == 0;
+                        },
+                        5000);
+                    seen.looks.push_back(look);
+                }
+            }
+            if (seen.paneFound) {
+                RECT before{}, frame{};
+                GetWindowRect(pane, &before);
+                GetWindowRect(dialog, &frame);
+                SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + 100,
+                             SWP_NOMOVE | SWP_NOZORDER);
+                waitFor(
+                    [&] {
+                        RECT after{};
+                        GetWindowRect(pane, &after);
+                        seen.paneGrowth = (after.bottom - after.top) - (before.bottom - before.top);
+                        return seen.paneGrowth == 100;
+                    },
+                    3000);
+                // The dialog opens again at the size it closed with, and
+                // the tests after this one expect its own.
+                SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                             SWP_NOMOVE | SWP_NOZORDER);
+            }
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        });
+        dialogs.runFileDialog(owner.handle(), setup, folder.path() + "\\red.bmp");
+    }
+    return seen;
+}
+
+TEST(PicturePreview, DrawsTheSelectedBitmapAndIconAndNothingForOtherFiles) {
+    const std::vector<Selection> selections = {{L"red.bmp", true, kRed},     {L"fake.bmp", false},
+                                               {L"blue.ico", true, kBlue},   {L"notes.emf", false},
+                                               {L"green.bmp", true, kGreen}, {L"red.bmp", true, kRed}};
+    const PreviewSeen seen = preview(selections);
+    ASSERT_TRUE(seen.paneFound);
+    EXPECT_TRUE(seen.paneRightOfList);
+    ASSERT_EQ(seen.looks.size(), selections.size());
+    for (std::size_t i = 0; i < selections.size(); ++i) {
+        EXPECT_TRUE(seen.selected[i]) << "row " << i;
+        if (selections[i].picture) {
+            EXPECT_EQ(seen.looks[i].centre, selections[i].colour) << "row " << i;
+        } else {
+            EXPECT_EQ(seen.looks[i].colours, 0) << "row " << i;
+        }
+    }
+}
+
+// An 8 x 4 bitmap is stretched to the largest size that fits the pane and
+// keeps its proportions, in the pane's middle.
+TEST(PicturePreview, StretchesThePictureKeepingItsProportions) {
+    const PreviewSeen seen = preview({{L"red.bmp", true, kRed}});
+    ASSERT_EQ(seen.looks.size(), 1u);
+    const PaneLook& look = seen.looks[0];
+    EXPECT_EQ(look.centre, kRed);
+    const int width = std::min<int>(look.pane.cx, 2 * look.pane.cy);
+    EXPECT_NEAR(look.across, width, 1);
+    EXPECT_NEAR(look.down, width / 2, 1);
+}
+
+TEST(PicturePreview, GrowsWithTheDialog) { EXPECT_EQ(preview({}).paneGrowth, 100); }
+
+TEST(PicturePreview, TheSavePictureDialogHasThePaneTooAndThePlainOnesNot) {
+    EXPECT_TRUE(preview({}, savePictureDialogSetup()).paneFound);
+    EXPECT_FALSE(preview({}, openDialogSetup()).paneFound);
+    EXPECT_FALSE(preview({}, saveDialogSetup()).paneFound);
+}
+
+}  // namespace
+}  // namespace velmic

@@ -1,0 +1,275 @@
+#include "win32/picture_preview.h"
+
+#include <dlgs.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "velmic/utf16.h"
+#include "velmic/windows_file_system.h"
+#include "win32/wic_picture_decoder.h"
+#include "window_core/picture_loader.h"
+
+namespace velmic {
+
+namespace {
+
+// Dialog units: the pane sits right of the dialog's own controls.
+constexpr LONG kPaneLeft = 4;
+constexpr LONG kPaneTop = 22;
+constexpr LONG kPaneWidth = 100;
+constexpr LONG kPaneHeight = 100;
+constexpr LONG kMargin = 6;
+
+// Posted to the pane when a picture was read; wParam: the selection's number.
+constexpr UINT kPictureArrived = WM_APP + 1;
+
+struct Request {
+    std::string fileName;
+    int width = 0;
+    int height = 0;
+    unsigned generation = 0;
+};
+
+// Each pixel over the background, as the pane draws it.
+void flatten(PreviewPixels& picture, COLORREF background) {
+    if (!picture.hasAlpha) return;
+    const std::uint32_t backRed = GetRValue(background), backGreen = GetGValue(background),
+                        backBlue = GetBValue(background);
+    for (std::uint32_t& pixel : picture.pixels) {
+        const std::uint32_t alpha = pixel >> 24;
+        const auto mix = [alpha](std::uint32_t front, std::uint32_t back) {
+            return (front * alpha + back * (255 - alpha) + 127) / 255;
+        };
+        pixel = 0xFF000000u | mix(pixel >> 16 & 0xFF, backRed) << 16 | mix(pixel >> 8 & 0xFF, backGreen) << 8 |
+                mix(pixel & 0xFF, backBlue);
+    }
+    picture.hasAlpha = false;
+}
+
+// The largest rectangle of the picture's proportions inside area, centred.
+RECT fitted(const RECT& area, std::uint32_t width, std::uint32_t height) {
+    const double areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
+    const double scale = std::min(areaWidth / width, areaHeight / height);
+    const LONG drawnWidth = std::max(1L, static_cast<LONG>(width * scale + 0.5));
+    const LONG drawnHeight = std::max(1L, static_cast<LONG>(height * scale + 0.5));
+    const LONG left = area.left + (area.right - area.left - drawnWidth) / 2;
+    const LONG top = area.top + (area.bottom - area.top - drawnHeight) / 2;
+    return {left, top, left + drawnWidth, top + drawnHeight};
+}
+
+}  // namespace
+
+// What the pane and its reading thread share. The thread keeps it alive
+// after the dialog has gone and ends once its read is done.
+struct PreviewWork {
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::optional<Request> pending;
+    std::optional<PreviewPixels> arrived;
+    unsigned latest = 0;
+    HWND pane = nullptr;
+    bool stopped = false;
+    bool running = false;
+};
+
+namespace {
+
+PreviewPixels readPicture(const Request& request) {
+    try {
+        SystemFileSystem files;
+        WicPictureDecoder decoder(files);
+        return loadPicture(request.fileName, files, decoder, request.width, request.height);
+    } catch (const std::exception&) {
+        // Not a picture the pane shows, or one that cannot be read: nothing.
+        return {};
+    }
+}
+
+void readPictures(std::shared_ptr<PreviewWork> work) {
+    std::unique_lock<std::mutex> lock(work->mutex);
+    for (;;) {
+        work->wake.wait(lock, [&] { return work->stopped || work->pending; });
+        if (work->stopped) return;
+        const Request request = std::move(*work->pending);
+        work->pending.reset();
+        lock.unlock();
+        PreviewPixels picture = readPicture(request);
+        lock.lock();
+        if (work->stopped) return;
+        if (request.generation != work->latest) continue;
+        work->arrived = std::move(picture);
+        PostMessageW(work->pane, kPictureArrived, request.generation, 0);
+    }
+}
+
+}  // namespace
+
+PicturePreview::PicturePreview()
+    : m_template(WS_CHILD | WS_CLIPSIBLINGS | DS_3DLOOK | DS_CONTROL, kPaneLeft + kPaneWidth + kMargin,
+                 kPaneTop + kPaneHeight + kMargin),
+      m_work(std::make_shared<PreviewWork>()) {
+    // The common dialog puts its own controls where stc32 is, grown to fit
+    // them, and moves what is right of it by as much: the pane. stc32 is as
+    // high as the pane reaches, so that the pane is not below it too.
+    m_template.addControl(WS_CHILD, 0, {0, 0, 1, kPaneTop + kPaneHeight + kMargin}, stc32, 0x0082);
+    m_template.addControl(WS_CHILD | WS_VISIBLE, WS_EX_STATICEDGE,
+                          {kPaneLeft, kPaneTop, kPaneLeft + kPaneWidth, kPaneTop + kPaneHeight}, kPaneId, kPaneClass);
+    WNDCLASSEXW paneClass{};
+    paneClass.cbSize = sizeof paneClass;
+    // The common dialog makes its child dialog's controls as its own module:
+    // only a class every module sees is found.
+    paneClass.style = CS_GLOBALCLASS;
+    paneClass.lpfnWndProc = paneProcedure;
+    paneClass.hInstance = GetModuleHandleW(nullptr);
+    paneClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    paneClass.lpszClassName = kPaneClass;
+    // Registered by the first preview; later ones find it there.
+    RegisterClassExW(&paneClass);
+}
+
+PicturePreview::~PicturePreview() { detach(); }
+
+FileDialogExtension PicturePreview::extension() { return {m_template.get(), hook, reinterpret_cast<LPARAM>(this)}; }
+
+void PicturePreview::attach(HWND child) {
+    m_pane = GetDlgItem(child, kPaneId);
+    SetWindowLongPtrW(m_pane, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    std::lock_guard<std::mutex> lock(m_work->mutex);
+    m_work->pane = m_pane;
+    if (m_work->running) return;
+    m_work->running = true;
+    std::thread(readPictures, m_work).detach();
+}
+
+void PicturePreview::detach() {
+    if (m_pane != nullptr) SetWindowLongPtrW(m_pane, GWLP_USERDATA, 0);
+    m_pane = nullptr;
+    std::lock_guard<std::mutex> lock(m_work->mutex);
+    // A read under way is not waited for: its thread drops the picture.
+    m_work->stopped = true;
+    m_work->pane = nullptr;
+    m_work->wake.notify_all();
+}
+
+void PicturePreview::selectionChanged(HWND child) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const LRESULT needed = SendMessageW(GetParent(child), CDM_GETFILEPATH, static_cast<WPARAM>(path.size()),
+                                            reinterpret_cast<LPARAM>(path.data()));
+        if (needed <= 0) {
+            path.clear();
+            break;
+        }
+        if (static_cast<std::size_t>(needed) <= path.size()) {
+            path.resize(wcsnlen(path.c_str(), path.size()));
+            break;
+        }
+        path.assign(static_cast<std::size_t>(needed), L'\0');
+    }
+    RECT area{};
+    GetClientRect(m_pane, &area);
+    m_shown = {};
+    InvalidateRect(m_pane, nullptr, TRUE);
+    std::lock_guard<std::mutex> lock(m_work->mutex);
+    ++m_work->latest;
+    m_work->arrived.reset();
+    m_work->pending.reset();
+    if (!path.empty() && area.right > 0 && area.bottom > 0)
+        m_work->pending = Request{utf8Of(path), area.right, area.bottom, m_work->latest};
+    m_work->wake.notify_all();
+}
+
+void PicturePreview::takeArrivedPicture(unsigned generation) {
+    {
+        std::lock_guard<std::mutex> lock(m_work->mutex);
+        if (generation != m_work->latest || !m_work->arrived) return;
+        m_shown = std::move(*m_work->arrived);
+        m_work->arrived.reset();
+    }
+    flatten(m_shown, GetSysColor(COLOR_BTNFACE));
+    InvalidateRect(m_pane, nullptr, TRUE);
+}
+
+// The system moves the pane as the dialog grows; its height follows the dialog's.
+void PicturePreview::fitPane(HWND child) {
+    if (m_pane == nullptr) return;
+    RECT dialog{};
+    RECT pane{};
+    GetClientRect(child, &dialog);
+    GetWindowRect(m_pane, &pane);
+    MapWindowPoints(nullptr, child, reinterpret_cast<POINT*>(&pane), 2);
+    RECT margin{0, 0, kMargin, kMargin};
+    MapDialogRect(child, &margin);
+    const LONG height = std::max(pane.right - pane.left, dialog.bottom - pane.top - margin.bottom);
+    SetWindowPos(m_pane, nullptr, 0, 0, pane.right - pane.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(m_pane, nullptr, TRUE);
+}
+
+void PicturePreview::paint(HWND pane) {
+    PAINTSTRUCT paint{};
+    const HDC dc = BeginPaint(pane, &paint);
+    RECT area{};
+    GetClientRect(pane, &area);
+    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+    if (m_shown.width > 0 && m_shown.height > 0) {
+        const RECT drawn = fitted(area, m_shown.width, m_shown.height);
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = static_cast<LONG>(m_shown.width);
+        info.bmiHeader.biHeight = -static_cast<LONG>(m_shown.height);
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        SetStretchBltMode(dc, HALFTONE);
+        SetBrushOrgEx(dc, 0, 0, nullptr);
+        StretchDIBits(dc, drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top, 0, 0,
+                      static_cast<int>(m_shown.width), static_cast<int>(m_shown.height), m_shown.pixels.data(), &info,
+                      DIB_RGB_COLORS, SRCCOPY);
+    }
+    EndPaint(pane, &paint);
+}
+
+UINT_PTR CALLBACK PicturePreview::hook(HWND child, UINT message, WPARAM, LPARAM lParam) {
+    if (message == WM_INITDIALOG) {
+        auto* preview = reinterpret_cast<PicturePreview*>(reinterpret_cast<const OPENFILENAMEW*>(lParam)->lCustData);
+        SetWindowLongPtrW(child, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(preview));
+        preview->attach(child);
+        return TRUE;
+    }
+    placeFileDialog(child, message, lParam);
+    auto* preview = reinterpret_cast<PicturePreview*>(GetWindowLongPtrW(child, GWLP_USERDATA));
+    if (preview == nullptr) return 0;
+    switch (message) {
+    case WM_NOTIFY:
+        if (reinterpret_cast<const NMHDR*>(lParam)->code == CDN_SELCHANGE) preview->selectionChanged(child);
+        return 0;
+    case WM_SIZE: preview->fitPane(child); return 0;
+    case WM_DESTROY: preview->detach(); return 0;
+    default: return 0;
+    }
+}
+
+LRESULT CALLBACK PicturePreview::paneProcedure(HWND pane, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* preview = reinterpret_cast<PicturePreview*>(GetWindowLongPtrW(pane, GWLP_USERDATA));
+    switch (message) {
+    case WM_PAINT:
+        if (preview == nullptr) break;
+        preview->paint(pane);
+        return 0;
+    case WM_ERASEBKGND: return 1;
+    case kPictureArrived:
+        if (preview != nullptr) preview->takeArrivedPicture(static_cast<unsigned>(wParam));
+        return 0;
+    default: break;
+    }
+    return DefWindowProcW(pane, message, wParam, lParam);
+}
+
+}  // namespace velmic
