@@ -104,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Table, WindowsPlacement, testing::Values(
     PlacementCase{"newNameReplacingAllowed", nullptr, Replace::Allowed, nullptr, OutputStatus::Ready, kNew},
     PlacementCase{"takenName", oldFile, Replace::Never, nullptr, OutputStatus::NameTaken, kOld},
     PlacementCase{"nameAppearsMidway", nullptr, Replace::Never, theirFile, OutputStatus::NameTaken, kTheirs},
+    PlacementCase{"nameAppearsMidwayReplacingAllowed", nullptr, Replace::Allowed, theirFile, OutputStatus::NameChanged,
+                  kTheirs},
     PlacementCase{"replaced", oldFile, Replace::Allowed, nullptr, OutputStatus::Ready, kNew},
     PlacementCase{"replacedFileSwappedMidway", oldFile, Replace::Allowed, swapInTheirs, OutputStatus::NameChanged,
                   kTheirs},

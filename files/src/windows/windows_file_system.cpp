@@ -274,15 +274,16 @@ private:
         return m_undisposed;
     }
 
-    // A new name: a rename that replaces nothing unless replacing is
-    // allowed, so a name that appeared meanwhile is kept.
+    // A new name: a rename that replaces nothing, so a name that appeared
+    // meanwhile is kept, replacing allowed or not: what has it now is not
+    // what the name led to when the output was made.
     OutputStatus nameTarget() {
         if (!undispose()) return failed();
-        DWORD flags = m_flush ? MOVEFILE_WRITE_THROUGH : 0;
-        if (m_replace == Replace::Allowed) flags |= MOVEFILE_REPLACE_EXISTING;
+        const DWORD flags = m_flush ? MOVEFILE_WRITE_THROUGH : 0;
         if (::MoveFileExW(m_temporaryPath.c_str(), m_targetPath.c_str(), flags)) return OutputStatus::Ready;
         const DWORD error = ::GetLastError();
-        return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? OutputStatus::NameTaken : failed();
+        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return failed();
+        return m_replace == Replace::Never ? OutputStatus::NameTaken : OutputStatus::NameChanged;
     }
 
     // An existing file: still the one found at the start, then swapped with
