@@ -1,17 +1,14 @@
 #include "app/app_title.h"
 
-#include <algorithm>
+#include "window_core/application_title.h"
 
 namespace velmic {
 
 QString applicationTitle(const QString& programPath) {
-    // Both separators count: a path may come from either kind of system.
-    const qsizetype slash = std::max(programPath.lastIndexOf('/'), programPath.lastIndexOf('\\'));
-    QString name = programPath.mid(slash + 1);
-    const qsizetype dot = name.indexOf('.');
-    if (dot >= 0) name.truncate(dot);
-    if (name.isEmpty()) return name;
-    return name.left(1) + name.mid(1).toLower();
+    const std::string title = applicationTitle(programPath.toStdString(), [](std::string_view text) {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower().toStdString();
+    });
+    return QString::fromStdString(title);
 }
 
 }  // namespace velmic

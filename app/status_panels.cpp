@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "window_core/error_colour.h"
+
 namespace velmic {
 namespace {
 
@@ -193,12 +195,9 @@ void StatusPanels::layoutPanels() {
     }
 }
 
-// Qt's palettes have no role for errors, and the styles draw none, so the
-// red is chosen to read on the window's background: dark on a light one,
-// light on a dark one.
+// Qt's palettes have no role for errors, and the styles draw none.
 QColor errorTextColour(const QPalette& palette) {
-    const bool darkBackground = palette.color(QPalette::Window).lightness() < 128;
-    return darkBackground ? QColor(0xFF, 0x6B, 0x6B) : QColor(0xC0, 0x10, 0x10);
+    return QColor::fromRgb(velmic::errorTextColour(palette.color(QPalette::Window).rgb() & 0xFFFFFF));
 }
 
 }  // namespace velmic

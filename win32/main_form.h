@@ -7,28 +7,39 @@
 #pragma once
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "win32/dialogs.h"
+#include "win32/info_window.h"
+#include "win32/preview_control.h"
+#include "win32/status_panels.h"
 #include "win32/window_jobs.h"
+#include "window_core/focus_order.h"
 #include "window_core/main_window_core.h"
 #include "window_core/picture_decoder.h"
 #include "window_core/window_services.h"
 
 namespace velmic {
 class FileSystem;
-}
+}  // namespace velmic
 
 class TFormMain : private velmic::WindowServices {
 public:
-    // Creates the window, shown; applicationTitle captions the message and
-    // error boxes. Throws std::runtime_error when the system refuses it.
+    // Creates the window, shown and centred on its monitor's work area.
+    // opener opens the home page; programIcon gives the program icon at a
+    // size in pixels (a new icon the window destroys, nullptr for none), the
+    // window's icon and Image3's first picture; applicationTitle captions
+    // the message and error boxes. Throws std::runtime_error when the
+    // system refuses a part of it.
     TFormMain(velmic::Dialogs& dialogs, velmic::FileSystem& files, velmic::PictureDecoder& decoder,
-              const std::string& applicationTitle);
+              velmic::LinkOpener opener, HICON (*programIcon)(int size), const std::string& applicationTitle);
     ~TFormMain() override;
     TFormMain(const TFormMain&) = delete;
     TFormMain& operator=(const TFormMain&) = delete;
@@ -39,10 +50,41 @@ public:
 
     const velmic::MainWindowCore& core() const { return *m_core; }
     velmic::MainWindowCore& core() { return *m_core; }
+    // Runs then once no work is under way; see MainWindowCore::stopWorkThen.
+    void stopWorkThen(std::function<void()> then) { m_core->stopWorkThen(std::move(then)); }
+
+    // The parts, for the tests that look at them.
+    HWND control(velmic::FocusStop stop) const;
+    const velmic::PreviewControl& preview(velmic::Preview preview) const;
+    const velmic::StatusPanels& statusBar() const { return *m_statusBar; }
+    UINT dpi() const { return m_dpi; }
+    // How many times work a command started has ended.
+    int workEndings() const { return m_workEndings; }
 
 private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK controlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR stop,
+                                             DWORD_PTR self);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    void createControls();
+    // The window's icons at the sizes the DPI asks for.
+    void setIcons();
+    // Lays the controls out and sizes the window for the DPI; the window
+    // keeps its top-left corner unless it is centred.
+    void layOut(UINT dpi, bool centre, std::optional<POINT> topLeft = std::nullopt);
+    void placeControls();
+
+    void command(UINT id, HWND from);
+    void activated();
+    // Keys on a control that holds the focus; false: not the window's.
+    bool key(velmic::FocusStop at, WPARAM key);
+    void focusChanged(velmic::FocusStop now);
+    bool canTakeFocus(velmic::FocusStop stop) const;
+    // Focuses the control, or the next one after it that can take the focus.
+    void focusNear(velmic::FocusStop stop);
+    void press(velmic::FocusStop button);
+    void drawButton(const DRAWITEMSTRUCT& item) const;
+    void dropped(HDROP drop);
 
     // The services the rules drive the window through.
     void setPanelText(velmic::Panel panel, const std::string& text) override;
@@ -66,7 +108,37 @@ private:
     void showHelp() override;
 
     velmic::Dialogs& m_dialogs;
+    velmic::LinkOpener m_opener;
+    HICON (*m_programIcon)(int size);
+    HICON m_bigIcon = nullptr;
+    HICON m_smallIcon = nullptr;
+    std::string m_title;
     HWND m_window = nullptr;
+    HMENU m_menu = nullptr;
+    UINT m_dpi = 96;
+    // The window's outer size for its client area at that DPI.
+    SIZE m_frameSize{};
+    HFONT m_font = nullptr;
+    bool m_activated = false;
+    int m_workEndings = 0;
+    // The control that last held the focus in this window: Enter's button
+    // follows it, and the focus goes back to it when the window is active
+    // again.
+    velmic::FocusStop m_focus = velmic::FocusStop::BitBtnCarrier;
+
+    HWND Panel1 = nullptr;
+    HWND BitBtnCarrier = nullptr;
+    HWND BitBtnMessage = nullptr;
+    HWND BitBtnRun = nullptr;
+    HWND BitBtnClose = nullptr;
+    HWND Panel2 = nullptr;
+    std::unique_ptr<velmic::PreviewControl> Image1;
+    std::unique_ptr<velmic::PreviewControl> Image3;
+    std::unique_ptr<velmic::PreviewControl> Image2;
+    std::unique_ptr<velmic::StatusPanels> m_statusBar;
+    // The previews' sizes in logical pixels, as the rules set them.
+    std::array<velmic::PixelSize, 3> m_previewSizes{};
+
     velmic::WindowJobs m_jobs;
     // Declared last, so destroyed first: no work outlives the window.
     std::unique_ptr<velmic::MainWindowCore> m_core;

@@ -1,48 +1,468 @@
+// The main window as it starts, its menu, its keys and focus, and the
+// default-button frame: the real window, driven through its messages.
 #include <gtest/gtest.h>
+#include <windows.h>
+// After windows.h, which it needs.
+#include <commctrl.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "velmic/utf16.h"
+#include "win32/main_menu.h"
 #include "window_fixture.h"
+#include "windows/home_page.h"
 
-namespace velmic {
+namespace velmic::test {
 namespace {
 
 using MainWindow = WindowTest;
+using Stop = FocusStop;
 
-std::wstring windowText(HWND window) {
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
+const wchar_t* stopName(Stop stop) {
+    switch (stop) {
+    case Stop::BitBtnRun: return L"BitBtnRun";
+    case Stop::BitBtnClose: return L"BitBtnClose";
+    case Stop::BitBtnCarrier: return L"BitBtnCarrier";
+    case Stop::BitBtnMessage: return L"BitBtnMessage";
+    case Stop::Panel1: return L"Panel1";
+    case Stop::Panel2: return L"Panel2";
+    case Stop::StatusBar1: break;
+    }
+    return L"StatusBar1";
 }
 
-TEST_F(MainWindow, ShowsItsCaptionAndClientAreaCentredInTheWorkArea) {
+bool sameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::string describe(const RECT& rect) {
+    return std::to_string(rect.left) + "," + std::to_string(rect.top) + " " + std::to_string(rect.right - rect.left) +
+           "x" + std::to_string(rect.bottom - rect.top);
+}
+
+TEST_F(MainWindow, ControlsStartAtTheirPlacesWithTheirStates) {
+    const struct {
+        HWND control;
+        const char* name;
+        RECT place;
+        bool visible;
+        bool enabled;
+    } rows[] = {
+        {control(Stop::Panel1), "Panel1", {0, 0, 547, 2}, true, true},
+        {control(Stop::BitBtnCarrier), "BitBtnCarrier", {4, 8, 84, 33}, true, true},
+        {control(Stop::BitBtnMessage), "BitBtnMessage", {90, 8, 170, 33}, true, false},
+        {control(Stop::BitBtnRun), "BitBtnRun", {181, 8, 261, 33}, true, false},
+        {control(Stop::BitBtnClose), "BitBtnClose", {464, 8, 532, 33}, true, true},
+        {control(Stop::Panel2), "Panel2", {0, 40, 547, 42}, true, true},
+        {form->preview(Preview::Image1).handle(), "Image1", {9, 56, 266, 313}, false, true},
+        {form->preview(Preview::Image3).handle(), "Image3", {144, 56, 401, 313}, true, true},
+        {form->preview(Preview::Image2).handle(), "Image2", {279, 56, 536, 313}, false, true},
+        {control(Stop::StatusBar1), "StatusBar1", {0, 325, 547, 343}, true, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(GetParent(row.control), window());
+        EXPECT_TRUE(sameRect(placeInParent(row.control), row.place)) << describe(placeInParent(row.control));
+        EXPECT_EQ(IsWindowVisible(row.control) != FALSE, row.visible);
+        EXPECT_EQ(IsWindowEnabled(row.control) != FALSE, row.enabled);
+    }
+}
+
+TEST_F(MainWindow, StartsCentredWithItsCaptionFrameAndClientArea) {
     EXPECT_EQ(windowText(window()), L"Velmic");
-    EXPECT_TRUE(IsWindowVisible(window()));
-    const RECT client = clientRect();
-    EXPECT_EQ(client.right - client.left, 547);
-    EXPECT_EQ(client.bottom - client.top, 343);
+    RECT client{};
+    GetClientRect(window(), &client);
+    EXPECT_EQ(client.right, 547);
+    EXPECT_EQ(client.bottom, 343);
 
-    RECT frame{};
-    GetWindowRect(window(), &frame);
-    RECT area{};
-    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    EXPECT_LE(std::abs((frame.left - area.left) - (area.right - frame.right)), 1);
-    EXPECT_LE(std::abs((frame.top - area.top) - (area.bottom - frame.bottom)), 1);
-}
-
-TEST_F(MainWindow, HasAFixedFrameWithTheSystemMenuAndMinimiseOnly) {
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(window(), GWL_STYLE));
+    EXPECT_TRUE(style & WS_CAPTION);
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
     EXPECT_FALSE(style & WS_THICKFRAME);
+    const auto background =
+        reinterpret_cast<INT_PTR>(reinterpret_cast<HBRUSH>(GetClassLongPtrW(window(), GCLP_HBRBACKGROUND)));
+    EXPECT_EQ(background, COLOR_BTNFACE + 1);
+
+    RECT frame{};
+    GetWindowRect(window(), &frame);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window(), MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& area = monitor.rcWork;
+    EXPECT_LE(std::abs((frame.left - area.left) - (area.right - frame.right)), 1) << describe(frame);
+    EXPECT_LE(std::abs((frame.top - area.top) - (area.bottom - frame.bottom)), 1) << describe(frame);
 }
 
-TEST_F(MainWindow, ClosingWithoutWorkDestroysTheWindow) {
-    SendMessageW(window(), WM_CLOSE, 0, 0);
-    EXPECT_FALSE(form->open());
+TEST_F(MainWindow, ControlsUseTheFormFont) {
+    for (const Stop stop : {Stop::BitBtnCarrier, Stop::BitBtnClose, Stop::StatusBar1}) {
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(control(stop), WM_GETFONT, 0, 0));
+        ASSERT_NE(font, nullptr);
+        LOGFONTW described{};
+        ASSERT_NE(GetObjectW(font, sizeof described, &described), 0);
+        EXPECT_STREQ(described.lfFaceName, L"MS Sans Serif");
+        EXPECT_EQ(described.lfHeight, -11);
+    }
+}
+
+TEST_F(MainWindow, ButtonsAndPanelsShowTheirTexts) {
+    EXPECT_EQ(windowText(control(Stop::BitBtnCarrier)), L"Carrier...");
+    EXPECT_EQ(windowText(control(Stop::BitBtnMessage)), L"Message...");
+    EXPECT_EQ(windowText(control(Stop::BitBtnRun)), L"Run");
+    EXPECT_EQ(windowText(control(Stop::BitBtnClose)), L"&Exit");
+
+    const wchar_t* texts[] = {L"Carrier details", L"Process status", L"Message details"};
+    const int widths[] = {250, 100, 197};
+    const HWND bar = control(Stop::StatusBar1);
+    int edges[4] = {};
+    ASSERT_EQ(SendMessageW(bar, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)), 3);
+    EXPECT_EQ(edges[0], 250);
+    EXPECT_EQ(edges[1], 350);
+    EXPECT_EQ(edges[2], -1);
+    for (int i = 0; i < 3; ++i) {
+        wchar_t text[64] = {};
+        SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ(text, texts[i]);
+        // Side by side, as they are drawn.
+        const RECT part = form->statusBar().panelRect(i);
+        EXPECT_EQ(part.left, i == 0 ? 0 : form->statusBar().panelRect(i - 1).right);
+        EXPECT_EQ(part.right - part.left, widths[i]) << i;
+        EXPECT_EQ(part.bottom - part.top, 18);
+    }
+}
+
+TEST_F(MainWindow, StartUpActivationRecordsThePreviewBoxAndFocusesCarrier) {
+    EXPECT_EQ(form->core().previewBoxWidth(), 257);
+    EXPECT_EQ(form->core().previewBoxHeight(), 257);
+    EXPECT_EQ(GetFocus(), control(Stop::BitBtnCarrier));
+    EXPECT_EQ(form->core().runMode(), 0);
+    EXPECT_TRUE(form->preview(Preview::Image1).stretch());
+    EXPECT_TRUE(form->preview(Preview::Image2).stretch());
+    EXPECT_FALSE(form->preview(Preview::Image3).stretch());
+}
+
+TEST_F(MainWindow, ShowsTheProgramIconInItsTitleBarAndInTheMiddlePreview) {
+    const auto big = reinterpret_cast<HICON>(SendMessageW(window(), WM_GETICON, ICON_BIG, 0));
+    const auto small = reinterpret_cast<HICON>(SendMessageW(window(), WM_GETICON, ICON_SMALL, 0));
+    ASSERT_NE(big, nullptr);
+    ASSERT_NE(small, nullptr);
+    ICONINFO parts{};
+    ASSERT_TRUE(GetIconInfo(small, &parts));
+    BITMAP colour{};
+    GetObjectW(parts.hbmColor, sizeof colour, &colour);
+    EXPECT_EQ(colour.bmWidth, GetSystemMetrics(SM_CXSMICON));
+    DeleteObject(parts.hbmColor);
+    DeleteObject(parts.hbmMask);
+
+    // Image3 shows it at 32 x 32 in its middle.
+    const PreviewControl& image3 = form->preview(Preview::Image3);
+    EXPECT_EQ(image3.pictureWidth(), 32);
+    EXPECT_EQ(image3.pictureHeight(), 32);
+    const int corner = (257 - 32) / 2;
+    EXPECT_EQ(pixelAt(image3.handle(), corner, corner), kTestIconColour);
+    EXPECT_EQ(pixelAt(image3.handle(), corner + 31, corner + 31), kTestIconColour);
+    EXPECT_EQ(pixelAt(image3.handle(), corner - 1, corner), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(pixelAt(image3.handle(), corner + 32, corner + 31), GetSysColor(COLOR_BTNFACE));
+}
+
+// An item of the menu bar (submenu -1) or of one of its submenus, by position.
+struct MenuRow {
+    const char* name;
+    int submenu;
+    int position;
+    std::string caption;  // empty: a separator
+    bool enabled;
+    int check;  // -1: no check mark, 0 unchecked, 1 checked
+    UINT command;
+};
+
+TEST_F(MainWindow, MenuHasEveryItemInItsPlaceAndState) {
+    const MenuRow rows[] = {
+        {"File", -1, 0, "File", true, -1, 0},
+        {"Run1", -1, 1, "Run", false, -1, kRun1},
+        {"EncryptOptions1", -1, 2, "Encrypt Options", true, -1, 0},
+        {"Help1", -1, 3, "Help", true, -1, 0},
+        {"Carrier1", 0, 0, "Carrier...", true, -1, kCarrier1},
+        {"Message1", 0, 1, "Message...", false, -1, kMessage1},
+        {"N1", 0, 2, "", true, -1, 0},
+        {"Exit1", 0, 3, "Exit", true, -1, kExit1},
+        {"NeddaPassword1", 2, 0, "Nedd a Password", true, 1, kNeddaPassword1},
+        {"N4", 2, 1, "", true, -1, 0},
+        {"EncryptaMessage1", 2, 2, "Encrypt a Message", true, 0, kEncryptaMessage1},
+        {"EncryptaFile1", 2, 3, "Encrypt a File", true, 1, kEncryptaFile1},
+        {"VelmicHelp1", 3, 0, "Velmic Help...", true, -1, kVelmicHelp1},
+        {"N2", 3, 1, "", true, -1, 0},
+        {"HomePage1", 3, 2, homePageAddress(), true, -1, kHomePage1},
+        {"N3", 3, 3, "", true, -1, 0},
+        {"About1", 3, 4, "About...", true, -1, kAbout1},
+    };
+    const HMENU bar = GetMenu(window());
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(GetMenuItemCount(bar), 4);
+    const int sizes[] = {4, 0, 4, 5};
+    for (int i = 0; i < 4; ++i) {
+        if (sizes[i] > 0) {
+            EXPECT_EQ(GetMenuItemCount(GetSubMenu(bar, i)), sizes[i]) << i;
+        }
+    }
+    for (const MenuRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        const HMENU menu = row.submenu < 0 ? bar : GetSubMenu(bar, row.submenu);
+        ASSERT_NE(menu, nullptr);
+        wchar_t caption[128] = {};
+        MENUITEMINFOW item{};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING;
+        item.dwTypeData = caption;
+        item.cch = 128;
+        ASSERT_TRUE(GetMenuItemInfoW(menu, static_cast<UINT>(row.position), TRUE, &item));
+        EXPECT_EQ((item.fType & MFT_SEPARATOR) != 0, row.caption.empty());
+        if (!row.caption.empty()) {
+            EXPECT_EQ(utf8Of(caption), row.caption);
+        }
+        if (!row.caption.empty()) {
+            EXPECT_EQ((item.fState & MFS_DISABLED) == 0, row.enabled);
+        }
+        EXPECT_EQ((item.fState & MFS_CHECKED) != 0, row.check == 1);
+        if (row.command != 0) {
+            EXPECT_EQ(item.wID, row.command);
+        }
+    }
+}
+
+TEST_F(MainWindow, EncryptOptionsKeepTheirCheckMarksAndDoNothing) {
+    const struct {
+        UINT command;
+        bool checked;
+    } rows[] = {{kNeddaPassword1, true}, {kEncryptaMessage1, false}, {kEncryptaFile1, true}};
+    const HMENU bar = GetMenu(window());
+    for (const auto& row : rows) {
+        for (int i = 0; i < 2; ++i) {
+            choose(row.command);
+            EXPECT_EQ((GetMenuState(bar, row.command, MF_BYCOMMAND) & MF_CHECKED) != 0, row.checked) << row.command;
+        }
+    }
+    EXPECT_TRUE(dialogs.boxes.empty());
+    EXPECT_TRUE(dialogs.fileDialogs.empty());
+    EXPECT_EQ(dialogs.aboutShown + dialogs.helpShown, 0);
+}
+
+TEST_F(MainWindow, MenuItemsForwardToTheCommandsAndDisabledOnesDoNothing) {
+    choose(kMessage1);
+    choose(kRun1);
+    EXPECT_TRUE(dialogs.fileDialogs.empty());
+
+    dialogs.answers.push_back(writeBmp("clean.bmp"));
+    choose(kCarrier1);
+    dialogs.answers.push_back(writeFile("message.txt", patternBytes(10)));
+    choose(kMessage1);
+    dialogs.answers.push_back(std::nullopt);
+    choose(kRun1);
+
+    std::vector<std::string> titles;
+    for (const auto& call : dialogs.fileDialogs) {
+        titles.push_back(call.title);
+        EXPECT_EQ(call.owner, window());
+    }
+    EXPECT_EQ(titles,
+              (std::vector<std::string>{"Please select a BMP file", "Please select a file which you want to encrypt",
+                                        "Please save the encrypted BMP file"}));
+    EXPECT_EQ(panel(2), L"Message Size: 10");
+    EXPECT_EQ(boxes(), std::vector<std::string>{plainBox("CarrierSave file is NOT Ready")});
+    EXPECT_EQ(dialogs.boxOwners, std::vector<HWND>{window()});
+}
+
+TEST_F(MainWindow, HelpMenuShowsHelpAboutAndOpensTheHomePage) {
+    choose(kVelmicHelp1);
+    EXPECT_EQ(dialogs.helpShown, 1);
+    choose(kAbout1);
+    EXPECT_EQ(dialogs.aboutShown, 1);
+    EXPECT_TRUE(opened.empty());
+    choose(kHomePage1);
+    EXPECT_EQ(opened, (std::vector<std::pair<HWND, std::string>>{{window(), homePageAddress()}}));
+}
+
+TEST_F(MainWindow, EveryWayOfClosingClosesTheWindow) {
+    const struct {
+        const char* way;
+        std::function<void(WindowTest&)> close;
+    } rows[] = {
+        {"Exit1 menu item", [](WindowTest& t) { SendMessageW(t.form->handle(), WM_COMMAND, kExit1, 0); }},
+        {"BitBtnClose button", [](WindowTest& t) { SendMessageW(t.form->control(Stop::BitBtnClose), BM_CLICK, 0, 0); }},
+        {"Alt+E", [](WindowTest&) { SendMessageW(GetFocus(), WM_SYSCHAR, L'e', 1 << 29); }},
+        {"Enter on the focused Exit button",
+         [](WindowTest& t) {
+             SetFocus(t.form->control(Stop::BitBtnClose));
+             SendMessageW(GetFocus(), WM_KEYDOWN, VK_RETURN, 1);
+         }},
+        {"the title bar's close box",
+         [](WindowTest& t) { SendMessageW(t.form->handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.way);
+        if (!form) SetUp();
+        ASSERT_TRUE(form->open());
+        row.close(*this);
+        pumpWaiting();
+        EXPECT_FALSE(form->open());
+        form.reset();
+    }
+}
+
+TEST_F(MainWindow, LaterActivationsLeaveThePreviewBoxAsItWas) {
+    chooseCarrier(writeBmp("wide.bmp", {512, 256}));
+    RECT image1{};
+    GetClientRect(form->preview(Preview::Image1).handle(), &image1);
+    EXPECT_EQ(image1.right, 257);
+    EXPECT_EQ(image1.bottom, 128);
+    SendMessageW(window(), WM_ACTIVATE, WA_ACTIVE, 0);
+    EXPECT_EQ(form->core().previewBoxWidth(), 257);
+    EXPECT_EQ(form->core().previewBoxHeight(), 257);
+    chooseCarrier(writeBmp("small.bmp", {100, 80}));
+    GetClientRect(form->preview(Preview::Image1).handle(), &image1);
+    EXPECT_EQ(image1.right, 257);
+    EXPECT_EQ(image1.bottom, 257);
+}
+
+// The focus after each press of the key, from where it is.
+std::vector<std::wstring> walk(WindowTest& test, const TFormMain& form, WPARAM virtualKey, int presses,
+                               void (WindowTest::*press)(WPARAM, HWND)) {
+    std::vector<std::wstring> visited;
+    for (int i = 0; i < presses; ++i) {
+        (test.*press)(virtualKey, nullptr);
+        std::wstring name = L"?";
+        for (const Stop stop : kFocusStops) {
+            if (form.control(stop) == GetFocus()) name = stopName(stop);
+        }
+        visited.push_back(name);
+    }
+    return visited;
+}
+
+TEST_F(MainWindow, TabGoesRoundTheButtonsAndArrowsAlsoStopOnPanelsAndTheStatusBar) {
+    using Names = std::vector<std::wstring>;
+    const auto keys = [this](WPARAM virtualKey, int presses) {
+        return walk(*this, *form, virtualKey, presses, &WindowTest::key);
+    };
+    EXPECT_EQ(keys(VK_TAB, 3), (Names{L"BitBtnClose", L"BitBtnCarrier", L"BitBtnClose"}));
+    EXPECT_EQ(keys(VK_RIGHT, 5), (Names{L"BitBtnCarrier", L"Panel1", L"Panel2", L"StatusBar1", L"BitBtnClose"}));
+    EXPECT_EQ(keys(VK_LEFT, 2), (Names{L"StatusBar1", L"Panel2"}));
+    EXPECT_EQ(keys(VK_UP, 1), (Names{L"Panel1"}));
+
+    chooseCarrier(writeBmp("clean.bmp"));
+    SetFocus(control(Stop::BitBtnRun));
+    EXPECT_EQ(keys(VK_TAB, 4), (Names{L"BitBtnClose", L"BitBtnCarrier", L"BitBtnMessage", L"BitBtnRun"}));
+    holdShift(true);
+    EXPECT_EQ(keys(VK_TAB, 1), (Names{L"BitBtnMessage"}));
+    holdShift(false);
+    EXPECT_EQ(keys(VK_DOWN, 2), (Names{L"Panel1", L"Panel2"}));
+}
+
+TEST_F(MainWindow, EnterAndSpacePressTheFocusedButton) {
+    for (const WPARAM virtualKey : {VK_RETURN, VK_SPACE}) {
+        dialogs.fileDialogs.clear();
+        ASSERT_EQ(GetFocus(), control(Stop::BitBtnCarrier));
+        dialogs.answers.push_back(std::nullopt);
+        key(virtualKey);
+        ASSERT_EQ(dialogs.fileDialogs.size(), 1u) << virtualKey;
+        EXPECT_EQ(dialogs.fileDialogs.front().title, "Please select a BMP file");
+    }
+}
+
+TEST_F(MainWindow, EnterOnALinePanelOrTheStatusBarPressesRun) {
+    SetFocus(control(Stop::Panel1));
+    key(VK_RETURN);
+    EXPECT_TRUE(dialogs.fileDialogs.empty());  // Run is disabled
+
+    chooseCarrier(writeBmp("clean.bmp"));
+    SetFocus(control(Stop::StatusBar1));
+    dialogs.answers.push_back(std::nullopt);
+    key(VK_RETURN);
+    EXPECT_EQ(dialogs.fileDialogs.back().title, "Please save the encrypted BMP file");
+    EXPECT_EQ(boxes(), std::vector<std::string>{plainBox("Message file is NOT Ready")});
+}
+
+// The buttons drawn with the dark default-button frame, read from the
+// screen: their outermost pixel in the frame's colour.
+std::vector<std::wstring> framedButtons(const TFormMain& form) {
+    std::vector<std::wstring> framed;
+    for (const Stop stop : {Stop::BitBtnRun, Stop::BitBtnClose, Stop::BitBtnCarrier, Stop::BitBtnMessage}) {
+        const HWND button = form.control(stop);
+        RECT size{};
+        GetClientRect(button, &size);
+        const COLORREF frame = GetSysColor(COLOR_WINDOWFRAME);
+        if (pixelAt(button, 0, size.bottom / 2) == frame && pixelAt(button, size.right / 2, 0) == frame) {
+            framed.push_back(stopName(stop));
+        }
+    }
+    return framed;
+}
+
+TEST_F(MainWindow, DefaultFrameIsOnTheButtonEnterPresses) {
+    using Names = std::vector<std::wstring>;
+    const auto walkAround = [this](const char* state) {
+        for (int step = 0; step < 7; ++step) {
+            key(VK_RIGHT);
+            Names expected;
+            Stop focus = Stop::StatusBar1;
+            for (const Stop stop : kFocusStops) {
+                if (control(stop) == GetFocus()) focus = stop;
+            }
+            if (isButton(focus)) {
+                expected = {stopName(focus)};
+            } else if (IsWindowEnabled(control(Stop::BitBtnRun))) {
+                expected = {L"BitBtnRun"};
+            }
+            EXPECT_EQ(framedButtons(*form), expected) << state << ", focus on " << utf8Of(stopName(focus));
+        }
+    };
+    EXPECT_EQ(framedButtons(*form), Names{L"BitBtnCarrier"});
+    walkAround("Run disabled");
+    chooseCarrier(writeBmp("clean.bmp"));
+    walkAround("Run enabled");
+    SetFocus(control(Stop::StatusBar1));
+    EXPECT_EQ(framedButtons(*form), Names{L"BitBtnRun"});
+    SetFocus(control(Stop::BitBtnClose));
+    EXPECT_EQ(framedButtons(*form), Names{L"BitBtnClose"});
+}
+
+TEST_F(MainWindow, FrameAndFocusStayWhileAnotherWindowIsActive) {
+    chooseCarrier(writeBmp("clean.bmp"));
+    const struct {
+        Stop focus;
+        const wchar_t* framed;
+    } rows[] = {{Stop::Panel2, L"BitBtnRun"}, {Stop::BitBtnMessage, L"BitBtnMessage"}};
+    for (const auto& row : rows) {
+        SetFocus(control(row.focus));
+        ASSERT_EQ(framedButtons(*form), std::vector<std::wstring>{row.framed});
+        // A window the main window owns takes the focus, as a box does.
+        const HWND other = CreateWindowExW(0, L"BUTTON", L"Ok", WS_POPUP | WS_VISIBLE | WS_CAPTION, 10, 10, 120, 80,
+                                           window(), nullptr, GetModuleHandleW(nullptr), nullptr);
+        ASSERT_NE(other, nullptr);
+        SetActiveWindow(other);
+        SetFocus(other);
+        pumpWaiting();
+        EXPECT_EQ(GetFocus(), other);
+        EXPECT_EQ(framedButtons(*form), std::vector<std::wstring>{row.framed});
+        DestroyWindow(other);
+        SetActiveWindow(window());
+        pumpWaiting();
+        EXPECT_EQ(GetFocus(), control(row.focus));
+        EXPECT_EQ(framedButtons(*form), std::vector<std::wstring>{row.framed});
+    }
+}
+
+TEST_F(MainWindow, LinePanelsAreDrawnAsLoweredLines) {
+    for (const Stop stop : {Stop::Panel1, Stop::Panel2}) {
+        const HWND line = control(stop);
+        // A lowered outer bevel: shadow along the top, light along the bottom.
+        EXPECT_EQ(pixelAt(line, 100, 0), GetSysColor(COLOR_BTNSHADOW)) << utf8Of(stopName(stop));
+        EXPECT_EQ(pixelAt(line, 100, 1), GetSysColor(COLOR_BTNHIGHLIGHT)) << utf8Of(stopName(stop));
+    }
 }
 
 }  // namespace
-}  // namespace velmic
+}  // namespace velmic::test

@@ -1,0 +1,100 @@
+// The main window at other DPIs: a change of the window's DPI (a move to
+// another monitor, a change of the scale) lays it out again with every
+// position, size and the font in proportion, and pictures drawn at their
+// own size grow with it.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "bitmap_builder.h"
+#include "win32/main_layout.h"
+#include "window_fixture.h"
+
+namespace velmic::test {
+namespace {
+
+using WindowScale = WindowTest;
+using Stop = FocusStop;
+
+void changeDpi(HWND window, UINT dpi) {
+    RECT suggested{};
+    GetWindowRect(window, &suggested);
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
+    pumpWaiting();
+}
+
+int scaled(int logical, UINT dpi) { return MulDiv(logical, static_cast<int>(dpi), 96); }
+
+TEST_F(WindowScale, ADpiChangeLaysTheWindowOutInProportion) {
+    for (const UINT dpi : {120u, 144u, 192u, 96u}) {
+        SCOPED_TRACE(dpi);
+        changeDpi(window(), dpi);
+        EXPECT_EQ(form->dpi(), dpi);
+        RECT client{};
+        GetClientRect(window(), &client);
+        EXPECT_EQ(client.right, scaled(547, dpi));
+        EXPECT_EQ(client.bottom, scaled(343, dpi));
+
+        const struct {
+            HWND control;
+            RECT design;
+        } rows[] = {
+            {control(Stop::BitBtnCarrier), {4, 8, 84, 33}},
+            {control(Stop::BitBtnClose), {464, 8, 532, 33}},
+            {control(Stop::Panel2), {0, 40, 547, 42}},
+            {form->preview(Preview::Image3).handle(), {144, 56, 401, 313}},
+            {control(Stop::StatusBar1), {0, 325, 547, 343}},
+        };
+        for (const auto& row : rows) {
+            RECT place{};
+            GetWindowRect(row.control, &place);
+            MapWindowPoints(nullptr, window(), reinterpret_cast<POINT*>(&place), 2);
+            EXPECT_EQ(place.left, scaled(row.design.left, dpi));
+            EXPECT_EQ(place.top, scaled(row.design.top, dpi));
+            EXPECT_EQ(place.right - place.left, scaled(row.design.right - row.design.left, dpi));
+            EXPECT_EQ(place.bottom - place.top, scaled(row.design.bottom - row.design.top, dpi));
+        }
+        const RECT process = form->statusBar().panelRect(1);
+        EXPECT_EQ(process.left, scaled(250, dpi));
+        EXPECT_EQ(process.right - process.left, scaled(100, dpi));
+
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(control(Stop::BitBtnRun), WM_GETFONT, 0, 0));
+        LOGFONTW described{};
+        ASSERT_NE(GetObjectW(font, sizeof described, &described), 0);
+        EXPECT_EQ(described.lfHeight, -scaled(11, dpi));
+        EXPECT_STREQ(described.lfFaceName, L"MS Sans Serif");
+    }
+}
+
+TEST_F(WindowScale, PreviewsAreSizedInLogicalPixelsAndPicturesGrowWithTheScale) {
+    changeDpi(window(), 192);
+    // The box stays the design's, in logical pixels.
+    EXPECT_EQ(form->core().previewBoxWidth(), 257);
+
+    BitmapLayout wide = layout(40, 512, 256, 24);
+    wide.pixels = storeRows(512, 256, 24, std::vector<std::uint64_t>(512 * 256, 0x0000FF));
+    chooseCarrier(writeFile("wide.bmp", buildBitmap(wide)));
+    RECT image{};
+    GetClientRect(form->preview(Preview::Image1).handle(), &image);
+    EXPECT_EQ(image.right, 514);
+    EXPECT_EQ(image.bottom, 256);
+
+    // 100 x 80 red pixels fit the box, and are drawn at twice their size.
+    BitmapLayout small = layout(40, 100, 80, 24);
+    small.pixels = storeRows(100, 80, 24, std::vector<std::uint64_t>(100 * 80, 0xFF0000));
+    chooseCarrier(writeFile("small.bmp", buildBitmap(small)));
+    const HWND shown = form->preview(Preview::Image1).handle();
+    GetClientRect(shown, &image);
+    ASSERT_EQ(image.right, 514);
+    const int left = (514 - 200) / 2, top = (514 - 160) / 2;
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(pixelAt(shown, left + 1, top + 1), RGB(0xFF, 0, 0));
+    EXPECT_EQ(pixelAt(shown, left + 198, top + 158), RGB(0xFF, 0, 0));
+    EXPECT_EQ(pixelAt(shown, left - 2, top + 80), face);
+    EXPECT_EQ(pixelAt(shown, left + 202, top + 80), face);
+}
+
+}  // namespace
+}  // namespace velmic::test

@@ -1,0 +1,67 @@
+#include "win32/program.h"
+
+#include <windows.h>
+
+#include <exception>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "velmic/utf16.h"
+#include "velmic/windows_file_system.h"
+#include "win32/main_form.h"
+#include "win32/program_icon.h"
+#include "win32/shell_open.h"
+#include "win32/system_dialogs.h"
+#include "win32/wic_picture_decoder.h"
+#include "window_core/application_title.h"
+#include "window_core/message_box.h"
+
+namespace velmic {
+namespace {
+
+// The system's lower case, which knows every script.
+std::string systemLowerCase(std::string_view text) {
+    std::wstring wide = utf16Text(text);
+    if (!wide.empty()) CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+    return utf8Of(wide);
+}
+
+}  // namespace
+
+std::string runningApplicationTitle() {
+    std::vector<wchar_t> path(MAX_PATH);
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    return applicationTitle(utf8Of(std::wstring_view(path.data(), path.size())), systemLowerCase);
+}
+
+int runProgram() {
+    // The manifest asks for it; a program started without one asks here.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    const std::string title = runningApplicationTitle();
+    SystemDialogs dialogs(&programIcon, &openWithShell);
+    try {
+        SystemFileSystem files;
+        WicPictureDecoder decoder(files);
+        TFormMain FormMain(dialogs, files, decoder, &openWithShell, &programIcon, title);
+        MSG message;
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    } catch (const std::exception& error) {
+        dialogs.showBox(nullptr, errorBox(title, error.what()));
+    }
+    // A failure at start-up has been shown to the user in the error box,
+    // and the program then ends as it always does: with 0.
+    return 0;
+}
+
+}  // namespace velmic
