@@ -2,11 +2,12 @@
 
 #include <QApplication>
 #include <QPushButton>
+#include <utility>
 
 namespace velmic {
 
-DefaultButtonFrame::DefaultButtonFrame(QWidget& window, QPushButton& defaultButton)
-    : m_window(window), m_defaultButton(defaultButton) {
+DefaultButtonFrame::DefaultButtonFrame(QWidget& window, std::function<QPushButton&(QWidget* focus)> enterButton)
+    : m_window(window), m_enterButton(std::move(enterButton)) {
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         if (inWindow(now)) {
             follow(now);
@@ -24,8 +25,7 @@ bool DefaultButtonFrame::inWindow(const QWidget* widget) const {
 }
 
 void DefaultButtonFrame::follow(QWidget* focus) {
-    auto* framed = qobject_cast<QPushButton*>(focus);
-    if (framed == nullptr) framed = &m_defaultButton;
+    const QPushButton* framed = &m_enterButton(focus);
     for (QPushButton* button : m_window.findChildren<QPushButton*>()) {
         // Dialogs owned by the window keep their own default buttons.
         if (button->window() == &m_window) button->setDefault(button == framed);

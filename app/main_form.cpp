@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
+#include <optional>
 #include <utility>
 
 #include "app/default_button_frame.h"
@@ -25,6 +26,7 @@
 #include "app/window_placement.h"
 #include "resources/program_icon.h"
 #include "velmic/file_io.h"
+#include "window_core/focus_order.h"
 #include "window_core/window_texts.h"
 #include "windows/home_page.h"
 
@@ -212,11 +214,21 @@ void TFormMain::setUpKeyboard() {
     setTabOrder(BitBtnClose, BitBtnCarrier);
     setTabOrder(BitBtnCarrier, BitBtnMessage);
     for (QWidget* stop : arrowStops()) stop->installEventFilter(this);
-    m_defaultButtonFrame = std::make_unique<velmic::DefaultButtonFrame>(*this, *BitBtnRun);
+    m_defaultButtonFrame = std::make_unique<velmic::DefaultButtonFrame>(
+        *this, [this](QWidget* focus) -> QPushButton& { return *enterButton(focus); });
 }
 
+// In the order of velmic::kFocusStops.
 QList<QWidget*> TFormMain::arrowStops() const {
     return {BitBtnRun, BitBtnClose, BitBtnCarrier, BitBtnMessage, Panel1, Panel2, StatusBar1};
+}
+
+QPushButton* TFormMain::enterButton(QWidget* focus) const {
+    const QList<QWidget*> stops = arrowStops();
+    const auto here = stops.indexOf(focus);
+    // Any other control, or none, is not a button.
+    const auto stop = here >= 0 ? static_cast<velmic::FocusStop>(here) : velmic::FocusStop::Panel1;
+    return static_cast<QPushButton*>(stops.at(static_cast<int>(velmic::enterButton(stop))));
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
@@ -225,24 +237,24 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
     const QList<QWidget*> stops = arrowStops();
     const auto here = stops.indexOf(static_cast<QWidget*>(watched));
     if (here < 0) return QMainWindow::eventFilter(watched, event);
+    const auto at = static_cast<velmic::FocusStop>(here);
 
-    const bool onButton = qobject_cast<QPushButton*>(watched) != nullptr;
-    if (!onButton && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        if (BitBtnRun->isEnabled()) BitBtnRun->click();
+    // A button takes Enter itself.
+    if (!velmic::isButton(at) && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        QPushButton* pressed = enterButton(stops.at(here));
+        if (pressed->isEnabled()) pressed->click();
         return true;
     }
-    int step = 0;
-    if (key == Qt::Key_Right || key == Qt::Key_Down) step = 1;
-    if (key == Qt::Key_Left || key == Qt::Key_Up) step = -1;
-    if (step == 0) return QMainWindow::eventFilter(watched, event);
+    std::optional<velmic::FocusKey> move;
+    if (key == Qt::Key_Right || key == Qt::Key_Down) move = velmic::FocusKey::NextArrow;
+    if (key == Qt::Key_Left || key == Qt::Key_Up) move = velmic::FocusKey::PreviousArrow;
+    if (!move) return QMainWindow::eventFilter(watched, event);
 
-    const auto count = stops.size();
-    for (auto i = (here + step + count) % count; i != here; i = (i + step + count) % count) {
-        if (stops.at(i)->isEnabled() && stops.at(i)->isVisible()) {
-            stops.at(i)->setFocus(Qt::OtherFocusReason);
-            break;
-        }
-    }
+    const auto next = velmic::nextFocus(at, *move, [&stops](velmic::FocusStop stop) {
+        const QWidget* control = stops.at(static_cast<int>(stop));
+        return control->isEnabled() && control->isVisible();
+    });
+    if (next) stops.at(static_cast<int>(*next))->setFocus(Qt::OtherFocusReason);
     return true;
 }
 

@@ -108,6 +108,8 @@ private:
     void createMenu();
     void setUpKeyboard();
     QList<QWidget*> arrowStops() const;
+    // The button Enter presses while focus has the focus.
+    QPushButton* enterButton(QWidget* focus) const;
     QAction* addMenuItem(QMenu* menu, const char* objectName, const char* caption);
     QAction* addSeparator(QMenu* menu, const char* objectName);
     void keepCheckMark(QAction* item, bool checked);

@@ -1,7 +1,8 @@
 # The Windows packages, made with cpack in build-windows/: a ZIP
-# (velmic-VERSION-win64.zip) holding bin/velmic.exe and bin/velmic-cli.exe, and a 64-bit NSIS
-# installer (velmic-VERSION-win64.exe) with an uninstaller and the choice to
-# add the program's folder to PATH.
+# (velmic-VERSION-win64.zip) holding bin/velmic.exe and bin/velmic-cli.exe,
+# and a 64-bit NSIS installer (velmic-VERSION-win64.exe) with a Start-menu
+# entry "Velmic" for the window, an uninstaller that removes everything it
+# installed, and the choice to add the program's folder to PATH.
 install(TARGETS velmic velmic-cli RUNTIME DESTINATION bin)
 install(FILES ${PROJECT_SOURCE_DIR}/docs/windows.md DESTINATION doc)
 
@@ -19,4 +20,7 @@ set(CPACK_NSIS_PACKAGE_NAME Velmic)
 set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_MODIFY_PATH ON)
+# The Start-menu folder Velmic (CPACK_PACKAGE_INSTALL_DIRECTORY) with the
+# shortcut "Velmic" to bin\velmic.exe, and the uninstaller's own shortcut.
+set(CPACK_PACKAGE_EXECUTABLES velmic Velmic)
 include(CPack)
