@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bitmap_builder.h"
@@ -360,6 +361,23 @@ TEST_F(HeldWork, StoppingARunLeavesNothing) {
         held.reset();
         for (const std::string& entry : scratch.entries()) DeleteFileW(utf16Text(path(entry)).c_str());
     }
+}
+
+TEST_F(HeldWork, EndOfTheSessionCancelsARunAndWaitsForItToStop) {
+    startHeld(true, 100'000);
+    EXPECT_EQ(SendMessageW(window(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    EXPECT_TRUE(form->core().working());
+    // The work goes on a moment after the window has asked it to stop.
+    std::thread opener([this] {
+        Sleep(200);
+        held->open();
+    });
+    SendMessageW(window(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    opener.join();
+    EXPECT_FALSE(form->core().working());
+    EXPECT_FALSE(fileExists(output));
+    EXPECT_EQ(scratch.entries(), entriesBefore);
+    EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 // A drop of the named files, as the shell hands it to a window.
