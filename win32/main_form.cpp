@@ -83,9 +83,13 @@ TFormMain::TFormMain(Dialogs& dialogs, FileSystem& files, PictureDecoder& decode
             std::make_unique<MainWindowCore>(static_cast<WindowServices&>(*this), files, decoder, applicationTitle);
         layOut(m_dpi, true);
     } catch (...) {
+        // No quit message is left behind: it would close the box that
+        // shows this failure as soon as the box opens.
         DestroyWindow(m_window);
+        releaseIconsAndFont();
         throw;
     }
+    m_quitWhenDestroyed = true;
     DragAcceptFiles(m_window, TRUE);
     ShowWindow(m_window, SW_SHOW);
     UpdateWindow(m_window);
@@ -96,9 +100,13 @@ TFormMain::TFormMain(Dialogs& dialogs, FileSystem& files, PictureDecoder& decode
 TFormMain::~TFormMain() {
     m_core.reset();
     if (m_window != nullptr) DestroyWindow(m_window);
-    if (m_font != nullptr) DeleteObject(m_font);
-    for (const HICON icon : {m_bigIcon, m_smallIcon}) {
-        if (icon != nullptr) DestroyIcon(icon);
+    releaseIconsAndFont();
+}
+
+void TFormMain::releaseIconsAndFont() {
+    if (m_font != nullptr) DeleteObject(std::exchange(m_font, nullptr));
+    for (HICON* icon : {&m_bigIcon, &m_smallIcon}) {
+        if (*icon != nullptr) DestroyIcon(std::exchange(*icon, nullptr));
     }
 }
 
@@ -307,7 +315,7 @@ LRESULT TFormMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DESTROY:
         m_jobs.detach();
-        PostQuitMessage(0);
+        if (m_quitWhenDestroyed) PostQuitMessage(0);
         return 0;
     case WM_NCDESTROY:
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
