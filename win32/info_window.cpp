@@ -17,8 +17,11 @@ constexpr int kLineHeight = 2;
 
 int scaled(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI); }
 
+// Corner and size scaled apart, so that controls of one size keep one size.
 RECT scaled(const RECT& rect, UINT dpi) {
-    return {scaled(rect.left, dpi), scaled(rect.top, dpi), scaled(rect.right, dpi), scaled(rect.bottom, dpi)};
+    const int left = scaled(rect.left, dpi);
+    const int top = scaled(rect.top, dpi);
+    return {left, top, left + scaled(rect.right - rect.left, dpi), top + scaled(rect.bottom - rect.top, dpi)};
 }
 
 int CALLBACK noteFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
@@ -168,10 +171,14 @@ void InfoWindow::create() {
 
 void InfoWindow::layOut(UINT dpi) {
     releaseGdiObjects();
-    RECT frame{0, 0, scaled(m_design.client.cx, dpi), scaled(m_design.client.cy, dpi)};
-    AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongPtrW(m_window, GWL_STYLE)), FALSE,
-                             static_cast<DWORD>(GetWindowLongPtrW(m_window, GWL_EXSTYLE)), dpi);
-    SetWindowPos(m_window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+    // The frame as the window has it, which is what the system draws at
+    // this DPI, around the client area the design asks for.
+    RECT frame{};
+    RECT client{};
+    GetWindowRect(m_window, &frame);
+    GetClientRect(m_window, &client);
+    SetWindowPos(m_window, nullptr, 0, 0, scaled(m_design.client.cx, dpi) + (frame.right - frame.left) - client.right,
+                 scaled(m_design.client.cy, dpi) + (frame.bottom - frame.top) - client.bottom,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     for (std::size_t i = 0; i < m_design.labels.size(); ++i) {

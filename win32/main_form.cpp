@@ -44,6 +44,10 @@ enum ControlId : int {
 
 std::size_t indexOf(Preview preview) { return static_cast<std::size_t>(preview); }
 
+// How long the work has to stop when the session ends: Windows allows a
+// program five seconds before it ends it.
+constexpr ULONGLONG kEndSessionWaitMs = 4000;
+
 }  // namespace
 
 TFormMain::TFormMain(Dialogs& dialogs, FileSystem& files, PictureDecoder& decoder, LinkOpener opener,
@@ -297,6 +301,10 @@ LRESULT TFormMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         setIcons();
         return 0;
     }
+    case WM_QUERYENDSESSION: return TRUE;
+    case WM_ENDSESSION:
+        if (wParam != FALSE && m_core != nullptr) endSession();
+        return 0;
     case WM_CLOSE:
         // The work under way ends first, without a word: a run is cancelled,
         // which leaves no output behind, and reading a carrier is let finish.
@@ -341,6 +349,23 @@ LRESULT CALLBACK TFormMain::controlProcedure(HWND window, UINT message, WPARAM w
     default: break;
     }
     return DefSubclassProc(window, message, wParam, lParam);
+}
+
+// The session ends (logoff, shutdown) and the system ends the program soon
+// after this returns: a run under way is cancelled, which leaves no output
+// behind, and the work is given a few seconds to stop.
+void TFormMain::endSession() {
+    bool stopped = false;
+    m_core->stopWorkThen([&stopped] { stopped = true; });
+    const ULONGLONG deadline = GetTickCount64() + kEndSessionWaitMs;
+    MSG message;
+    while (!stopped && GetTickCount64() < deadline) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+        while (!stopped && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
 }
 
 void TFormMain::activated() {

@@ -76,6 +76,7 @@ private:
 
     void command(UINT id, HWND from);
     void activated();
+    void endSession();
     // Keys on a control that holds the focus; false: not the window's.
     bool key(velmic::FocusStop at, WPARAM key);
     void focusChanged(velmic::FocusStop now);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "velmic/utf16.h"
@@ -81,18 +82,18 @@ struct PreviewWork {
 
 namespace {
 
-PreviewPixels readPicture(const Request& request) {
+PreviewPixels loadForPane(const std::string& fileName, int width, int height) {
     try {
         SystemFileSystem files;
         WicPictureDecoder decoder(files);
-        return loadPicture(request.fileName, files, decoder, request.width, request.height);
+        return loadPicture(fileName, files, decoder, width, height);
     } catch (const std::exception&) {
         // Not a picture the pane shows, or one that cannot be read: nothing.
         return {};
     }
 }
 
-void readPictures(std::shared_ptr<PreviewWork> work) {
+void readPictures(std::shared_ptr<PreviewWork> work, PicturePreview::Reader reader) {
     std::unique_lock<std::mutex> lock(work->mutex);
     for (;;) {
         work->wake.wait(lock, [&] { return work->stopped || work->pending; });
@@ -100,7 +101,7 @@ void readPictures(std::shared_ptr<PreviewWork> work) {
         const Request request = std::move(*work->pending);
         work->pending.reset();
         lock.unlock();
-        PreviewPixels picture = readPicture(request);
+        PreviewPixels picture = reader(request.fileName, request.width, request.height);
         lock.lock();
         if (work->stopped) return;
         if (request.generation != work->latest) continue;
@@ -111,8 +112,11 @@ void readPictures(std::shared_ptr<PreviewWork> work) {
 
 }  // namespace
 
-PicturePreview::PicturePreview()
-    : m_template(WS_CHILD | WS_CLIPSIBLINGS | DS_3DLOOK | DS_CONTROL, kPaneLeft + kPaneWidth + kMargin,
+PicturePreview::PicturePreview() : PicturePreview(loadForPane) {}
+
+PicturePreview::PicturePreview(Reader reader)
+    : m_reader(std::move(reader)),
+      m_template(WS_CHILD | WS_CLIPSIBLINGS | DS_3DLOOK | DS_CONTROL, kPaneLeft + kPaneWidth + kMargin,
                  kPaneTop + kPaneHeight + kMargin),
       m_work(std::make_shared<PreviewWork>()) {
     // The common dialog puts its own controls where stc32 is, grown to fit
@@ -145,7 +149,7 @@ void PicturePreview::attach(HWND child) {
     m_work->pane = m_pane;
     if (m_work->running) return;
     m_work->running = true;
-    std::thread(readPictures, m_work).detach();
+    std::thread(readPictures, m_work, m_reader).detach();
 }
 
 void PicturePreview::detach() {

@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "velmic/bitmap_preview.h"
 #include "win32/common_file_dialog.h"
@@ -27,7 +29,13 @@ public:
     static constexpr wchar_t kPaneClass[] = L"VelmicPicturePreview";
     static constexpr WORD kPaneId = 0x4F01;
 
+    // Reads the named file's picture to fit width x height, on the reading
+    // thread; nothing when it is not a picture the pane shows.
+    using Reader = std::function<PreviewPixels(const std::string& fileName, int width, int height)>;
+
+    // With Velmic's picture loader as its reader.
     PicturePreview();
+    explicit PicturePreview(Reader reader);
     ~PicturePreview();
     PicturePreview(const PicturePreview&) = delete;
     PicturePreview& operator=(const PicturePreview&) = delete;
@@ -46,6 +54,7 @@ private:
     void takeArrivedPicture(unsigned generation);
     void paint(HWND pane);
 
+    Reader m_reader;
     DialogTemplate m_template;
     std::shared_ptr<PreviewWork> m_work;
     HWND m_pane = nullptr;

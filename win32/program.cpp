@@ -3,13 +3,17 @@
 #include <windows.h>
 
 #include <exception>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "velmic/stop_requests.h"
 #include "velmic/utf16.h"
 #include "velmic/windows_file_system.h"
 #include "win32/main_form.h"
+#include "win32/message_loop.h"
 #include "win32/program_icon.h"
 #include "win32/shell_open.h"
 #include "win32/system_dialogs.h"
@@ -51,11 +55,23 @@ int runProgram() {
         SystemFileSystem files;
         WicPictureDecoder decoder(files);
         TFormMain FormMain(dialogs, files, decoder, &openWithShell, &programIcon, title);
-        MSG message;
-        while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-            TranslateMessage(&message);
-            DispatchMessageW(&message);
+        // A console the program was started with can ask it to stop
+        // (Ctrl-C, Ctrl-Break, its close): a run is cancelled, which leaves
+        // no output behind, and the window closes once the work has stopped,
+        // as when the user closes it.
+        std::optional<StopRequests> stopRequests;
+        try {
+            stopRequests.emplace();
+        } catch (const std::runtime_error&) {
+            // Not heard, then; the window works as ever.
         }
+        const HANDLE wake = stopRequests ? reinterpret_cast<HANDLE>(stopRequests->wakeHandle()) : nullptr;
+        runMessageLoop(wake, [&] {
+            stopRequests->acknowledge();
+            FormMain.stopWorkThen([&FormMain] {
+                if (FormMain.open()) PostMessageW(FormMain.handle(), WM_CLOSE, 0, 0);
+            });
+        });
     } catch (const std::exception& error) {
         dialogs.showBox(nullptr, errorBox(title, error.what()));
     }

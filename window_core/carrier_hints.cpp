@@ -20,11 +20,13 @@ std::string capacityText(std::int64_t carrierSize) {
 }
 
 // The path with "." and ".." steps and doubled or trailing separators
-// taken out, as the file system would read it.
+// taken out, as the file system would read it, in UTF-8 with the system's
+// own separators.
 std::string cleanPath(const std::filesystem::path& path) {
-    std::string clean = path.lexically_normal().generic_string();
-    while (clean.size() > 1 && clean.back() == '/') clean.pop_back();
-    return clean;
+    const std::filesystem::path normal = path.lexically_normal();
+    // A trailing separator, but never a root's ("/", "C:\\").
+    if (normal.has_relative_path() && !normal.has_filename()) return normal.parent_path().u8string();
+    return normal.u8string();
 }
 
 }  // namespace
@@ -62,8 +64,10 @@ std::string recoveredFilePath(const std::string& carrierName, const std::optiona
     std::optional<std::string> extension;
     if (hiddenType) extension = hiddenType->extension;
     const std::string name = recoveredFileName(carrierName, extension);
-    const std::filesystem::path carrier(carrierName);
-    const std::string path = cleanPath(carrier.parent_path() / name);
+    // Names are UTF-8, on Windows too, where a plain string would be read in
+    // the local code page.
+    const std::filesystem::path carrier = std::filesystem::u8path(carrierName);
+    const std::string path = cleanPath(carrier.parent_path() / std::filesystem::u8path(name));
     return path == cleanPath(carrier) ? std::string() : path;
 }
 

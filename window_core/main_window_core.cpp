@@ -8,24 +8,12 @@
 #include "velmic/outcome.h"
 #include "velmic/text_template.h"
 #include "window_core/command_failure.h"
+#include "window_core/file_name_parts.h"
 #include "window_core/message_box.h"
 #include "window_core/window_texts.h"
 #include "windows/home_page.h"
 
 namespace velmic {
-namespace {
-
-// Whether the name is a bitmap's, by its extension in any case, as the
-// picture loader tells bitmaps.
-bool namesBitmap(const std::string& fileName) {
-    const std::size_t dot = fileName.find_last_of("./");
-    if (dot == std::string::npos || fileName[dot] != '.' || fileName.size() - dot != 4) return false;
-    std::string extension = fileName.substr(dot + 1);
-    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return extension == "bmp";
-}
-
-}  // namespace
 
 MainWindowCore::MainWindowCore(WindowServices& services, FileSystem& files, PictureDecoder& decoder,
                                std::string applicationTitle)

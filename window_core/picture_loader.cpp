@@ -9,6 +9,7 @@
 #include "velmic/text_template.h"
 #include "window_core/bitmap_picture.h"
 #include "window_core/command_failure.h"
+#include "window_core/file_name_parts.h"
 #include "window_core/picture_decoder.h"
 #include "window_core/window_texts.h"
 
@@ -20,13 +21,6 @@ namespace {
 }
 
 // The extension after the last "." of the name's last part; empty when it has none.
-std::string extensionOf(const std::string& fileName) {
-    const std::size_t slash = fileName.find_last_of('/');
-    const std::string base = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
-    const std::size_t dot = base.find_last_of('.');
-    return dot == std::string::npos ? std::string() : base.substr(dot + 1);
-}
-
 std::string lowerAscii(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;

@@ -1,10 +1,8 @@
 // The tool as a Windows process: UTF-8 streams that reach a console as
 // UTF-16 and anything else as UTF-8 bytes, a console test for the progress
-// bar, passphrases asked on the console, and Ctrl-C and Ctrl-Break as a
-// request to stop.
+// bar, passphrases asked on the console, and the console's stop requests.
 #include <windows.h>
 
-#include <atomic>
 #include <ostream>
 #include <streambuf>
 #include <string>
@@ -12,21 +10,11 @@
 
 #include "velmic/cli/passphrase.h"
 #include "velmic/cli/run_cli.h"
+#include "velmic/stop_requests.h"
 #include "velmic/utf16.h"
 
 namespace velmic::cli {
 namespace {
-
-std::atomic<bool> stopRequested{false};
-
-// Ctrl-C and Ctrl-Break let the codec cancel, which ends the run cleanly with
-// its words; the unfinished output is marked for deletion, so even the
-// default handling of a second press, which ends the process at once,
-// leaves nothing.
-BOOL WINAPI requestStop(DWORD event) {
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
-    return stopRequested.exchange(true) ? FALSE : TRUE;
-}
 
 bool isConsole(HANDLE handle) {
     DWORD mode = 0;
@@ -117,16 +105,11 @@ private:
     std::string m_pending;
 };
 
-class StopRequests {
-public:
-    StopRequests() { ::SetConsoleCtrlHandler(requestStop, TRUE); }
-    ~StopRequests() { ::SetConsoleCtrlHandler(requestStop, FALSE); }
-    StopRequests(const StopRequests&) = delete;
-    StopRequests& operator=(const StopRequests&) = delete;
-};
-
 }  // namespace
 
+// Ctrl-C, Ctrl-Break and a closing console let the codec cancel, which ends
+// the run cleanly with its words; the unfinished output is marked for
+// deletion, and a second request removes it at once.
 int runCliForProcess(int argc, const char* const* argv) {
     HandleBuffer outBuffer(STD_OUTPUT_HANDLE);
     HandleBuffer errBuffer(STD_ERROR_HANDLE);
@@ -134,9 +117,9 @@ int runCliForProcess(int argc, const char* const* argv) {
     std::ostream err(&errBuffer);
     // Standard error goes straight out, as it does on Linux.
     err.setf(std::ios::unitbuf);
-    const StopRequests stops;
+    const StopRequests requests;
     const CliContext context{
-        out, err, errBuffer.console(), 1, nullptr, [] { return stopRequested.load(); }, askOnProcessTerminal};
+        out, err, errBuffer.console(), 1, nullptr, [&requests] { return requests.requested(); }, askOnProcessTerminal};
     return runCli(argc, argv, context);
 }
 

@@ -18,7 +18,7 @@ public:
     // it reads the message spends no time on it.
     std::int64_t read(std::uint8_t* buffer, std::size_t size) override;
     std::int64_t length() override { return encryptedSize(m_plain->length()); }
-    unsigned readPermissions() const override { return m_plain->readPermissions(); }
+    Readers readers() const override { return m_plain->readers(); }
     SystemError lastError() const override { return m_plain->lastError(); }
 
     // Whether a read failed because the platform's cryptography did,

@@ -36,7 +36,7 @@ public:
 
     // Bytes passed over or copied by the kernel would pass the faults by.
     std::int64_t skip(std::int64_t count) override { return InputFile::skip(count); }
-    std::optional<int> descriptor() const override { return std::nullopt; }
+    std::optional<SystemHandle> systemHandle() const override { return std::nullopt; }
     SystemError lastError() const override { return m_struck ? m_fault.cause : inner().lastError(); }
 
 private:

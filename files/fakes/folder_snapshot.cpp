@@ -1,7 +1,9 @@
 #include "folder_snapshot.h"
 
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +13,31 @@
 namespace velmic::fakes {
 namespace {
 
+// A file this process may not read keeps no bytes, before or after.
+std::vector<std::uint8_t> bytesOf(const std::string& path) {
+    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+#if defined(_WIN32)
+EntrySnapshot entryAt(const std::string& path) {
+    namespace fs = std::filesystem;
+    EntrySnapshot entry;
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(fs::u8path(path), error);
+    if (error) return entry;
+    switch (status.type()) {
+    case fs::file_type::regular: entry.kind = 'f'; break;
+    case fs::file_type::directory: entry.kind = 'd'; break;
+    case fs::file_type::symlink: entry.kind = 'l'; break;
+    default: entry.kind = '?'; break;
+    }
+    entry.permissions = static_cast<unsigned>(status.permissions() & fs::perms::mask);
+    if (entry.kind == 'l') entry.linkTarget = fs::read_symlink(fs::u8path(path), error).u8string();
+    if (entry.kind == 'f') entry.bytes = bytesOf(path);
+    return entry;
+}
+#else
 char kindOf(mode_t mode) {
     if (S_ISREG(mode)) return 'f';
     if (S_ISDIR(mode)) return 'd';
@@ -29,13 +56,10 @@ EntrySnapshot entryAt(const std::string& path) {
     entry.group = status.st_gid;
     entry.inode = status.st_ino;
     if (entry.kind == 'l') entry.linkTarget = std::filesystem::read_symlink(path).string();
-    if (entry.kind == 'f') {
-        // A file this process may not read keeps no bytes, before or after.
-        std::ifstream in(path, std::ios::binary);
-        entry.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    if (entry.kind == 'f') entry.bytes = bytesOf(path);
     return entry;
 }
+#endif
 
 }  // namespace
 
@@ -47,8 +71,9 @@ bool EntrySnapshot::operator==(const EntrySnapshot& other) const {
 FolderSnapshot snapshotOf(const std::string& folder) {
     FolderSnapshot snapshot;
     namespace fs = std::filesystem;
-    for (auto entry = fs::recursive_directory_iterator(folder); entry != fs::recursive_directory_iterator(); ++entry) {
-        snapshot[entry->path().lexically_relative(folder).string()] = entryAt(entry->path().string());
+    for (auto entry = fs::recursive_directory_iterator(fs::u8path(folder)); entry != fs::recursive_directory_iterator();
+         ++entry) {
+        snapshot[entry->path().lexically_relative(fs::u8path(folder)).u8string()] = entryAt(entry->path().u8string());
     }
     return snapshot;
 }

@@ -3,8 +3,6 @@
 // changed.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <map>
 #include <string>
@@ -14,10 +12,11 @@ namespace velmic::fakes {
 
 struct EntrySnapshot {
     char kind = '?';           // 'f' file, 'd' folder, 'l' link, 'p' pipe, '?' other
-    unsigned permissions = 0;  // mode bits 07777
-    uid_t owner = 0;
-    gid_t group = 0;
-    ino_t inode = 0;
+    unsigned permissions = 0;  // mode bits 07777; on Windows 0444 or 0666, as its read-only mark says
+    // Which user and group own it, and its number on its device; 0 on Windows.
+    std::uint64_t owner = 0;
+    std::uint64_t group = 0;
+    std::uint64_t inode = 0;
     std::string linkTarget;           // for a link
     std::vector<std::uint8_t> bytes;  // for a file this process can read
 

@@ -28,11 +28,10 @@ std::int64_t readFully(InputFile& input, std::uint8_t* buffer, std::size_t size)
     return static_cast<std::int64_t>(total);
 }
 
-unsigned narrowedPermissions(unsigned permissions, const std::vector<const InputFile*>& inputs) {
-    constexpr unsigned kReadBits = 0444;
-    unsigned readable = kReadBits;
-    for (const InputFile* input : inputs) readable &= input->readPermissions();
-    return permissions & ~(kReadBits & ~readable);
+Readers readersOfAll(const std::vector<const InputFile*>& inputs) {
+    Readers readers;
+    for (const InputFile* input : inputs) readers = readers.narrowedTo(input->readers());
+    return readers;
 }
 
 }  // namespace velmic

@@ -47,6 +47,9 @@ constexpr CommonCause kCommonCauses[] = {
     {ELOOP, 1921, "too many links to follow"},                  // ERROR_CANT_RESOLVE_FILENAME
     {EXDEV, 17, "the file is on another device"},               // ERROR_NOT_SAME_DEVICE
     {ENOTSUP, 50, "the file system does not support it"},       // ERROR_NOT_SUPPORTED
+    // A device's name, a stream or a character Windows reserves; Windows and
+    // Wine word it differently.
+    {0, 123, "not a name Windows can hold"},  // ERROR_INVALID_NAME
     {ENOSYS, 0, "the file system does not support it"},
     {ENXIO, 0, "no such device"},
     {ESPIPE, 0, "it is not a regular file"},

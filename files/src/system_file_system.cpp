@@ -39,6 +39,9 @@ int openRegularForReading(const std::string& name) {
     return fd;
 }
 
+// The readers the read bits of a mode let read.
+Readers readersOfMode(unsigned mode) { return {(mode & 0400) != 0, (mode & 0040) != 0, (mode & 0004) != 0}; }
+
 class SystemInputFile final : public InputFile {
 public:
     explicit SystemInputFile(int fd) : m_fd(fd) {}
@@ -69,13 +72,13 @@ public:
 
     SystemError lastError() const override { return m_error; }
 
-    std::optional<int> descriptor() const override { return m_fd.get(); }
+    std::optional<SystemHandle> systemHandle() const override { return m_fd.get(); }
 
     // Nobody, when the file cannot be looked at: the output is then narrowed to its owner's eyes.
-    unsigned readPermissions() const override {
+    Readers readers() const override {
         struct stat status {};
-        if (::fstat(m_fd.get(), &status) != 0) return 0;
-        return status.st_mode & 0444;
+        if (::fstat(m_fd.get(), &status) != 0) return {false, false, false};
+        return readersOfMode(status.st_mode);
     }
 
 private:
@@ -124,6 +127,15 @@ int numberAfter(const std::string& name, const std::string& prefix) {
 }
 
 }  // namespace
+
+unsigned narrowedPermissions(unsigned permissions, const std::vector<const InputFile*>& inputs) {
+    const Readers readers = readersOfAll(inputs);
+    unsigned dropped = 0;
+    if (!readers.owner) dropped |= 0400;
+    if (!readers.group) dropped |= 0040;
+    if (!readers.others) dropped |= 0004;
+    return permissions & ~dropped;
+}
 
 int PlacementCalls::createUnnamed(int folder, unsigned permissions) {
     return ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, static_cast<mode_t>(permissions));

@@ -111,11 +111,11 @@ public:
     SystemError lastError() const override { return m_error; }
 
     CopyResult copyFrom(InputFile& input, std::int64_t maxBytes) override {
-        const std::optional<int> source = input.descriptor();
+        const std::optional<SystemHandle> source = input.systemHandle();
         if (!source || m_kernelCopyUnsupported) return {CopyResult::Status::Unsupported, 0};
         for (;;) {
-            const ssize_t copied =
-                ::copy_file_range(*source, nullptr, m_file.get(), nullptr, static_cast<std::size_t>(maxBytes), 0);
+            const ssize_t copied = ::copy_file_range(static_cast<int>(*source), nullptr, m_file.get(), nullptr,
+                                                     static_cast<std::size_t>(maxBytes), 0);
             if (copied >= 0) {
                 wrote(copied);
                 return {CopyResult::Status::Copied, copied};

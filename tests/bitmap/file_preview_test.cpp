@@ -1,9 +1,9 @@
 // The preview reader on real files: passing over bytes, and pictures
 // beyond 4 GiB stored in sparse files.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "bitmap_builder.h"
 #include "memory_input.h"
@@ -57,9 +57,8 @@ TEST(FilePreview, ReadsRowsBeyondFourGibibytes) {
     test::ScratchDir folder;
     const std::string name = folder.file("huge.bmp");
     test::writeFileBytes(name, head);
-    const int fd = ::open(name.c_str(), O_WRONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::ftruncate(fd, length), 0);
+    const std::filesystem::path path = std::filesystem::u8path(name);
+    std::filesystem::resize_file(path, static_cast<std::uintmax_t>(length));
     // The rows the top preview row stands for, and a few more, stored last.
     const std::int64_t topRows = kHeight / kPreviewHeight + 8;
     Bytes rows(static_cast<std::size_t>(topRows * kStride));
@@ -68,9 +67,13 @@ TEST(FilePreview, ReadsRowsBeyondFourGibibytes) {
         rows[at + 1] = 0x20;
         rows[at + 2] = 0x10;
     }
-    const ssize_t written = ::pwrite(fd, rows.data(), rows.size(), length - static_cast<std::int64_t>(rows.size()));
-    ::close(fd);
-    ASSERT_EQ(written, static_cast<ssize_t>(rows.size()));
+    {
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(length - static_cast<std::int64_t>(rows.size()));
+        file.write(reinterpret_cast<const char*>(rows.data()), static_cast<std::streamsize>(rows.size()));
+        ASSERT_TRUE(file.flush());
+    }
+    ASSERT_EQ(std::filesystem::file_size(path), static_cast<std::uintmax_t>(length));
 
     SystemFileSystem files;
     auto input = files.openForReading(name);

@@ -2,12 +2,11 @@
 // output or a temporary file behind, none touches an existing output. Other
 // programs' moves during a run (a name that appears, a link swapped, an
 // input that grows or shrinks) are reported too, and lose nothing.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 
 #include "bmp_fixture.h"
 #include "faulty_file_system.h"
@@ -147,6 +146,9 @@ struct RaceFiles {
         std::filesystem::create_symlink(target, name + ".new");
         std::filesystem::rename(name + ".new", name);
     }
+    void shorten(const std::string& name, std::int64_t length) const {
+        std::filesystem::resize_file(std::filesystem::u8path(name), static_cast<std::uintmax_t>(length));
+    }
     void append(const std::string& name, const Bytes& bytes) const {
         Bytes grown = test::readFileBytes(name);
         grown.insert(grown.end(), bytes.begin(), bytes.end());
@@ -183,8 +185,15 @@ TEST_P(Races, AreReportedAndChangeNoOtherByte) {
     FS files(system);
     fakes::FolderSnapshot moved;
     bool raced = false;
+    // The folder as the other program left it: without the output's own
+    // temporary file, which a file system without unnamed files shows while
+    // the work is under way, and which must be gone by the end.
     row.race(files, f, [&] {
         moved = fakes::snapshotOf(f.dir.path());
+        for (auto entry = moved.begin(); entry != moved.end();) {
+            const bool temporary = entry->first.rfind(".save.out.velmic-", 0) == 0;
+            entry = temporary ? moved.erase(entry) : std::next(entry);
+        }
         raced = true;
     });
 
@@ -228,14 +237,41 @@ INSTANTIATE_TEST_SUITE_P(Table, Races, testing::Values(
              [](FS& fs, const RaceFiles& f, const Moved& moved) {
                  beforeCommit(fs, f.save, [&f, moved] { test::writeFileBytes(f.save, kTheirs); moved(); }); },
              OutcomeKind::OutputExists, Role::Save},
-    RaceCase{"hideLinkAppears", Operation::Hide, Replace::Never, [](const RaceFiles&) {},
-             [](FS& fs, const RaceFiles& f, const Moved& moved) {
-                 beforeCommit(fs, f.save, [&f, moved] { f.relink(f.save, f.a); moved(); }); },
-             OutcomeKind::OutputExists, Role::Save},
     RaceCase{"hideNameAppearsWhereReplacingIsAllowed", Operation::Hide, Replace::Allowed, [](const RaceFiles&) {},
              [](FS& fs, const RaceFiles& f, const Moved& moved) {
                  beforeCommit(fs, f.save, [&f, moved] { test::writeFileBytes(f.save, kTheirs); moved(); }); },
              OutcomeKind::OutputChanged, Role::Save},
+    RaceCase{"hideMessageGrows", Operation::Hide, Replace::Never, [](const RaceFiles&) {},
+             [](FS& fs, const RaceFiles& f, const Moved& moved) {
+                 whenReadTo(fs, f.message, 0, [&f, moved] { f.append(f.message, kTheirs); moved(); }); },
+             OutcomeKind::CantRead, Role::Message},
+    RaceCase{"hideMessageShrinks", Operation::Hide, Replace::Never, [](const RaceFiles&) {},
+             [](FS& fs, const RaceFiles& f, const Moved& moved) {
+                 whenReadTo(fs, f.message, 0, [&f, moved] { f.shorten(f.message, kMessageSize / 2); moved(); }); },
+             OutcomeKind::CantRead, Role::Message},
+    RaceCase{"hideCarrierGrows", Operation::Hide, Replace::Never, [](const RaceFiles&) {},
+             [](FS& fs, const RaceFiles& f, const Moved& moved) {
+                 whenReadTo(fs, f.carrier, 0, [&f, moved] { f.append(f.carrier, kTheirs); moved(); }); },
+             OutcomeKind::CantRead, Role::Carrier},
+    RaceCase{"hideCarrierShrinks", Operation::Hide, Replace::Never, [](const RaceFiles&) {},
+             [](FS& fs, const RaceFiles& f, const Moved& moved) {
+                 whenReadTo(fs, f.carrier, 0, [&f, moved] { f.shorten(f.carrier, kPayloadEnd + 10); moved(); }); },
+             OutcomeKind::CantRead, Role::Carrier},
+    RaceCase{"recoverCarrierShrinks", Operation::Recover, Replace::Never, [](const RaceFiles&) {},
+             [](FS& fs, const RaceFiles& f, const Moved& moved) {
+                 whenReadTo(fs, f.carrier, CarrierHeaderSize, [&f, moved] { f.shorten(f.carrier, kPayloadEnd / 2); moved(); }); },
+             OutcomeKind::CantRead, Role::Carrier}
+), [](const testing::TestParamInfo<RaceCase>& row) { return std::string(row.param.name); });
+// clang-format on
+
+// Links: Windows lets only privileged processes make them.
+#ifndef _WIN32
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Links, Races, testing::Values(
+    RaceCase{"hideLinkAppears", Operation::Hide, Replace::Never, [](const RaceFiles&) {},
+             [](FS& fs, const RaceFiles& f, const Moved& moved) {
+                 beforeCommit(fs, f.save, [&f, moved] { f.relink(f.save, f.a); moved(); }); },
+             OutcomeKind::OutputExists, Role::Save},
     RaceCase{"hideLinkSwapped", Operation::Hide, Replace::Allowed,
              [](const RaceFiles& f) { std::filesystem::create_symlink(f.a, f.save); },
              [](FS& fs, const RaceFiles& f, const Moved& moved) {
@@ -253,29 +289,10 @@ INSTANTIATE_TEST_SUITE_P(Table, Races, testing::Values(
                      test::writeFileBytes(f.b, kTheirs);
                      std::filesystem::rename(f.b, f.a);
                      moved(); }); },
-             OutcomeKind::OutputChanged, Role::Save},
-    RaceCase{"hideMessageGrows", Operation::Hide, Replace::Never, [](const RaceFiles&) {},
-             [](FS& fs, const RaceFiles& f, const Moved& moved) {
-                 whenReadTo(fs, f.message, 0, [&f, moved] { f.append(f.message, kTheirs); moved(); }); },
-             OutcomeKind::CantRead, Role::Message},
-    RaceCase{"hideMessageShrinks", Operation::Hide, Replace::Never, [](const RaceFiles&) {},
-             [](FS& fs, const RaceFiles& f, const Moved& moved) {
-                 whenReadTo(fs, f.message, 0, [&f, moved] { ::truncate(f.message.c_str(), kMessageSize / 2); moved(); }); },
-             OutcomeKind::CantRead, Role::Message},
-    RaceCase{"hideCarrierGrows", Operation::Hide, Replace::Never, [](const RaceFiles&) {},
-             [](FS& fs, const RaceFiles& f, const Moved& moved) {
-                 whenReadTo(fs, f.carrier, 0, [&f, moved] { f.append(f.carrier, kTheirs); moved(); }); },
-             OutcomeKind::CantRead, Role::Carrier},
-    RaceCase{"hideCarrierShrinks", Operation::Hide, Replace::Never, [](const RaceFiles&) {},
-             [](FS& fs, const RaceFiles& f, const Moved& moved) {
-                 whenReadTo(fs, f.carrier, 0, [&f, moved] { ::truncate(f.carrier.c_str(), kPayloadEnd + 10); moved(); }); },
-             OutcomeKind::CantRead, Role::Carrier},
-    RaceCase{"recoverCarrierShrinks", Operation::Recover, Replace::Never, [](const RaceFiles&) {},
-             [](FS& fs, const RaceFiles& f, const Moved& moved) {
-                 whenReadTo(fs, f.carrier, CarrierHeaderSize, [&f, moved] { ::truncate(f.carrier.c_str(), kPayloadEnd / 2); moved(); }); },
-             OutcomeKind::CantRead, Role::Carrier}
+             OutcomeKind::OutputChanged, Role::Save}
 ), [](const testing::TestParamInfo<RaceCase>& row) { return std::string(row.param.name); });
 // clang-format on
+#endif
 
 // A file whose size reads as 0 but holds bytes, as the kernel's own files
 // do: hiding it would hide nothing and report success.

@@ -1,13 +1,15 @@
 #include "velmic/engine.h"
 
-#include <fcntl.h>
+#if !defined(_WIN32)
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "bmp_fixture.h"
 #include "velmic/carrier_layout.h"
@@ -187,6 +189,8 @@ TEST_F(Engine, ReportsFilesThatCannotBeOpenedOrCreated) {
     EXPECT_FALSE(test::fileExists(m_dir.file("o")));
 }
 
+// Pipes, the superuser's rights and links as a user makes them are POSIX's.
+#if !defined(_WIN32)
 TEST_F(Engine, RefusesInputsThatAreNotRegularFiles) {
     const auto carrier = write("c.bmp", makeBmp({32, 32, 24}));
     const std::string fifo = m_dir.file("pipe");
@@ -223,6 +227,7 @@ TEST_F(Engine, DoesNotReplaceAnOutputThatCannotBeWritten) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(readFileBytes(locked), (Bytes{4, 5}));
 }
+#endif
 
 TEST_F(Engine, OutputMayReplaceEitherInput) {
     const Bytes carrier = makeBmp({64, 48, 24});
@@ -244,6 +249,7 @@ TEST_F(Engine, OutputMayReplaceEitherInput) {
     EXPECT_EQ(m_dir.entries(), (std::vector<std::string>{"c.bmp", "expected.bmp", "m"}));
 }
 
+#if !defined(_WIN32)
 TEST_F(Engine, WritesThroughALinkAndKeepsIt) {
     const auto carrier = write("c.bmp", makeBmp({32, 32, 24}));
     const auto message = write("m", Bytes{1, 2});
@@ -253,6 +259,7 @@ TEST_F(Engine, WritesThroughALinkAndKeepsIt) {
     EXPECT_TRUE(std::filesystem::is_symlink(m_dir.file("link.bmp")));
     EXPECT_EQ(readFileBytes(m_dir.file("real.bmp")).size(), readFileBytes(carrier).size());
 }
+#endif
 
 TEST_F(Engine, ReportsProgressFromZeroToTheWholeCarrier) {
     const Bytes carrier = makeBmp({1000, 700, 24});
@@ -306,7 +313,7 @@ TEST_F(Engine, HandlesCarriersBeyondFourGigabytes) {
         }
     }
     writeFileBytes(path, head);
-    ASSERT_EQ(::truncate(path.c_str(), size), 0);
+    std::filesystem::resize_file(std::filesystem::u8path(path), static_cast<std::uintmax_t>(size));
 
     const auto probed = probeCarrierFile(m_files, path, 100);
     EXPECT_EQ(probed.report.size, size);
@@ -317,10 +324,12 @@ TEST_F(Engine, HandlesCarriersBeyondFourGigabytes) {
 
     Bytes field(4);
     writeField(field.data(), 0x7FFFFFFF);
-    const int fd = ::open(path.c_str(), O_WRONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::pwrite(fd, field.data(), 4, 6), 4);
-    ::close(fd);
+    {
+        std::fstream file(std::filesystem::u8path(path), std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(6);
+        file.write(reinterpret_cast<const char*>(field.data()), 4);
+        ASSERT_TRUE(file.flush());
+    }
     EXPECT_EQ(outcomeText(recover(path, m_dir.file("m2"))),
               path + " is damaged: it claims 2147483647 hidden bytes but can hold at most " +
                   std::to_string((size - 454) / 8));

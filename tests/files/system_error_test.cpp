@@ -33,6 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Table, SystemErrorTextTest, ::testing::Values(
     CauseCase{"windows_denied", SystemError::windows(5), "permission denied"},
     CauseCase{"posix_missing", SystemError::posix(ENOENT), "no such file or folder"},
     CauseCase{"windows_path_missing", SystemError::windows(3), "no such file or folder"},
+    CauseCase{"windows_invalid_name", SystemError::windows(123), "not a name Windows can hold"},
     // An error no system can word still says which it was.
     CauseCase{"unknown", SystemError::windows(1234567), "system error 1234567"}
 ), rowName<CauseCase>);

@@ -6,10 +6,14 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+// After windows.h, which they need.
+#include <aclapi.h>
+#include <sddl.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -100,6 +104,8 @@ INSTANTIATE_TEST_SUITE_P(Table, WindowsPlacement, testing::Values(
     PlacementCase{"newNameReplacingAllowed", nullptr, Replace::Allowed, nullptr, OutputStatus::Ready, kNew},
     PlacementCase{"takenName", oldFile, Replace::Never, nullptr, OutputStatus::NameTaken, kOld},
     PlacementCase{"nameAppearsMidway", nullptr, Replace::Never, theirFile, OutputStatus::NameTaken, kTheirs},
+    PlacementCase{"nameAppearsMidwayReplacingAllowed", nullptr, Replace::Allowed, theirFile, OutputStatus::NameChanged,
+                  kTheirs},
     PlacementCase{"replaced", oldFile, Replace::Allowed, nullptr, OutputStatus::Ready, kNew},
     PlacementCase{"replacedFileSwappedMidway", oldFile, Replace::Allowed, swapInTheirs, OutputStatus::NameChanged,
                   kTheirs},
@@ -277,6 +283,151 @@ TEST(WindowsOutputs, ADescriptorIsWrittenInBinary) {
     }
     ::_close(fd);
     EXPECT_EQ(readFileBytes(dir.file("log")), kNew);
+}
+
+// Why an open, a creation, a write or a commit failed is kept as Windows
+// said it, and worded as on Linux where the cause is the same.
+struct CauseCase {
+    const char* name;
+    // Lays out the folder and fails one operation on it; returns its cause.
+    std::function<SystemError(const ScratchDir&, SystemFileSystem&)> fail;
+    SystemError cause;
+    const char* words;
+};
+
+class WindowsCause : public testing::TestWithParam<CauseCase> {};
+
+TEST_P(WindowsCause, IsKeptAndWorded) {
+    const CauseCase& row = GetParam();
+    ScratchDir dir;
+    SystemFileSystem files;
+    const SystemError cause = row.fail(dir, files);
+    EXPECT_EQ(cause, row.cause) << static_cast<int>(cause.numbering) << " " << cause.code;
+    EXPECT_EQ(systemErrorText(cause), row.words);
+}
+
+SystemError openCause(SystemFileSystem& files, const std::string& name) {
+    OpenedInput opened = files.openInput(name);
+    return opened.file ? SystemError{} : opened.cause;
+}
+
+SystemError createCause(SystemFileSystem& files, const std::string& name, Replace replace = Replace::Allowed) {
+    OutputPolicy policy;
+    policy.replace = replace;
+    CreatedOutput created = files.createOutput(name, policy);
+    return created.status == OutputStatus::Failed ? created.cause : SystemError{};
+}
+
+// The cause of making, writing or placing a replacement, whichever fails
+// first: Windows may refuse at the start or only when the file is replaced
+// (an administrator may open a read-only file for writing, not delete it).
+SystemError placementCause(SystemFileSystem& files, const std::string& name) {
+    OutputPolicy policy;
+    policy.replace = Replace::Allowed;
+    CreatedOutput created = files.createOutput(name, policy);
+    if (created.status != OutputStatus::Ready) return created.cause;
+    if (!created.file->write(kNew.data(), kNew.size()) || created.file->commit() != OutputStatus::Ready)
+        return created.file->lastError();
+    return {};
+}
+
+// The output is made and written, then put in place while another program
+// holds the file it replaces open without sharing its deletion.
+SystemError commitCauseWhileHeld(const ScratchDir& dir, SystemFileSystem& files) {
+    writeFileBytes(dir.file("out.bmp"), kOld);
+    OutputPolicy policy;
+    policy.replace = Replace::Allowed;
+    CreatedOutput created = files.createOutput(dir.file("out.bmp"), policy);
+    if (created.status != OutputStatus::Ready || !created.file->write(kNew.data(), kNew.size())) return {};
+    const HANDLE held = ::CreateFileW(wide(dir.file("out.bmp")).c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    const OutputStatus status = created.file->commit();
+    ::CloseHandle(held);
+    return status == OutputStatus::Failed ? created.file->lastError() : SystemError{};
+}
+
+// Writing through a descriptor that was opened for reading only.
+SystemError writeCauseReadOnlyDescriptor(const ScratchDir& dir, SystemFileSystem&) {
+    writeFileBytes(dir.file("log"), kOld);
+    const int fd = ::_wopen(wide(dir.file("log")).c_str(), _O_RDONLY | _O_BINARY);
+    CreatedOutput created = descriptorOutput(fd, Flush::Never);
+    SystemError cause;
+    if (created.status == OutputStatus::Ready && !created.file->write(kNew.data(), kNew.size()))
+        cause = created.file->lastError();
+    ::_close(fd);
+    return cause;
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, WindowsCause, testing::Values(
+    CauseCase{"missingInput", [](const ScratchDir& dir, SystemFileSystem& files) {
+        return openCause(files, dir.file("missing.bmp")); }, SystemError::windows(ERROR_FILE_NOT_FOUND),
+        "no such file or folder"},
+    CauseCase{"inputInMissingFolder", [](const ScratchDir& dir, SystemFileSystem& files) {
+        return openCause(files, dir.file("missing\\a.bmp")); }, SystemError::windows(ERROR_PATH_NOT_FOUND),
+        "no such file or folder"},
+    CauseCase{"folderAsInput", [](const ScratchDir& dir, SystemFileSystem& files) {
+        fs::create_directory(fs::u8path(dir.file("folder")));
+        return openCause(files, dir.file("folder")); }, SystemError::posix(EISDIR), "it is a folder"},
+    CauseCase{"deviceAsInput", [](const ScratchDir&, SystemFileSystem& files) {
+        return openCause(files, "NUL"); }, SystemError::windows(ERROR_INVALID_NAME),
+        "not a name Windows can hold"},
+    CauseCase{"outputInMissingFolder", [](const ScratchDir& dir, SystemFileSystem& files) {
+        return createCause(files, dir.file("missing\\out.bmp")); }, SystemError::windows(ERROR_PATH_NOT_FOUND),
+        "no such file or folder"},
+    CauseCase{"readOnlyTarget", [](const ScratchDir& dir, SystemFileSystem& files) {
+        readOnlyOldFile(dir);
+        return placementCause(files, dir.file("out.bmp")); }, SystemError::windows(ERROR_ACCESS_DENIED),
+        "permission denied"},
+    CauseCase{"folderNamedLikeOutput", [](const ScratchDir& dir, SystemFileSystem& files) {
+        folderNamedOut(dir);
+        return createCause(files, dir.file("out.bmp")); }, SystemError::posix(EISDIR), "it is a folder"},
+    CauseCase{"deviceAsOutput", [](const ScratchDir& dir, SystemFileSystem& files) {
+        return createCause(files, dir.file("CON.bmp"), Replace::Never); }, SystemError::windows(ERROR_INVALID_NAME),
+        "not a name Windows can hold"},
+    CauseCase{"targetHeldWithoutShareDelete", commitCauseWhileHeld, SystemError::windows(ERROR_SHARING_VIOLATION),
+        "the file is in use by another program"},
+    CauseCase{"writeToReadOnlyDescriptor", writeCauseReadOnlyDescriptor, SystemError::windows(ERROR_ACCESS_DENIED),
+        "permission denied"}
+), [](const testing::TestParamInfo<CauseCase>& row) { return std::string(row.param.name); });
+// clang-format on
+
+// The access list of the file at name as text (SDDL), empty when it cannot be read.
+std::wstring accessListOf(const std::string& name) {
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetNamedSecurityInfoW(wide(name).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+                                nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+        return {};
+    LPWSTR text = nullptr;
+    std::wstring list;
+    if (::ConvertSecurityDescriptorToStringSecurityDescriptorW(descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION,
+                                                               &text, nullptr)) {
+        list = text;
+        ::LocalFree(text);
+    }
+    ::LocalFree(descriptor);
+    return list;
+}
+
+// Who may read a new output is what its folder gives any new file there,
+// whatever its inputs: Windows' outputs are not narrowed from their inputs.
+TEST(WindowsReaders, ANewOutputGetsWhatItsFolderGivesANewFile) {
+    ScratchDir dir;
+    writeFileBytes(dir.file("plain.bin"), kOld);
+    writeFileBytes(dir.file("secret.bin"), kOld);
+    SystemFileSystem files;
+    const std::unique_ptr<InputFile> secret = files.openForReading(dir.file("secret.bin"));
+    ASSERT_NE(secret, nullptr);
+    EXPECT_EQ(secret->readers(), Readers{});
+    OutputPolicy policy;
+    policy.madeFrom = {secret.get()};
+    CreatedOutput created = files.createOutput(dir.file("out.bmp"), policy);
+    ASSERT_EQ(created.status, OutputStatus::Ready);
+    ASSERT_TRUE(created.file->write(kNew.data(), kNew.size()));
+    ASSERT_EQ(created.file->commit(), OutputStatus::Ready);
+    const std::wstring expected = accessListOf(dir.file("plain.bin"));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(accessListOf(dir.file("out.bmp")), expected);
 }
 
 // A process that ends before its output takes its name leaves nothing: the

@@ -205,6 +205,48 @@ TEST_P(InfoWindows, IgnoreEscAndCloseByEnterSpaceOrTheCloseBox) {
     }
 }
 
+// Moved to a monitor at 144 dots per inch, a window takes its design scaled
+// by 1.5: client area, controls and fonts.
+TEST_P(InfoWindows, ScaleToTheMonitorsDpi) {
+    const bool about = GetParam();
+    const WindowRow row = about ? aboutRow() : helpRow();
+    SystemDialogs dialogs(testIcon, {});
+    RECT client{};
+    std::vector<RECT> labels;
+    std::vector<LONG> fontHeights;
+    RECT ok{};
+    RECT icon{};
+    showAndRead(dialogs, about, Closing::Ok, [&](HWND window) {
+        RECT suggested{};
+        GetWindowRect(window, &suggested);
+        SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+        GetClientRect(window, &client);
+        for (std::size_t i = 0; i < row.labels.size(); ++i) {
+            const HWND label = GetDlgItem(window, InfoWindow::kFirstLabelId + static_cast<int>(i));
+            labels.push_back(rectInParent(label));
+            LOGFONTW font{};
+            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)), sizeof font, &font);
+            fontHeights.push_back(font.lfHeight);
+        }
+        ok = rectInParent(GetDlgItem(window, IDOK));
+        icon = rectInParent(GetDlgItem(window, InfoWindow::kIconId));
+    });
+    const auto scaled = [](int value) { return MulDiv(value, 144, 96); };
+    EXPECT_EQ(client.right, scaled(row.client.cx));
+    EXPECT_EQ(client.bottom, scaled(row.client.cy));
+    ASSERT_EQ(labels.size(), row.labels.size());
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_EQ(labels[i].left, scaled(row.labels[i].box.left)) << row.labels[i].text;
+        EXPECT_EQ(labels[i].top, scaled(row.labels[i].box.top)) << row.labels[i].text;
+        EXPECT_GE(labels[i].right - labels[i].left, scaled(row.labels[i].box.width)) << row.labels[i].text;
+    }
+    EXPECT_EQ(fontHeights.front(), -scaled(about ? 21 : 14));
+    EXPECT_EQ(fontHeights.back(), -scaled(about ? 16 : 14));
+    EXPECT_TRUE(same(ok, {scaled(row.okButton.left), scaled(row.okButton.top), scaled(row.okButton.width),
+                          scaled(row.okButton.height)}));
+    EXPECT_TRUE(same(icon, {scaled(row.icon.x), scaled(row.icon.y), 48, 48}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Windows, InfoWindows, ::testing::Values(true, false),
                          [](const ::testing::TestParamInfo<bool>& row) { return row.param ? "About" : "Help"; });
 

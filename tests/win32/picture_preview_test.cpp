@@ -5,7 +5,10 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "dialog_driver.h"
 #include "picture_fixtures.h"
 #include "velmic/utf16.h"
+#include "win32/common_file_dialog.h"
 #include "win32/picture_preview.h"
 #include "win32/system_dialogs.h"
 #include "window_core/file_dialog.h"
@@ -252,6 +256,88 @@ TEST(PicturePreview, StretchesThePictureKeepingItsProportions) {
     const int width = std::min<int>(look.pane.cx, 2 * look.pane.cy);
     EXPECT_NEAR(look.across, width, 1);
     EXPECT_NEAR(look.down, width / 2, 1);
+}
+
+// A reader that holds slow.bmp (green) and held.emf (nothing) until each
+// is released, and reads red.bmp as red.
+struct SlowReads {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool slowStarted = false;
+    bool slowReleased = false;
+    bool heldReleased = false;
+};
+
+PreviewPixels solidPixels(COLORREF colour) {
+    return {4, 4,
+            std::vector<std::uint32_t>(
+                16, 0xFF000000u | GetRValue(colour) << 16 | GetGValue(colour) << 8 | GetBValue(colour)),
+            false};
+}
+
+// A picture that takes long to read never stops the dialog, and when it
+// arrives after the selection moved on, it is not shown.
+TEST(PicturePreview, ASlowPictureNeitherStopsTheDialogNorShowsOnceStale) {
+    test::ScratchDir folder;
+    for (const char* name : {"slow.bmp", "red.bmp", "held.emf"})
+        test::writeFileBytes(folder.path() + "\\" + name, test::Bytes(100, 0));
+    // Shared with the reading thread, which may outlive the test's frame.
+    auto reads = std::make_shared<SlowReads>();
+    PicturePreview preview([reads](const std::string& fileName, int, int) -> PreviewPixels {
+        if (fileName.find("slow.bmp") != std::string::npos) {
+            std::unique_lock<std::mutex> lock(reads->mutex);
+            reads->slowStarted = true;
+            reads->wake.notify_all();
+            reads->wake.wait(lock, [&] { return reads->slowReleased; });
+            return solidPixels(kGreen);
+        }
+        if (fileName.find("held.emf") != std::string::npos) {
+            // Read while the green picture is on its way to the pane.
+            std::unique_lock<std::mutex> lock(reads->mutex);
+            reads->wake.wait(lock, [&] { return reads->heldReleased; });
+            return {};
+        }
+        if (fileName.find("red.bmp") != std::string::npos) return solidPixels(kRed);
+        return {};
+    });
+    OwnerWindow owner;
+    const DWORD thread = GetCurrentThreadId();
+    bool started = false, answered = false, staleShown = true, redShown = false;
+    {
+        DialogDriver driver([&] {
+            const HWND dialog = waitForWindow(thread, L"Please select a BMP file");
+            if (dialog == nullptr) return;
+            const HWND pane = descendantOfClass(dialog, PicturePreview::kPaneClass);
+            const HWND list = descendantOfClass(dialog, L"SysListView32");
+            waitFor([&] { return select(list, L"slow.bmp"); }, 5000);
+            started = waitFor([&] {
+                std::lock_guard<std::mutex> lock(reads->mutex);
+                return reads->slowStarted;
+            });
+            DWORD_PTR result = 0;
+            answered = SendMessageTimeoutW(dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result) != 0;
+            select(list, L"held.emf");
+            Sleep(200);
+            const auto release = [&](bool SlowReads::*which) {
+                std::lock_guard<std::mutex> lock(reads->mutex);
+                (*reads).*which = true;
+                reads->wake.notify_all();
+            };
+            release(&SlowReads::slowReleased);
+            // Green would show within this time if it were taken.
+            staleShown = waitFor([&] { return lookAt(pane).colours != 0; }, 1000);
+            release(&SlowReads::heldReleased);
+            select(list, L"red.bmp");
+            redShown = waitFor([&] { return lookAt(pane).centre == kRed; }, 5000);
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        });
+        const FileDialogExtension extension = preview.extension();
+        runCommonFileDialog(owner.handle(), openPictureDialogSetup(), folder.path() + "\\red.bmp", &extension);
+    }
+    EXPECT_TRUE(started);
+    EXPECT_TRUE(answered);
+    EXPECT_FALSE(staleShown);
+    EXPECT_TRUE(redShown);
 }
 
 TEST(PicturePreview, GrowsWithTheDialog) { EXPECT_EQ(preview({}).paneGrowth, 100); }

@@ -18,9 +18,12 @@ namespace {
 using WindowScale = WindowTest;
 using Stop = FocusStop;
 
+// At the desktop's top-left corner, so that as much of the larger window as
+// can be is on the test's 800 x 600 desktop, where its pixels are read.
 void changeDpi(HWND window, UINT dpi) {
     RECT suggested{};
     GetWindowRect(window, &suggested);
+    OffsetRect(&suggested, -suggested.left, -suggested.top);
     SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
     pumpWaiting();
 }
@@ -70,6 +73,10 @@ TEST_F(WindowScale, ADpiChangeLaysTheWindowOutInProportion) {
 
 TEST_F(WindowScale, PreviewsAreSizedInLogicalPixelsAndPicturesGrowWithTheScale) {
     changeDpi(window(), 192);
+    RECT frame{};
+    GetWindowRect(window(), &frame);
+    EXPECT_EQ(frame.left, 0);
+    EXPECT_EQ(frame.top, 0);
     // The box stays the design's, in logical pixels.
     EXPECT_EQ(form->core().previewBoxWidth(), 257);
 

@@ -7,9 +7,11 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bitmap_builder.h"
@@ -184,6 +186,43 @@ TEST_F(WindowWork, MessageTooLargeIsMarkedInTheErrorColourWithItsReason) {
     EXPECT_EQ(std::wstring(shown), hint);
 }
 
+// The pixels where the warning mark is drawn: inside panel 0's frame, on
+// its left.
+std::vector<COLORREF> markArea(const TFormMain& form) {
+    const HWND bar = form.control(Stop::StatusBar1);
+    const RECT panel = form.statusBar().panelRect(0);
+    std::vector<COLORREF> pixels;
+    for (int y = panel.top + 2; y < panel.bottom - 2; ++y) {
+        for (int x = panel.left + 2; x < panel.left + 2 + (panel.bottom - panel.top - 4); ++x) {
+            pixels.push_back(pixelAt(bar, x, y));
+        }
+    }
+    return pixels;
+}
+
+TEST_F(WindowWork, CarrierWarningIsMarkedBeforeItsTextAndGoesWithIt) {
+    // Hiding in a paletted picture changes its colours visibly.
+    chooseCarrier(writeBmp("palette.bmp", {64, 64, 8}));
+    EXPECT_TRUE(form->statusBar().warning(0));
+    EXPECT_NE(form->statusBar().toolTip(0).find(L"visibly change"), std::wstring::npos);
+    const std::vector<COLORREF> marked = markArea(*form);
+
+    chooseCarrier(writeBmp("plain.bmp", {16, 16, 24}));
+    EXPECT_FALSE(form->statusBar().warning(0));
+    EXPECT_EQ(form->statusBar().toolTip(0), L"Can hold 46 bytes.");
+    const std::vector<COLORREF> plain = markArea(*form);
+    EXPECT_NE(plain, marked);
+    // Unmarked, the area is the panel's face.
+    EXPECT_EQ(std::count(plain.begin(), plain.end(), GetSysColor(COLOR_BTNFACE)),
+              static_cast<std::ptrdiff_t>(plain.size()));
+
+    chooseCarrier(writeBmp("palette.bmp", {64, 64, 8}));
+    chooseCarrier(writeFile("text.bmp", Bytes{'n', 'o', 't'}));
+    EXPECT_EQ(panel(0), L"");
+    EXPECT_EQ(form->statusBar().toolTip(0), L"");
+    EXPECT_FALSE(form->statusBar().warning(0));
+}
+
 // Holds the work that writes an output once so many bytes of it are written.
 class HeldRun {
 public:
@@ -322,6 +361,23 @@ TEST_F(HeldWork, StoppingARunLeavesNothing) {
         held.reset();
         for (const std::string& entry : scratch.entries()) DeleteFileW(utf16Text(path(entry)).c_str());
     }
+}
+
+TEST_F(HeldWork, EndOfTheSessionCancelsARunAndWaitsForItToStop) {
+    startHeld(true, 100'000);
+    EXPECT_EQ(SendMessageW(window(), WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF), TRUE);
+    EXPECT_TRUE(form->core().working());
+    // The work goes on a moment after the window has asked it to stop.
+    std::thread opener([this] {
+        Sleep(200);
+        held->open();
+    });
+    SendMessageW(window(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    opener.join();
+    EXPECT_FALSE(form->core().working());
+    EXPECT_FALSE(fileExists(output));
+    EXPECT_EQ(scratch.entries(), entriesBefore);
+    EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 // A drop of the named files, as the shell hands it to a window.

@@ -13,6 +13,27 @@
 
 namespace velmic {
 
+// An open file as the operating system knows it: a descriptor on POSIX, a
+// HANDLE on Windows.
+using SystemHandle = std::intptr_t;
+
+// Who may read a file, in the three classes both systems can tell apart:
+// its owner, the owner's group and everyone else. On POSIX they are the
+// read bits of the file's mode (0400, 0040 and 0004).
+struct Readers {
+    bool owner = true;
+    bool group = true;
+    bool others = true;
+
+    // Those of these readers whom other lets read too.
+    Readers narrowedTo(const Readers& other) const {
+        return {owner && other.owner, group && other.group, others && other.others};
+    }
+    bool operator==(const Readers& other) const {
+        return owner == other.owner && group == other.group && others == other.others;
+    }
+};
+
 class InputFile {
 public:
     virtual ~InputFile() = default;
@@ -25,14 +46,12 @@ public:
     // that comes first; returns how many bytes were passed over, or -1 on a
     // read error. This reads and drops them; files that can seek override it.
     virtual std::int64_t skip(std::int64_t count);
-    // The operating system's descriptor behind the file, read from its
-    // current position, where there is one: outputs may then copy from it
-    // without passing the bytes through memory.
-    virtual std::optional<int> descriptor() const { return std::nullopt; }
-    // Who may read the file, as the read bits of its permissions (owner
-    // 0400, group 0040, others 0004); an output made from it is readable by
-    // no more.
-    virtual unsigned readPermissions() const { return 0444; }
+    // The operating system's handle behind the file, read from its current
+    // position, where there is one: an output of the same system may then
+    // copy from it without passing the bytes through memory.
+    virtual std::optional<SystemHandle> systemHandle() const { return std::nullopt; }
+    // Who may read the file; an output made from it is readable by no more.
+    virtual Readers readers() const { return {}; }
     // Why the last read, length or skip that failed did, where the system said.
     virtual SystemError lastError() const { return {}; }
 };
@@ -128,8 +147,7 @@ public:
 // read or -1 on a read error.
 std::int64_t readFully(InputFile& input, std::uint8_t* buffer, std::size_t size);
 
-// permissions with each read bit kept only where every input grants it too;
-// the write and execute bits are left as they are.
-unsigned narrowedPermissions(unsigned permissions, const std::vector<const InputFile*>& inputs);
+// Who may read every one of inputs: everyone when there are none.
+Readers readersOfAll(const std::vector<const InputFile*>& inputs);
 
 }  // namespace velmic

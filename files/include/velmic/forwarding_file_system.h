@@ -37,8 +37,8 @@ public:
     std::int64_t read(std::uint8_t* buffer, std::size_t size) override { return m_inner->read(buffer, size); }
     std::int64_t length() override { return m_inner->length(); }
     std::int64_t skip(std::int64_t count) override { return m_inner->skip(count); }
-    std::optional<int> descriptor() const override { return m_inner->descriptor(); }
-    unsigned readPermissions() const override { return m_inner->readPermissions(); }
+    std::optional<SystemHandle> systemHandle() const override { return m_inner->systemHandle(); }
+    Readers readers() const override { return m_inner->readers(); }
     SystemError lastError() const override { return m_inner->lastError(); }
 
 protected:

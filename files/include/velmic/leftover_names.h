@@ -14,9 +14,15 @@ namespace velmic {
 class LeftoverName {
 public:
     LeftoverName() = default;
+#if defined(_WIN32)
+    // The file at path, a full Windows path. A name that cannot be
+    // remembered (memory ran out) is not.
+    explicit LeftoverName(const std::wstring& path);
+#else
     // entry in the folder open as folder, which must stay open while it is
     // remembered. A name that does not fit in the table is not remembered.
     LeftoverName(int folder, const std::string& entry);
+#endif
     ~LeftoverName() { forget(); }
     LeftoverName(LeftoverName&& other) noexcept;
     LeftoverName& operator=(LeftoverName&& other) noexcept;
@@ -29,8 +35,9 @@ private:
     int m_slot = -1;
 };
 
-// Removes every remembered file. Safe in a signal handler: it takes no lock,
-// allocates nothing and only calls unlinkat(2).
+// Removes every remembered file. On POSIX safe in a signal handler: it
+// takes no lock, allocates nothing and only calls unlinkat(2). On Windows,
+// whose stop requests arrive on a thread of their own, it takes a lock.
 void removeLeftoverNames() noexcept;
 
 }  // namespace velmic

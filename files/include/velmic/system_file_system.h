@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "velmic/file_io.h"
 
@@ -60,6 +61,10 @@ std::optional<int> descriptorNamed(const std::string& name);
 // back, so it is seen as it is written; the descriptor stays open. Failed
 // when the descriptor is not open for writing.
 CreatedOutput descriptorOutput(int fd, Flush flush);
+
+// permissions with each read bit kept only where every input lets that
+// class of readers read too; the write and execute bits are left as they are.
+unsigned narrowedPermissions(unsigned permissions, const std::vector<const InputFile*>& inputs);
 
 // Writes all of data to a POSIX file descriptor, carrying on after short
 // writes and interruptions; false on an error.

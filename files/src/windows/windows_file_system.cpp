@@ -5,15 +5,30 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <random>
 #include <utility>
 
+#include "velmic/leftover_names.h"
 #include "windows_names.h"
 
 namespace velmic {
 namespace {
 
 using detail::windowsPath;
+
+// The error the last failed call of this thread left, or none where a call
+// failed without setting one (a write that wrote nothing): "the operation
+// completed successfully" is no cause.
+SystemError windowsError() {
+    const DWORD code = ::GetLastError();
+    return code == ERROR_SUCCESS ? SystemError{} : SystemError::windows(code);
+}
+
+// Causes Windows words otherwise than POSIX for what is the same refusal,
+// given POSIX's numbers so that both platforms say the same words.
+const SystemError kIsAFolder = SystemError::posix(EISDIR);
+const SystemError kNotARegularFile = SystemError::posix(ESPIPE);
 
 class Handle {
 public:
@@ -79,12 +94,26 @@ bool isRegularFile(HANDLE handle) {
            (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-Handle openRegularForReading(const std::string& name) {
+// The file opened for reading, or none with cause saying why. Windows
+// refuses to open a folder as a file with "access denied"; it is a folder.
+Handle openRegularForReading(const std::string& name, SystemError& cause) {
     const std::optional<std::wstring> path = windowsPath(name);
-    if (!path) return Handle();
+    if (!path) {
+        cause = windowsError();
+        return Handle();
+    }
     Handle file(::CreateFileW(path->c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN,
                               nullptr));
-    if (file.valid() && !isRegularFile(file.get())) return Handle();
+    if (!file.valid()) {
+        cause = windowsError();
+        const DWORD attributes = ::GetFileAttributesW(path->c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) cause = kIsAFolder;
+        return file;
+    }
+    if (!isRegularFile(file.get())) {
+        cause = kNotARegularFile;
+        return Handle();
+    }
     return file;
 }
 
@@ -96,11 +125,16 @@ std::int64_t lengthOf(HANDLE handle) {
 // One call reads or writes at most this much: the counts are 32 bits wide.
 constexpr std::size_t kLargestTransfer = std::size_t{1} << 30;
 
+// False with the cause as the thread's last error.
 bool writeAllTo(HANDLE handle, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         DWORD written = 0;
         const auto piece = static_cast<DWORD>(std::min(size, kLargestTransfer));
-        if (!::WriteFile(handle, data, piece, &written, nullptr) || written == 0) return false;
+        if (!::WriteFile(handle, data, piece, &written, nullptr)) return false;
+        if (written == 0) {
+            ::SetLastError(ERROR_SUCCESS);
+            return false;
+        }
         data += written;
         size -= written;
     }
@@ -114,26 +148,39 @@ public:
     std::int64_t read(std::uint8_t* buffer, std::size_t size) override {
         DWORD got = 0;
         const auto piece = static_cast<DWORD>(std::min(size, kLargestTransfer));
-        if (!::ReadFile(m_file.get(), buffer, piece, &got, nullptr)) return -1;
+        if (!::ReadFile(m_file.get(), buffer, piece, &got, nullptr)) return failed();
         return got;
     }
 
-    std::int64_t length() override { return lengthOf(m_file.get()); }
+    std::int64_t length() override {
+        const std::int64_t size = lengthOf(m_file.get());
+        return size < 0 ? failed() : size;
+    }
 
     std::int64_t skip(std::int64_t count) override {
         LARGE_INTEGER position{};
-        if (!::SetFilePointerEx(m_file.get(), LARGE_INTEGER{}, &position, FILE_CURRENT)) return -1;
+        if (!::SetFilePointerEx(m_file.get(), LARGE_INTEGER{}, &position, FILE_CURRENT)) return failed();
         const std::int64_t size = length();
         if (size < 0) return -1;
         LARGE_INTEGER target{};
         target.QuadPart =
             std::max<std::int64_t>(position.QuadPart, std::min<std::int64_t>(size, position.QuadPart + count));
-        if (!::SetFilePointerEx(m_file.get(), target, nullptr, FILE_BEGIN)) return -1;
+        if (!::SetFilePointerEx(m_file.get(), target, nullptr, FILE_BEGIN)) return failed();
         return target.QuadPart - position.QuadPart;
     }
 
+    SystemError lastError() const override { return m_error; }
+
+    std::optional<SystemHandle> systemHandle() const override { return reinterpret_cast<SystemHandle>(m_file.get()); }
+
 private:
+    std::int64_t failed() {
+        m_error = windowsError();
+        return -1;
+    }
+
     Handle m_file;
+    SystemError m_error;
 };
 
 bool setDeleteDisposition(HANDLE handle, bool deleteOnClose) {
@@ -185,36 +232,58 @@ public:
         if (m_undisposed) ::DeleteFileW(m_temporaryPath.c_str());
     }
 
-    bool write(const std::uint8_t* data, std::size_t size) override { return writeAllTo(m_file.get(), data, size); }
+    bool write(const std::uint8_t* data, std::size_t size) override {
+        if (writeAllTo(m_file.get(), data, size)) return true;
+        m_error = windowsError();
+        return false;
+    }
 
     OutputStatus commit() override {
-        if (m_flush && !::FlushFileBuffers(m_file.get())) return OutputStatus::Failed;
-        if (!setAttributes(m_file.get(), m_replaced ? m_replaced->attributes : 0)) return OutputStatus::Failed;
+        if (m_placed || !m_file.valid()) {
+            m_error = SystemError::windows(ERROR_INVALID_HANDLE);
+            return OutputStatus::Failed;
+        }
+        if (m_flush && !::FlushFileBuffers(m_file.get())) return failed();
+        if (!setAttributes(m_file.get(), m_replaced ? m_replaced->attributes : 0)) return failed();
         const OutputStatus status = m_replaced ? replaceTarget() : nameTarget();
         if (status == OutputStatus::Ready) {
             m_placed = true;
+            m_leftover.forget();
         } else if (m_undisposed && setDeleteDisposition(m_file.get(), true)) {
             m_undisposed = false;
+            m_leftover.forget();
         }
         return status;
     }
 
+    SystemError lastError() const override { return m_error; }
+
 private:
+    // Failed, keeping why: called straight after the call that failed.
+    OutputStatus failed() {
+        m_error = windowsError();
+        return OutputStatus::Failed;
+    }
+
+    // From here the file outlasts the process unless it is removed, so a
+    // second stop request removes it by its name.
     bool undispose() {
+        m_leftover = LeftoverName(m_temporaryPath);
         m_undisposed = setDeleteDisposition(m_file.get(), false);
+        if (!m_undisposed) m_leftover.forget();
         return m_undisposed;
     }
 
-    // A new name: a rename that replaces nothing unless replacing is
-    // allowed, so a name that appeared meanwhile is kept.
+    // A new name: a rename that replaces nothing, so a name that appeared
+    // meanwhile is kept, replacing allowed or not: what has it now is not
+    // what the name led to when the output was made.
     OutputStatus nameTarget() {
-        if (!undispose()) return OutputStatus::Failed;
-        DWORD flags = m_flush ? MOVEFILE_WRITE_THROUGH : 0;
-        if (m_replace == Replace::Allowed) flags |= MOVEFILE_REPLACE_EXISTING;
+        if (!undispose()) return failed();
+        const DWORD flags = m_flush ? MOVEFILE_WRITE_THROUGH : 0;
         if (::MoveFileExW(m_temporaryPath.c_str(), m_targetPath.c_str(), flags)) return OutputStatus::Ready;
         const DWORD error = ::GetLastError();
-        return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? OutputStatus::NameTaken
-                                                                           : OutputStatus::Failed;
+        if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return failed();
+        return m_replace == Replace::Never ? OutputStatus::NameTaken : OutputStatus::NameChanged;
     }
 
     // An existing file: still the one found at the start, then swapped with
@@ -230,8 +299,8 @@ private:
         // anything changes.
         if (!Handle(::CreateFileW(m_replaced->path.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr))
                  .valid())
-            return OutputStatus::Failed;
-        if (!undispose()) return OutputStatus::Failed;
+            return failed();
+        if (!undispose()) return failed();
         // ReplaceFileW opens the new file itself, and not beside a handle
         // that may delete it: from here until it has its name, the hidden
         // temporary file would outlast a crash.
@@ -242,10 +311,9 @@ private:
         // These two mean the old file is already gone and the new one still
         // has the temporary name: it takes its own now, or nothing is left.
         const DWORD error = ::GetLastError();
-        if ((error == ERROR_UNABLE_TO_MOVE_REPLACEMENT || error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) &&
-            ::MoveFileExW(m_temporaryPath.c_str(), m_replaced->path.c_str(), 0))
-            return OutputStatus::Ready;
-        return OutputStatus::Failed;
+        if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) return failed();
+        if (::MoveFileExW(m_temporaryPath.c_str(), m_replaced->path.c_str(), 0)) return OutputStatus::Ready;
+        return failed();
     }
 
     Handle m_file;
@@ -255,7 +323,9 @@ private:
     Replace m_replace;
     bool m_flush;
     bool m_undisposed = false;
+    LeftoverName m_leftover;  // the temporary file, while nothing else removes it
     bool m_placed = false;
+    SystemError m_error;
 };
 
 // The file a name leads to, through any links, as an absolute path.
@@ -274,20 +344,21 @@ std::optional<std::wstring> finalPathOf(HANDLE handle) {
 }
 
 // The existing file an output replaces: it must be a file this process may
-// write, as proof that replacing it is allowed.
-OutputStatus findReplacedFile(const std::wstring& path, DWORD attributes, ReplacedFile& replaced) {
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return OutputStatus::Failed;
+// write, as proof that replacing it is allowed. Its cause when it is not.
+SystemError findReplacedFile(const std::wstring& path, DWORD attributes, ReplacedFile& replaced) {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return kIsAFolder;
     const Handle file(::CreateFileW(path.c_str(), FILE_WRITE_DATA | FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                                     OPEN_EXISTING, 0, nullptr));
-    if (!file.valid() || !isRegularFile(file.get()) || !identify(file.get(), replaced.identity, &replaced.attributes))
-        return OutputStatus::Failed;
+    if (!file.valid()) return windowsError();
+    if (!isRegularFile(file.get())) return kNotARegularFile;
+    if (!identify(file.get(), replaced.identity, &replaced.attributes)) return windowsError();
     replaced.path = path;
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
         const std::optional<std::wstring> target = finalPathOf(file.get());
-        if (!target) return OutputStatus::Failed;
+        if (!target) return windowsError();
         replaced.path = *target;
     }
-    return OutputStatus::Ready;
+    return {};
 }
 
 // A hidden name beside the target that nothing has yet.
@@ -311,30 +382,41 @@ class DescriptorOutput final : public OutputFile {
 public:
     DescriptorOutput(HANDLE handle, Flush flush) : m_handle(handle), m_flush(flush == Flush::Always) {}
 
-    bool write(const std::uint8_t* data, std::size_t size) override { return writeAllTo(m_handle, data, size); }
+    bool write(const std::uint8_t* data, std::size_t size) override {
+        if (writeAllTo(m_handle, data, size)) return true;
+        m_error = windowsError();
+        return false;
+    }
 
     // Only a file on a disk has anything to flush.
     OutputStatus commit() override {
-        if (m_flush && ::GetFileType(m_handle) == FILE_TYPE_DISK && !::FlushFileBuffers(m_handle))
+        if (m_flush && ::GetFileType(m_handle) == FILE_TYPE_DISK && !::FlushFileBuffers(m_handle)) {
+            m_error = windowsError();
             return OutputStatus::Failed;
+        }
         return OutputStatus::Ready;
     }
+
+    SystemError lastError() const override { return m_error; }
 
 private:
     HANDLE m_handle;
     bool m_flush;
+    SystemError m_error;
 };
 
 }  // namespace
 
 OpenedInput SystemFileSystem::openInput(const std::string& name) {
-    Handle file = openRegularForReading(name);
-    if (!file.valid()) return {nullptr, lastSystemError()};
+    SystemError cause;
+    Handle file = openRegularForReading(name, cause);
+    if (!file.valid()) return {nullptr, cause};
     return {std::make_unique<WindowsInputFile>(std::move(file)), {}};
 }
 
 std::int64_t SystemFileSystem::measure(const std::string& name) {
-    const Handle file = openRegularForReading(name);
+    SystemError ignored;
+    const Handle file = openRegularForReading(name, ignored);
     return file.valid() ? lengthOf(file.get()) : -1;
 }
 
@@ -364,34 +446,35 @@ bool SystemFileSystem::sameFile(const std::string& first, const std::string& sec
 // anything is made.
 CreatedOutput SystemFileSystem::createOutput(const std::string& name, const OutputPolicy& policy) {
     const std::optional<std::wstring> path = windowsPath(name);
-    if (!path) return {OutputStatus::Failed, nullptr};
+    if (!path) return {OutputStatus::Failed, nullptr, windowsError()};
 
     std::optional<ReplacedFile> replaced;
     const DWORD attributes = ::GetFileAttributesW(path->c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES) {
         if (policy.replace == Replace::Never) return {OutputStatus::NameTaken, nullptr};
         replaced.emplace();
-        if (findReplacedFile(*path, attributes, *replaced) != OutputStatus::Ready)
-            return {OutputStatus::Failed, nullptr};
+        if (const SystemError cause = findReplacedFile(*path, attributes, *replaced))
+            return {OutputStatus::Failed, nullptr, cause};
     } else {
         const DWORD error = ::GetLastError();
         if (error != ERROR_FILE_NOT_FOUND) {
-            return {policy.replace == Replace::Never && error != ERROR_PATH_NOT_FOUND ? OutputStatus::NameTaken
-                                                                                      : OutputStatus::Failed,
-                    nullptr};
+            if (policy.replace == Replace::Never && error != ERROR_PATH_NOT_FOUND)
+                return {OutputStatus::NameTaken, nullptr};
+            return {OutputStatus::Failed, nullptr, SystemError::windows(error)};
         }
     }
 
     const std::wstring& target = replaced ? replaced->path : *path;
     std::wstring temporaryPath;
     Handle file = createTemporary(target, temporaryPath);
-    if (!file.valid()) return {OutputStatus::Failed, nullptr};
+    if (!file.valid()) return {OutputStatus::Failed, nullptr, windowsError()};
     // Marked for deletion from the start: however the process ends before
     // the output takes its name, Windows removes it as the handle closes.
     if (!setDeleteDisposition(file.get(), true)) {
+        const SystemError cause = windowsError();
         file.close();
         ::DeleteFileW(temporaryPath.c_str());
-        return {OutputStatus::Failed, nullptr};
+        return {OutputStatus::Failed, nullptr, cause};
     }
     return {OutputStatus::Ready, std::make_unique<TemporaryOutput>(std::move(file), std::move(temporaryPath), *path,
                                                                    std::move(replaced), policy)};
@@ -401,7 +484,8 @@ std::optional<int> descriptorNamed(const std::string&) { return std::nullopt; }
 
 CreatedOutput descriptorOutput(int fd, Flush flush) {
     const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
-    if (handle == INVALID_HANDLE_VALUE || handle == nullptr) return {OutputStatus::Failed, nullptr};
+    if (handle == INVALID_HANDLE_VALUE || handle == nullptr)
+        return {OutputStatus::Failed, nullptr, SystemError::windows(ERROR_INVALID_HANDLE)};
     return {OutputStatus::Ready, std::make_unique<DescriptorOutput>(handle, flush)};
 }
 

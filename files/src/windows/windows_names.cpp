@@ -64,9 +64,11 @@ bool isPlainFileName(const std::string& name) {
 }
 
 std::optional<std::wstring> windowsPath(const std::string& name) {
-    if (!isPlainFileName(name)) return std::nullopt;
-    const std::optional<std::wstring> wide = utf16Of(name);
-    if (!wide) return std::nullopt;
+    const std::optional<std::wstring> wide = isPlainFileName(name) ? utf16Of(name) : std::nullopt;
+    if (!wide) {
+        ::SetLastError(ERROR_INVALID_NAME);
+        return std::nullopt;
+    }
     const DWORD size = ::GetFullPathNameW(wide->c_str(), 0, nullptr, nullptr);
     if (size == 0) return std::nullopt;
     std::wstring full(size, L'\0');

@@ -16,7 +16,7 @@ bool isPlainFileName(const std::string& name);
 
 // The absolute UTF-16 form of name for Windows' calls, with the \\?\ prefix
 // where it is longer than the old limit of 260 characters; nothing for a
-// name that is not plain.
+// name that is not plain, with ERROR_INVALID_NAME as the last error.
 std::optional<std::wstring> windowsPath(const std::string& name);
 
 // An absolute path with the \\?\ prefix where it needs it.

@@ -1,9 +1,12 @@
 // Requests from outside to stop: Ctrl-C, termination and a closed terminal
 // (SIGINT, SIGTERM and SIGHUP on POSIX; the console's Ctrl-C, Ctrl-Break and
-// close events on Windows). The first request is noted for the work to act
-// on; a second, while the first is still being acted on, removes the files
-// this process has not finished (see leftover_names.h) and ends the process
-// at once, as it would have ended without this.
+// close, logoff and shutdown events on Windows). The first request is noted
+// for the work to act on; a second, while the first is still being acted on,
+// removes the files this process has not finished (see leftover_names.h) and
+// ends the process at once, as it would have ended without this. Windows
+// ends a process itself once its console closes, it logs off or it shuts
+// down: the work then has a few seconds to stop, and what it has not
+// finished by then is removed.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +27,9 @@ public:
 
     // Whether a stop was requested; safe on any thread.
     bool requested() const;
-    // The first request: its signal number on POSIX, its console event on
-    // Windows; 0 while there is none.
+    // The first request as a signal number: the signal itself on POSIX; on
+    // Windows SIGINT for Ctrl-C, SIGBREAK for Ctrl-Break and SIGTERM for a
+    // closed console, a logoff or a shutdown. 0 while there is none.
     int request() const;
     // What an event loop can wait on to hear of the first request: a
     // descriptor that becomes readable on POSIX, an event handle on Windows.
