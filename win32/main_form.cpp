@@ -17,6 +17,7 @@
 #include "win32/line_panel.h"
 #include "win32/main_layout.h"
 #include "win32/main_menu.h"
+#include "win32/screen_placement.h"
 #include "window_core/message_box.h"
 #include "window_core/window_texts.h"
 
@@ -186,13 +187,7 @@ void TFormMain::layOut(UINT dpi, bool centre, std::optional<POINT> topLeft) {
     const auto place = [&] {
         POINT corner{};
         if (centre) {
-            MONITORINFO monitor{};
-            monitor.cbSize = sizeof monitor;
-            GetMonitorInfoW(MonitorFromWindow(m_window, MONITOR_DEFAULTTONEAREST), &monitor);
-            const RECT& area = monitor.rcWork;
-            // A window larger than the area keeps its title bar in reach.
-            corner = {std::max(area.left, area.left + (area.right - area.left - width) / 2),
-                      std::max(area.top, area.top + (area.bottom - area.top - height) / 2)};
+            corner = centredCorner(m_window, {width, height});
         } else if (topLeft) {
             corner = *topLeft;
         } else {

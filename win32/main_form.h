@@ -32,7 +32,7 @@ class FileSystem;
 
 class TFormMain : private velmic::WindowServices {
 public:
-    // Creates the window, shown and centred on its monitor's work area.
+    // Creates the window, shown and centred on its monitor, as the other windows are.
     // opener opens the home page; programIcon gives the program icon at a
     // size in pixels (a new icon the window destroys, nullptr for none), the
     // window's icon and Image3's first picture; applicationTitle captions

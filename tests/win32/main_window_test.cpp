@@ -92,7 +92,7 @@ TEST_F(MainWindow, StartsCentredWithItsCaptionFrameAndClientArea) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     GetMonitorInfoW(MonitorFromWindow(window(), MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& area = monitor.rcWork;
+    const RECT& area = monitor.rcMonitor;
     EXPECT_LE(std::abs((frame.left - area.left) - (area.right - frame.right)), 1) << describe(frame);
     EXPECT_LE(std::abs((frame.top - area.top) - (area.bottom - frame.bottom)), 1) << describe(frame);
 }

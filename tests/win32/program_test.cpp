@@ -55,7 +55,7 @@ TEST(Program, IgnoresItsArgumentsShowsItsWindowAndEndsWithZero) {
         MONITORINFO monitor{};
         monitor.cbSize = sizeof monitor;
         GetMonitorInfoW(MonitorFromWindow(found.window, MONITOR_DEFAULTTONEAREST), &monitor);
-        const RECT& area = monitor.rcWork;
+        const RECT& area = monitor.rcMonitor;
         EXPECT_LE(std::abs((frame.left - area.left) - (area.right - frame.right)), 1);
         EXPECT_LE(std::abs((frame.top - area.top) - (area.bottom - frame.bottom)), 1);
         // Nothing was asked of the user: no dialog or box opened.
