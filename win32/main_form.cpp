@@ -358,13 +358,14 @@ LRESULT CALLBACK TFormMain::controlProcedure(HWND window, UINT message, WPARAM w
 // after this returns: a run under way is cancelled, which leaves no output
 // behind, and the work is given a few seconds to stop.
 void TFormMain::endSession() {
-    bool stopped = false;
-    m_core->stopWorkThen([&stopped] { stopped = true; });
+    // Shared with the work, which may stop after the wait has given up.
+    const auto stopped = std::make_shared<bool>(false);
+    m_core->stopWorkThen([stopped] { *stopped = true; });
     const ULONGLONG deadline = GetTickCount64() + kEndSessionWaitMs;
     MSG message;
-    while (!stopped && GetTickCount64() < deadline) {
+    while (!*stopped && GetTickCount64() < deadline) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        while (!stopped && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        while (!*stopped && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
