@@ -83,9 +83,13 @@ TFormMain::TFormMain(Dialogs& dialogs, FileSystem& files, PictureDecoder& decode
             std::make_unique<MainWindowCore>(static_cast<WindowServices&>(*this), files, decoder, applicationTitle);
         layOut(m_dpi, true);
     } catch (...) {
+        // No quit message is left behind: it would close the box that
+        // shows this failure as soon as the box opens.
         DestroyWindow(m_window);
+        releaseIconsAndFont();
         throw;
     }
+    m_quitWhenDestroyed = true;
     DragAcceptFiles(m_window, TRUE);
     ShowWindow(m_window, SW_SHOW);
     UpdateWindow(m_window);
@@ -96,9 +100,13 @@ TFormMain::TFormMain(Dialogs& dialogs, FileSystem& files, PictureDecoder& decode
 TFormMain::~TFormMain() {
     m_core.reset();
     if (m_window != nullptr) DestroyWindow(m_window);
-    if (m_font != nullptr) DeleteObject(m_font);
-    for (const HICON icon : {m_bigIcon, m_smallIcon}) {
-        if (icon != nullptr) DestroyIcon(icon);
+    releaseIconsAndFont();
+}
+
+void TFormMain::releaseIconsAndFont() {
+    if (m_font != nullptr) DeleteObject(std::exchange(m_font, nullptr));
+    for (HICON* icon : {&m_bigIcon, &m_smallIcon}) {
+        if (*icon != nullptr) DestroyIcon(std::exchange(*icon, nullptr));
     }
 }
 
@@ -307,7 +315,7 @@ LRESULT TFormMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_DESTROY:
         m_jobs.detach();
-        PostQuitMessage(0);
+        if (m_quitWhenDestroyed) PostQuitMessage(0);
         return 0;
     case WM_NCDESTROY:
         SetWindowLongPtrW(window, GWLP_USERDATA, 0);
@@ -350,13 +358,14 @@ LRESULT CALLBACK TFormMain::controlProcedure(HWND window, UINT message, WPARAM w
 // after this returns: a run under way is cancelled, which leaves no output
 // behind, and the work is given a few seconds to stop.
 void TFormMain::endSession() {
-    bool stopped = false;
-    m_core->stopWorkThen([&stopped] { stopped = true; });
+    // Shared with the work, which may stop after the wait has given up.
+    const auto stopped = std::make_shared<bool>(false);
+    m_core->stopWorkThen([stopped] { *stopped = true; });
     const ULONGLONG deadline = GetTickCount64() + kEndSessionWaitMs;
     MSG message;
-    while (!stopped && GetTickCount64() < deadline) {
+    while (!*stopped && GetTickCount64() < deadline) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-        while (!stopped && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        while (!*stopped && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }

@@ -69,6 +69,7 @@ private:
     void createControls();
     // The window's icons at the sizes the DPI asks for.
     void setIcons();
+    void releaseIconsAndFont();
     // Lays the controls out and sizes the window for the DPI; the window
     // keeps its top-left corner unless it is centred.
     void layOut(UINT dpi, bool centre, std::optional<POINT> topLeft = std::nullopt);
@@ -121,6 +122,8 @@ private:
     SIZE m_frameSize{};
     HFONT m_font = nullptr;
     bool m_activated = false;
+    // Once the window has been made whole, its end ends the program's loop.
+    bool m_quitWhenDestroyed = false;
     int m_workEndings = 0;
     // The control that last held the focus in this window: Enter's button
     // follows it, and the focus goes back to it when the window is active

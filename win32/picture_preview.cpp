@@ -14,6 +14,7 @@
 
 #include "velmic/utf16.h"
 #include "velmic/windows_file_system.h"
+#include "win32/opaque_pixels.h"
 #include "win32/wic_picture_decoder.h"
 #include "window_core/picture_loader.h"
 
@@ -37,22 +38,6 @@ struct Request {
     int height = 0;
     unsigned generation = 0;
 };
-
-// Each pixel over the background, as the pane draws it.
-void flatten(PreviewPixels& picture, COLORREF background) {
-    if (!picture.hasAlpha) return;
-    const std::uint32_t backRed = GetRValue(background), backGreen = GetGValue(background),
-                        backBlue = GetBValue(background);
-    for (std::uint32_t& pixel : picture.pixels) {
-        const std::uint32_t alpha = pixel >> 24;
-        const auto mix = [alpha](std::uint32_t front, std::uint32_t back) {
-            return (front * alpha + back * (255 - alpha) + 127) / 255;
-        };
-        pixel = 0xFF000000u | mix(pixel >> 16 & 0xFF, backRed) << 16 | mix(pixel >> 8 & 0xFF, backGreen) << 8 |
-                mix(pixel & 0xFF, backBlue);
-    }
-    picture.hasAlpha = false;
-}
 
 // The largest rectangle of the picture's proportions inside area, centred.
 RECT fitted(const RECT& area, std::uint32_t width, std::uint32_t height) {
@@ -197,7 +182,7 @@ void PicturePreview::takeArrivedPicture(unsigned generation) {
         m_shown = std::move(*m_work->arrived);
         m_work->arrived.reset();
     }
-    flatten(m_shown, GetSysColor(COLOR_BTNFACE));
+    flattenOnto(m_shown, GetSysColor(COLOR_BTNFACE));
     InvalidateRect(m_pane, nullptr, TRUE);
 }
 

@@ -1,6 +1,9 @@
 #include "win32/preview_control.h"
 
 #include <stdexcept>
+#include <utility>
+
+#include "win32/opaque_pixels.h"
 
 namespace velmic {
 namespace {
@@ -16,11 +19,6 @@ void registerClass(HINSTANCE instance, WNDPROC procedure) {
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kClassName;
     RegisterClassExW(&windowClass);
-}
-
-// One channel of colour over background with alpha in 0 to 255.
-std::uint32_t blend(std::uint32_t colour, std::uint32_t background, std::uint32_t alpha) {
-    return (colour * alpha + background * (255 - alpha) + 127) / 255;
 }
 
 }  // namespace
@@ -41,16 +39,9 @@ PreviewControl::~PreviewControl() {
 void PreviewControl::setPicture(const PreviewPixels& pixels) {
     m_width = static_cast<int>(pixels.width);
     m_height = static_cast<int>(pixels.height);
-    m_pixels = pixels.pixels;
-    if (pixels.hasAlpha) {
-        const COLORREF face = GetSysColor(COLOR_BTNFACE);
-        const std::uint32_t red = GetRValue(face), green = GetGValue(face), blue = GetBValue(face);
-        for (std::uint32_t& pixel : m_pixels) {
-            const std::uint32_t alpha = pixel >> 24;
-            pixel = blend((pixel >> 16) & 0xFF, red, alpha) << 16 | blend((pixel >> 8) & 0xFF, green, alpha) << 8 |
-                    blend(pixel & 0xFF, blue, alpha);
-        }
-    }
+    PreviewPixels opaque = pixels;
+    flattenOnto(opaque, GetSysColor(COLOR_BTNFACE));
+    m_pixels = std::move(opaque.pixels);
     InvalidateRect(m_window, nullptr, TRUE);
 }
 

@@ -20,7 +20,6 @@ namespace {
     throw CommandFailure(fillIn(texts::kCannotOpenPicture, {fileName}));
 }
 
-// The extension after the last "." of the name's last part; empty when it has none.
 std::string lowerAscii(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return text;

@@ -6,6 +6,8 @@
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -310,6 +312,42 @@ TEST_F(MainWindow, EveryWayOfClosingClosesTheWindow) {
         EXPECT_FALSE(form->open());
         form.reset();
     }
+}
+
+// The program icon's calls, for a start that fails at one of them.
+int iconCalls = 0;
+int failingIconCall = 0;
+
+HICON iconThatFails(int size) {
+    if (++iconCalls == failingIconCall) throw std::runtime_error("no icon");
+    return testProgramIcon(size);
+}
+
+bool quitWaits() {
+    MSG quit;
+    return PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE) != FALSE;
+}
+
+// The program shows a failed start in a box, which a waiting quit message
+// would close at once; the end of a window made whole ends the program.
+TEST_F(MainWindow, OnlyTheEndOfAWholeWindowEndsTheProgram) {
+    form.reset();
+    pumpWaiting();
+    // The middle preview's icon, then the title bar's large and small ones.
+    for (const int failing : {1, 2, 3}) {
+        SCOPED_TRACE(failing);
+        iconCalls = 0;
+        failingIconCall = failing;
+        EXPECT_THROW(TFormMain(dialogs, files, pictures, {}, &iconThatFails, "Velmic"), std::runtime_error);
+        EXPECT_FALSE(quitWaits());
+    }
+    iconCalls = 0;
+    failingIconCall = 0;
+    auto whole = std::make_unique<TFormMain>(dialogs, files, pictures, LinkOpener{}, &iconThatFails, "Velmic");
+    EXPECT_EQ(iconCalls, 3);
+    EXPECT_FALSE(quitWaits());
+    whole.reset();
+    EXPECT_TRUE(quitWaits());
 }
 
 TEST_F(MainWindow, LaterActivationsLeaveThePreviewBoxAsItWas) {

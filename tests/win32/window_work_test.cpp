@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -378,6 +379,29 @@ TEST_F(HeldWork, EndOfTheSessionCancelsARunAndWaitsForItToStop) {
     EXPECT_FALSE(fileExists(output));
     EXPECT_EQ(scratch.entries(), entriesBefore);
     EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+// Lets the work end with a block of this thread's stack filled with one
+// value, and says whether the block kept it: the block lies where the
+// frames of a message handled before it had their variables, and nothing
+// may write there once that handler has returned.
+[[gnu::noinline]] bool workEndsLeavingOldStackAlone(WindowTest& test) {
+    constexpr unsigned char kFill = 0xA5;
+    volatile unsigned char block[64 * 1024];
+    for (volatile unsigned char& byte : block) byte = kFill;
+    EXPECT_TRUE(pumpUntil([&test] { return !test.form->core().working(); }));
+    return std::all_of(std::begin(block), std::end(block), [](unsigned char byte) { return byte == kFill; });
+}
+
+TEST_F(HeldWork, AnEndOfTheSessionThatGivesUpWaitingLeavesTheWorkNothingOfItsOwn) {
+    startHeld(true, 100'000);
+    // The work is held past the few seconds the window waits for it.
+    SendMessageW(window(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_TRUE(form->core().working());
+    held->open();
+    EXPECT_TRUE(workEndsLeavingOldStackAlone(*this));
+    EXPECT_FALSE(fileExists(output));
+    EXPECT_EQ(scratch.entries(), entriesBefore);
 }
 
 // A drop of the named files, as the shell hands it to a window.
