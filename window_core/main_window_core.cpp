@@ -71,7 +71,16 @@ void MainWindowCore::cancelRun() {
 
 void MainWindowCore::stopWorkThen(std::function<void()> then) {
     if (!working()) return then();
-    m_afterWork = std::move(then);
+    // Each request is kept: closing the window, then the end of the session,
+    // both wait for the same work.
+    if (m_afterWork) {
+        m_afterWork = [first = std::move(m_afterWork), second = std::move(then)] {
+            first();
+            second();
+        };
+    } else {
+        m_afterWork = std::move(then);
+    }
     cancelRun();
 }
 

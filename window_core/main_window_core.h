@@ -83,8 +83,9 @@ public:
     void cancelRun();
     // Runs then once no work is under way: at once, or when the work under
     // way has stopped, in place of the steps that would have followed it. A
-    // run under way is cancelled first. A stop request ends the program
-    // this way.
+    // run under way is cancelled first. Several requests while the work
+    // stops all run, in the order they came. A stop request ends the
+    // program this way.
     void stopWorkThen(std::function<void()> then);
     // The user asks to close the window: true when it may close now;
     // otherwise the work under way ends first, without a word (a run is

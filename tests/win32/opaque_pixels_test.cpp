@@ -57,7 +57,8 @@ TEST_F(PreviewDrawing, ShowsSeeThroughPixelsOverTheButtonFace) {
     const auto half = [](int channel) { return (0xFF * 0x80 + channel * (255 - 0x80) + 127) / 255; };
     EXPECT_EQ(pixelAt(preview.handle(), 0, 0), RGB(0x10, 0x20, 0x30));
     EXPECT_EQ(pixelAt(preview.handle(), 1, 0), face);
-    EXPECT_EQ(pixelAt(preview.handle(), 2, 0), RGB(half(GetRValue(face)), half(GetGValue(face)), half(GetBValue(face))));
+    EXPECT_EQ(pixelAt(preview.handle(), 2, 0),
+              RGB(half(GetRValue(face)), half(GetGValue(face)), half(GetBValue(face))));
 }
 
 }  // namespace

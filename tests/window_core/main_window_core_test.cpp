@@ -421,6 +421,27 @@ TEST_F(MainWindowCoreTest, ClosingDuringARunCancelsItAndClosesOnceStopped) {
     EXPECT_EQ(memory.find("out.bmp"), nullptr);
 }
 
+TEST_F(MainWindowCoreTest, EveryRequestMadeWhileTheWorkStopsRunsOnceItHas) {
+    put("c.bmp", {512, 256});
+    memory.put("m.bin", patternBytes(1000));
+    chooseCarrier("c.bmp");
+    chooseMessage("m.bin");
+    files.hold = true;
+    window.choose("out.bmp");
+    core->BitBtnRunClick();
+    files.reached.get_future().wait();
+    EXPECT_FALSE(core->closeRequested());
+    std::vector<std::string> steps;
+    core->stopWorkThen([&] { steps.push_back("session ends, closed " + std::to_string(window.closed)); });
+    core->stopWorkThen([&] { steps.push_back("stop request"); });
+    EXPECT_TRUE(steps.empty());
+    files.release.set_value();
+    settle();
+    EXPECT_EQ(window.closed, 1);
+    EXPECT_EQ(steps, (std::vector<std::string>{"session ends, closed 1", "stop request"}));
+    EXPECT_EQ(memory.find("out.bmp"), nullptr);
+}
+
 TEST_F(MainWindowCoreTest, AStopRequestWithoutWorkActsAtOnce) {
     int stopped = 0;
     core->stopWorkThen([&] { ++stopped; });
