@@ -258,6 +258,83 @@ TEST(WindowsReplacement, ATargetHeldOpenWithoutShareDeleteIsKept) {
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"out.bmp"});
 }
 
+// ReplaceFileW may take the old file from its name and then fail to give
+// the new one that name (ERROR_UNABLE_TO_MOVE_REPLACEMENT, or _2 when the old
+// file keeps another name). These calls do that first half for real.
+class HalfReplacingCalls final : public PlacementCalls {
+public:
+    HalfReplacingCalls(DWORD error, bool moveFails) : m_error(error), m_moveFails(moveFails) {}
+    bool replace(const wchar_t* replaced, const wchar_t* /*replacement*/) override {
+        // Away from its name first: a file deleted while open keeps its name
+        // until the last handle closes.
+        const std::wstring away = std::wstring(replaced) + L".old";
+        ::MoveFileExW(replaced, away.c_str(), 0);
+        if (m_error == ERROR_UNABLE_TO_MOVE_REPLACEMENT) ::DeleteFileW(away.c_str());
+        ::SetLastError(m_error);
+        return false;
+    }
+    bool move(const wchar_t* from, const wchar_t* to, unsigned long flags) override {
+        if (!m_moveFails) return PlacementCalls::move(from, to, flags);
+        ::SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
+
+private:
+    DWORD m_error;
+    bool m_moveFails;
+};
+
+struct HalfReplacementCase {
+    const char* name;
+    DWORD error;
+    bool moveFails;
+    OutputStatus expected;
+    // The folder's entries afterwards and what each holds.
+    std::vector<std::pair<std::string, Bytes>> left;
+};
+
+class WindowsHalfReplacement : public testing::TestWithParam<HalfReplacementCase> {};
+
+// The new output then takes the old file's name itself; where even that
+// fails, it is the only copy left of either, and stays under its temporary
+// name rather than going with the handle.
+TEST_P(WindowsHalfReplacement, LosesNeitherFile) {
+    const HalfReplacementCase& row = GetParam();
+    ScratchDir dir;
+    writeFileBytes(dir.file("out.bmp"), kOld);
+    HalfReplacingCalls calls(row.error, row.moveFails);
+    SystemFileSystem files(calls);
+    OutputPolicy policy;
+    policy.replace = Replace::Allowed;
+    CreatedOutput created = files.createOutput(dir.file("out.bmp"), policy);
+    ASSERT_EQ(created.status, OutputStatus::Ready);
+    ASSERT_TRUE(created.file->write(kNew.data(), kNew.size()));
+    EXPECT_EQ(created.file->commit(), row.expected);
+    if (row.expected == OutputStatus::Failed) {
+        EXPECT_EQ(created.file->lastError(), SystemError::windows(ERROR_ACCESS_DENIED));
+    }
+    created.file.reset();
+    std::vector<std::pair<std::string, Bytes>> left;
+    for (const std::string& entry : dir.entries()) {
+        const bool temporary = entry.rfind(".out.bmp.velmic-", 0) == 0;
+        left.emplace_back(temporary ? "temporary" : entry, readFileBytes(dir.file(entry)));
+    }
+    EXPECT_EQ(left, row.left);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Table, WindowsHalfReplacement, testing::Values(
+    HalfReplacementCase{"oldGoneThenNamed", ERROR_UNABLE_TO_MOVE_REPLACEMENT, false, OutputStatus::Ready,
+                        {{"out.bmp", kNew}}},
+    HalfReplacementCase{"oldRenamedThenNamed", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, false, OutputStatus::Ready,
+                        {{"out.bmp", kNew}, {"out.bmp.old", kOld}}},
+    HalfReplacementCase{"oldGoneAndNotNamed", ERROR_UNABLE_TO_MOVE_REPLACEMENT, true, OutputStatus::Failed,
+                        {{"temporary", kNew}}},
+    HalfReplacementCase{"oldRenamedAndNotNamed", ERROR_UNABLE_TO_MOVE_REPLACEMENT_2, true, OutputStatus::Failed,
+                        {{"temporary", kNew}, {"out.bmp.old", kOld}}}
+), [](const testing::TestParamInfo<HalfReplacementCase>& row) { return std::string(row.param.name); });
+// clang-format on
+
 TEST(WindowsOutputs, AnOutputNeverCommittedLeavesNothing) {
     ScratchDir dir;
     SystemFileSystem files;

@@ -216,8 +216,9 @@ struct ReplacedFile {
 class TemporaryOutput final : public OutputFile {
 public:
     TemporaryOutput(Handle file, std::wstring temporaryPath, std::wstring targetPath,
-                    std::optional<ReplacedFile> replaced, const OutputPolicy& policy)
-        : m_file(std::move(file)),
+                    std::optional<ReplacedFile> replaced, const OutputPolicy& policy, PlacementCalls& calls)
+        : m_calls(calls),
+          m_file(std::move(file)),
           m_temporaryPath(std::move(temporaryPath)),
           m_targetPath(std::move(targetPath)),
           m_replaced(std::move(replaced)),
@@ -280,7 +281,7 @@ private:
     OutputStatus nameTarget() {
         if (!undispose()) return failed();
         const DWORD flags = m_flush ? MOVEFILE_WRITE_THROUGH : 0;
-        if (::MoveFileExW(m_temporaryPath.c_str(), m_targetPath.c_str(), flags)) return OutputStatus::Ready;
+        if (m_calls.move(m_temporaryPath.c_str(), m_targetPath.c_str(), flags)) return OutputStatus::Ready;
         const DWORD error = ::GetLastError();
         if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) return failed();
         return m_replace == Replace::Never ? OutputStatus::NameTaken : OutputStatus::NameChanged;
@@ -305,17 +306,21 @@ private:
         // that may delete it: from here until it has its name, the hidden
         // temporary file would outlast a crash.
         m_file.close();
-        if (::ReplaceFileW(m_replaced->path.c_str(), m_temporaryPath.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
-                           nullptr, nullptr))
-            return OutputStatus::Ready;
-        // These two mean the old file is already gone and the new one still
-        // has the temporary name: it takes its own now, or nothing is left.
+        if (m_calls.replace(m_replaced->path.c_str(), m_temporaryPath.c_str())) return OutputStatus::Ready;
+        // These two mean the old file is already gone from its name and the
+        // new one still has the temporary name: it takes its own now.
         const DWORD error = ::GetLastError();
         if (error != ERROR_UNABLE_TO_MOVE_REPLACEMENT && error != ERROR_UNABLE_TO_MOVE_REPLACEMENT_2) return failed();
-        if (::MoveFileExW(m_temporaryPath.c_str(), m_replaced->path.c_str(), 0)) return OutputStatus::Ready;
-        return failed();
+        if (m_calls.move(m_temporaryPath.c_str(), m_replaced->path.c_str(), 0)) return OutputStatus::Ready;
+        // The temporary file is now the only copy of the output, and the
+        // replaced file is gone: it stays, under its temporary name.
+        const OutputStatus status = failed();
+        m_leftover.forget();
+        m_undisposed = false;
+        return status;
     }
 
+    PlacementCalls& m_calls;
     Handle m_file;
     std::wstring m_temporaryPath;
     std::wstring m_targetPath;
@@ -477,7 +482,15 @@ CreatedOutput SystemFileSystem::createOutput(const std::string& name, const Outp
         return {OutputStatus::Failed, nullptr, cause};
     }
     return {OutputStatus::Ready, std::make_unique<TemporaryOutput>(std::move(file), std::move(temporaryPath), *path,
-                                                                   std::move(replaced), policy)};
+                                                                   std::move(replaced), policy, m_calls)};
+}
+
+bool PlacementCalls::replace(const wchar_t* replaced, const wchar_t* replacement) {
+    return ::ReplaceFileW(replaced, replacement, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0;
+}
+
+bool PlacementCalls::move(const wchar_t* from, const wchar_t* to, unsigned long flags) {
+    return ::MoveFileExW(from, to, flags) != 0;
 }
 
 std::optional<int> descriptorNamed(const std::string&) { return std::nullopt; }

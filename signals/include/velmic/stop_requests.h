@@ -4,9 +4,10 @@
 // for the work to act on; a second, while the first is still being acted on,
 // removes the files this process has not finished (see leftover_names.h) and
 // ends the process at once, as it would have ended without this. Windows
-// ends a process itself once its console closes, it logs off or it shuts
-// down: the work then has a few seconds to stop, and what it has not
-// finished by then is removed.
+// ends a process itself once its console closes: the work then has a few
+// seconds to stop, and what it has not finished by then is removed. The
+// logoff and shutdown events reach services only; Windows ends a user's
+// programs at logoff and shutdown without them.
 #pragma once
 
 #include <cstdint>
