@@ -3,6 +3,9 @@
 #include <cderr.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
 
 #include "velmic/utf16.h"
 #include "win32/file_filter.h"
@@ -151,17 +154,25 @@ void placeFileDialog(HWND child, UINT message, LPARAM lParam) {
 
 std::optional<std::string> runCommonFileDialog(HWND owner, const FileDialogSetup& setup, const std::string& initialName,
                                                const FileDialogExtension* extension) {
+    // A dialog that cannot open is a failure the user is told of, never
+    // the silence of a cancel.
     const CommonDialogCalls* calls = commonDialogCalls();
-    if (calls == nullptr) return std::nullopt;
+    if (calls == nullptr) throw std::runtime_error("The file dialog cannot be shown: comdlg32.dll cannot be loaded");
     CommonDialog dialog(owner, setup, extension);
     const InitialName initial = splitInitialName(initialName);
     if (dialog.run(*calls, initial)) return dialog.chosenName();
     // A name the dialog refuses to start with (one with characters it does
     // not take, or a folder gone since) must not keep the dialog from
     // opening: it opens once more without it.
-    const DWORD failure = calls->failure();
+    DWORD failure = calls->failure();
     if (failure == FNERR_INVALIDFILENAME && !(initial.name.empty() && initial.folder.empty())) {
         if (dialog.run(*calls, {})) return dialog.chosenName();
+        failure = calls->failure();
+    }
+    if (failure != 0) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04lX", static_cast<unsigned long>(failure));
+        throw std::runtime_error(std::string("The file dialog failed (common dialog error ") + code + ")");
     }
     return std::nullopt;
 }

@@ -26,7 +26,7 @@ void placeFileDialog(HWND child, UINT message, LPARAM lParam);
 
 // Runs the dialog the setup describes, opening in initialName's folder with
 // its name, and returns the chosen name (UTF-8), or nothing when the user
-// cancels or the dialog cannot be shown. A typed name need not exist, and an
+// cancels; throws std::runtime_error when the dialog cannot be shown. A typed name need not exist, and an
 // existing one is taken without a question.
 std::optional<std::string> runCommonFileDialog(HWND owner, const FileDialogSetup& setup, const std::string& initialName,
                                                const FileDialogExtension* extension = nullptr);
