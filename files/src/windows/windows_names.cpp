@@ -52,7 +52,9 @@ bool isPlainFileName(const std::string& name) {
     std::string_view rest(name);
     // A drive ("C:") is the one place a colon belongs.
     if (rest.size() >= 2 && rest[1] == ':' && std::isalpha(static_cast<unsigned char>(rest[0]))) rest.remove_prefix(2);
-    // Names already in Windows' own long form are taken as they are.
+    // A name written in Windows' long form itself is refused: that form
+    // passes a name to the file system unchecked, past every test below.
+    // Velmic makes the long form of an ordinary name where it is needed.
     if (rest.rfind("\\\\?\\", 0) == 0) return false;
     while (!rest.empty()) {
         const std::size_t end = rest.find_first_of("\\/");
