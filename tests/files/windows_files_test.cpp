@@ -17,9 +17,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 #include "bmp_fixture.h"
+#include "test_program_again.h"
 #include "velmic/system_file_system.h"
+#include "velmic/utf16.h"
 
 namespace velmic::test {
 namespace {
@@ -30,9 +33,7 @@ const Bytes kOld{'o', 'l', 'd'};
 const Bytes kNew{'n', 'e', 'w', '\n', '!'};
 const Bytes kTheirs{'t', 'h', 'e', 'i', 'r', 's'};
 
-std::wstring wide(const std::string& utf8) { return fs::u8path(utf8).wstring(); }
-
-DWORD attributesOf(const std::string& name) { return ::GetFileAttributesW(wide(name).c_str()); }
+DWORD attributesOf(const std::string& name) { return ::GetFileAttributesW(utf16Text(name).c_str()); }
 
 // Writes bytes through a new output for name and commits it; the status of
 // creating it when that fails, else that of the commit.
@@ -90,12 +91,13 @@ void theirFile(const ScratchDir& dir) { writeFileBytes(dir.file("out.bmp"), kThe
 void folderNamedOut(const ScratchDir& dir) { fs::create_directory(fs::u8path(dir.file("out.bmp"))); }
 void readOnlyOldFile(const ScratchDir& dir) {
     oldFile(dir);
-    ::SetFileAttributesW(wide(dir.file("out.bmp")).c_str(), FILE_ATTRIBUTE_READONLY);
+    ::SetFileAttributesW(utf16Text(dir.file("out.bmp")).c_str(), FILE_ATTRIBUTE_READONLY);
 }
 // Another program saves its own file in the old one's place.
 void swapInTheirs(const ScratchDir& dir) {
     writeFileBytes(dir.file("theirs.tmp"), kTheirs);
-    ::MoveFileExW(wide(dir.file("theirs.tmp")).c_str(), wide(dir.file("out.bmp")).c_str(), MOVEFILE_REPLACE_EXISTING);
+    ::MoveFileExW(utf16Text(dir.file("theirs.tmp")).c_str(), utf16Text(dir.file("out.bmp")).c_str(),
+                  MOVEFILE_REPLACE_EXISTING);
 }
 
 // clang-format off
@@ -161,7 +163,7 @@ std::string nestedName(const ScratchDir& dir, int depth) {
 // The entries of the folder that holds name, hidden ones included, looked
 // up with Windows' long form of the folder's path.
 std::vector<std::string> entriesBeside(const std::string& name) {
-    std::wstring folder = wide(name);
+    std::wstring folder = utf16Text(name);
     folder.erase(folder.find_last_of(L"\\/"));
     std::replace(folder.begin(), folder.end(), L'/', L'\\');
     WIN32_FIND_DATAW found{};
@@ -235,7 +237,7 @@ TEST(WindowsSameFile, ByTheFileNotTheSpelling) {
 TEST(WindowsReplacement, KeepsTheReplacedFilesAttributes) {
     ScratchDir dir;
     writeFileBytes(dir.file("out.bmp"), kOld);
-    ASSERT_TRUE(::SetFileAttributesW(wide(dir.file("out.bmp")).c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(::SetFileAttributesW(utf16Text(dir.file("out.bmp")).c_str(), FILE_ATTRIBUTE_HIDDEN));
     SystemFileSystem files;
     ASSERT_EQ(writeOutput(files, dir.file("out.bmp"), Replace::Allowed, kNew), OutputStatus::Ready);
     EXPECT_EQ(readFileBytes(dir.file("out.bmp")), kNew);
@@ -248,7 +250,7 @@ TEST(WindowsReplacement, KeepsTheReplacedFilesAttributes) {
 TEST(WindowsReplacement, ATargetHeldOpenWithoutShareDeleteIsKept) {
     ScratchDir dir;
     writeFileBytes(dir.file("out.bmp"), kOld);
-    const HANDLE held = ::CreateFileW(wide(dir.file("out.bmp")).c_str(), GENERIC_READ,
+    const HANDLE held = ::CreateFileW(utf16Text(dir.file("out.bmp")).c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(held, INVALID_HANDLE_VALUE);
     SystemFileSystem files;
@@ -350,7 +352,7 @@ TEST(WindowsOutputs, AnOutputNeverCommittedLeavesNothing) {
 // no carriage return is put before a line feed.
 TEST(WindowsOutputs, ADescriptorIsWrittenInBinary) {
     ScratchDir dir;
-    const int fd = ::_wopen(wide(dir.file("log")).c_str(), _O_WRONLY | _O_CREAT | _O_TEXT, _S_IREAD | _S_IWRITE);
+    const int fd = ::_wopen(utf16Text(dir.file("log")).c_str(), _O_WRONLY | _O_CREAT | _O_TEXT, _S_IREAD | _S_IWRITE);
     ASSERT_GE(fd, 0);
     {
         CreatedOutput created = descriptorOutput(fd, Flush::Always);
@@ -416,7 +418,7 @@ SystemError commitCauseWhileHeld(const ScratchDir& dir, SystemFileSystem& files)
     policy.replace = Replace::Allowed;
     CreatedOutput created = files.createOutput(dir.file("out.bmp"), policy);
     if (created.status != OutputStatus::Ready || !created.file->write(kNew.data(), kNew.size())) return {};
-    const HANDLE held = ::CreateFileW(wide(dir.file("out.bmp")).c_str(), GENERIC_READ,
+    const HANDLE held = ::CreateFileW(utf16Text(dir.file("out.bmp")).c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     const OutputStatus status = created.file->commit();
     ::CloseHandle(held);
@@ -426,7 +428,7 @@ SystemError commitCauseWhileHeld(const ScratchDir& dir, SystemFileSystem& files)
 // Writing through a descriptor that was opened for reading only.
 SystemError writeCauseReadOnlyDescriptor(const ScratchDir& dir, SystemFileSystem&) {
     writeFileBytes(dir.file("log"), kOld);
-    const int fd = ::_wopen(wide(dir.file("log")).c_str(), _O_RDONLY | _O_BINARY);
+    const int fd = ::_wopen(utf16Text(dir.file("log")).c_str(), _O_RDONLY | _O_BINARY);
     CreatedOutput created = descriptorOutput(fd, Flush::Never);
     SystemError cause;
     if (created.status == OutputStatus::Ready && !created.file->write(kNew.data(), kNew.size()))
@@ -472,7 +474,7 @@ INSTANTIATE_TEST_SUITE_P(Table, WindowsCause, testing::Values(
 // The access list of the file at name as text (SDDL), empty when it cannot be read.
 std::wstring accessListOf(const std::string& name) {
     PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (::GetNamedSecurityInfoW(wide(name).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
+    if (::GetNamedSecurityInfoW(utf16Text(name).c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr,
                                 nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
         return {};
     LPWSTR text = nullptr;
@@ -522,23 +524,10 @@ TEST(WindowsOutputs, DyingChild) {
 
 TEST(WindowsOutputs, EndedProcessLeavesNothing) {
     ScratchDir dir;
-    wchar_t program[MAX_PATH];
-    ASSERT_GT(::GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
-    ASSERT_TRUE(::SetEnvironmentVariableW(wide(kDyingChildFolder).c_str(), wide(dir.path()).c_str()));
-    std::wstring commandLine = L"\"" + std::wstring(program) + L"\" --gtest_filter=WindowsOutputs.DyingChild";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    const BOOL started =
-        ::CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process);
-    ::SetEnvironmentVariableW(wide(kDyingChildFolder).c_str(), nullptr);
-    ASSERT_TRUE(started);
-    ::WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD exitCode = 0;
-    ::GetExitCodeProcess(process.hProcess, &exitCode);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    EXPECT_EQ(exitCode, 9u);
+    const std::optional<DWORD> exitCode =
+        runTestProgramAgain("WindowsOutputs.DyingChild", kDyingChildFolder, dir.path());
+    ASSERT_TRUE(exitCode);
+    EXPECT_EQ(*exitCode, 9u);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{});
 }
 

@@ -11,17 +11,18 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "bmp_fixture.h"
+#include "test_program_again.h"
 #include "velmic/leftover_names.h"
 #include "velmic/stop_requests.h"
+#include "velmic/utf16.h"
 
 namespace velmic::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::wstring wide(const std::string& utf8) { return fs::u8path(utf8).wstring(); }
 
 bool signalled(std::intptr_t handle, DWORD milliseconds) {
     return ::WaitForSingleObject(reinterpret_cast<HANDLE>(handle), milliseconds) == WAIT_OBJECT_0;
@@ -72,8 +73,8 @@ TEST(StopRequestsWindowsTest, TwiceAskedChild) {
     const std::string forgottenName = std::string(folder) + "\\forgotten";
     std::ofstream(fs::u8path(unfinishedName)).put('u');
     std::ofstream(fs::u8path(forgottenName)).put('f');
-    const LeftoverName unfinished(wide(unfinishedName));
-    LeftoverName forgotten(wide(forgottenName));
+    const LeftoverName unfinished(utf16Text(unfinishedName));
+    LeftoverName forgotten(utf16Text(forgottenName));
     forgotten.forget();
     const StopRequests requests;
     if (!::GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0)) std::_Exit(2);
@@ -85,24 +86,11 @@ TEST(StopRequestsWindowsTest, TwiceAskedChild) {
 
 TEST(StopRequestsWindowsTest, SecondRequestRemovesUnfinishedFilesAndEnds) {
     ScratchDir dir;
-    wchar_t program[MAX_PATH];
-    ASSERT_GT(::GetModuleFileNameW(nullptr, program, MAX_PATH), 0u);
-    ASSERT_TRUE(::SetEnvironmentVariableW(wide(kChildFolder).c_str(), wide(dir.path()).c_str()));
-    std::wstring commandLine = L"\"" + std::wstring(program) + L"\" --gtest_filter=*TwiceAskedChild";
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
     // A console of its own: its Ctrl-C reaches no one else.
-    const BOOL started = ::CreateProcessW(program, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE,
-                                          nullptr, nullptr, &startup, &process);
-    ::SetEnvironmentVariableW(wide(kChildFolder).c_str(), nullptr);
-    ASSERT_TRUE(started);
-    ::WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD exitCode = 0;
-    ::GetExitCodeProcess(process.hProcess, &exitCode);
-    ::CloseHandle(process.hThread);
-    ::CloseHandle(process.hProcess);
-    EXPECT_EQ(exitCode, 0xC000013Au);
+    const std::optional<DWORD> exitCode =
+        runTestProgramAgain("*TwiceAskedChild", kChildFolder, dir.path(), CREATE_NEW_CONSOLE);
+    ASSERT_TRUE(exitCode);
+    EXPECT_EQ(*exitCode, 0xC000013Au);
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"forgotten"});
 }
 
