@@ -25,7 +25,7 @@
 #include "app/url_opener.h"
 #include "app/window_placement.h"
 #include "resources/program_icon.h"
-#include "velmic/file_io.h"
+#include "files/file_io.h"
 #include "window_core/focus_order.h"
 #include "window_core/window_texts.h"
 #include "windows/home_page.h"

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "velmic/bitmap_preview.h"
+#include "bitmap/bitmap_preview.h"
 
 namespace velmic {
 

@@ -12,7 +12,7 @@
 #include "app/stop_signals.h"
 #include "app/url_opener.h"
 #include "resources/program_icon.h"
-#include "velmic/system_file_system.h"
+#include "files/system_file_system.h"
 #include "window_core/message_box.h"
 
 namespace velmic {

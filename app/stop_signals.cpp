@@ -2,7 +2,7 @@
 
 #include <QSocketNotifier>
 
-#include "velmic/stop_requests.h"
+#include "signals/stop_requests.h"
 
 namespace velmic {
 

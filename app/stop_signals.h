@@ -1,4 +1,4 @@
-// The requests from outside to stop (see velmic/stop_requests.h) heard on
+// The requests from outside to stop (see signals/stop_requests.h) heard on
 // the window's thread through the event loop, so the window can cancel its
 // work and close as it does when the user closes it. A second request,
 // while the first is still being acted on, ends the program at once,

@@ -13,8 +13,8 @@
 #include <memory>
 #include <string>
 
-#include "velmic/carrier_layout.h"
-#include "velmic/outcome.h"
+#include "codec/carrier_layout.h"
+#include "codec/outcome.h"
 
 namespace {
 

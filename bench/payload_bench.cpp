@@ -9,8 +9,8 @@
 #include <random>
 #include <vector>
 
-#include "velmic/carrier_layout.h"
-#include "velmic/payload.h"
+#include "codec/carrier_layout.h"
+#include "codec/payload.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "velmic/cli/run_cli.h"
+#include "cli/run_cli.h"
 
 #if defined(_WIN32)
-#include "velmic/cli/utf8_arguments.h"
+#include "cli/utf8_arguments.h"
 
 // Windows hands the arguments over as UTF-16; inside they are UTF-8.
 int wmain(int argc, wchar_t** argv) {

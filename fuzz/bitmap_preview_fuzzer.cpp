@@ -12,7 +12,7 @@
 #include "fuzz_check.h"
 #include "memory_file_system.h"
 #include "qt_bitmap_oracle.h"
-#include "velmic/bitmap_preview.h"
+#include "bitmap/bitmap_preview.h"
 
 using namespace velmic;
 using namespace velmic::fakes;

@@ -30,8 +30,8 @@
 #include "folder_snapshot.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
-#include "velmic/engine.h"
-#include "velmic/system_file_system.h"
+#include "codec/engine.h"
+#include "files/system_file_system.h"
 
 using namespace velmic;
 using namespace velmic::fakes;

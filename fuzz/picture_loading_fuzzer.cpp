@@ -14,7 +14,7 @@
 
 #include "app/qt_picture_decoder.h"
 #include "fuzz_check.h"
-#include "velmic/system_file_system.h"
+#include "files/system_file_system.h"
 #include "window_core/command_failure.h"
 #include "window_core/picture_loader.h"
 

@@ -8,7 +8,7 @@
 #include "faulty_file_system.h"
 #include "fuzz_check.h"
 #include "memory_file_system.h"
-#include "velmic/carrier_probe.h"
+#include "codec/carrier_probe.h"
 
 using namespace velmic;
 using namespace velmic::fakes;

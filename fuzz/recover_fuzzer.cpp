@@ -9,7 +9,7 @@
 #include "faulty_file_system.h"
 #include "fuzz_check.h"
 #include "memory_file_system.h"
-#include "velmic/engine.h"
+#include "codec/engine.h"
 
 using namespace velmic;
 using namespace velmic::fakes;

@@ -15,7 +15,7 @@
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "memory_file_system.h"
-#include "velmic/engine.h"
+#include "codec/engine.h"
 
 using namespace velmic;
 using namespace velmic::fakes;

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "velmic/utf16.h"
+#include "files/utf16.h"
 #include "win32/file_filter.h"
 #include "win32/screen_placement.h"
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "velmic/utf16.h"
+#include "files/utf16.h"
 
 namespace velmic {
 namespace {

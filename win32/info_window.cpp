@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "velmic/utf16.h"
+#include "files/utf16.h"
 #include "win32/screen_placement.h"
 
 namespace velmic {

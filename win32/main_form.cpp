@@ -11,7 +11,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "velmic/utf16.h"
+#include "files/utf16.h"
 #include "win32/bitmap_button.h"
 #include "win32/icon_pixels.h"
 #include "win32/line_panel.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "velmic/utf16.h"
+#include "files/utf16.h"
 #include "window_core/window_texts.h"
 #include "windows/home_page.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "velmic/utf16.h"
+#include "files/utf16.h"
 #include "win32/screen_placement.h"
 
 namespace velmic {

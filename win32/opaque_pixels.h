@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "velmic/bitmap_preview.h"
+#include "bitmap/bitmap_preview.h"
 
 namespace velmic {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "velmic/bitmap_preview.h"
+#include "bitmap/bitmap_preview.h"
 #include "win32/common_file_dialog.h"
 #include "win32/dialog_template.h"
 

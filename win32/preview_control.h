@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "velmic/bitmap_preview.h"
+#include "bitmap/bitmap_preview.h"
 
 namespace velmic {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "velmic/stop_requests.h"
-#include "velmic/utf16.h"
-#include "velmic/windows_file_system.h"
+#include "signals/stop_requests.h"
+#include "files/utf16.h"
+#include "files/system_file_system_windows.h"
 #include "win32/main_form.h"
 #include "win32/message_loop.h"
 #include "win32/program_icon.h"

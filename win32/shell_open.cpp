@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "velmic/utf16.h"
+#include "files/utf16.h"
 
 namespace velmic {
 

@@ -4,7 +4,7 @@
 // window's decoder gives for the same files.
 #pragma once
 
-#include "velmic/file_io.h"
+#include "files/file_io.h"
 #include "window_core/picture_decoder.h"
 
 namespace velmic {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "velmic/bitmap_preview.h"
+#include "bitmap/bitmap_preview.h"
 
 namespace velmic {
 

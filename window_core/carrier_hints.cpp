@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "velmic/carrier_assessment.h"
-#include "velmic/carrier_layout.h"
-#include "velmic/recovered_file_name.h"
-#include "velmic/text_template.h"
+#include "codec/carrier_assessment.h"
+#include "codec/carrier_layout.h"
+#include "filetype/recovered_file_name.h"
+#include "codec/text_template.h"
 #include "window_core/size_texts.h"
 #include "window_core/window_texts.h"
 

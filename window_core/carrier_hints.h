@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "velmic/carrier_probe.h"
-#include "velmic/file_io.h"
-#include "velmic/file_type.h"
+#include "codec/carrier_probe.h"
+#include "files/file_io.h"
+#include "filetype/file_type.h"
 
 namespace velmic {
 

@@ -1,6 +1,6 @@
 #include "window_core/carrier_reading.h"
 
-#include "velmic/file_io.h"
+#include "files/file_io.h"
 #include "window_core/picture_loader.h"
 #include "window_core/preview_sizing.h"
 

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "velmic/bitmap_preview.h"
-#include "velmic/carrier_probe.h"
-#include "velmic/file_type.h"
+#include "bitmap/bitmap_preview.h"
+#include "codec/carrier_probe.h"
+#include "filetype/file_type.h"
 #include "window_core/preview_sizing.h"
 #include "window_core/work_thread.h"
 

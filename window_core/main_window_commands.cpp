@@ -2,10 +2,10 @@
 // codec operations Run calls. Every file is read and written on the worker's
 // thread; the rules take each command's steps in their order as the results
 // come back, and report in the status bar, the previews and message boxes.
-#include "velmic/carrier_probe.h"
-#include "velmic/file_io.h"
-#include "velmic/outcome.h"
-#include "velmic/text_template.h"
+#include "codec/carrier_probe.h"
+#include "files/file_io.h"
+#include "codec/outcome.h"
+#include "codec/text_template.h"
 #include "window_core/carrier_hints.h"
 #include "window_core/command_failure.h"
 #include "window_core/main_window_core.h"

@@ -5,8 +5,8 @@
 #include <exception>
 #include <utility>
 
-#include "velmic/outcome.h"
-#include "velmic/text_template.h"
+#include "codec/outcome.h"
+#include "codec/text_template.h"
 #include "window_core/command_failure.h"
 #include "window_core/file_name_parts.h"
 #include "window_core/message_box.h"

@@ -21,7 +21,7 @@
 #include <optional>
 #include <string>
 
-#include "velmic/engine.h"
+#include "codec/engine.h"
 #include "window_core/carrier_reading.h"
 #include "window_core/file_dialog.h"
 #include "window_core/preview_sizing.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "velmic/bitmap_header.h"
-#include "velmic/bitmap_preview.h"
+#include "bitmap/bitmap_header.h"
+#include "bitmap/bitmap_preview.h"
 
 namespace velmic {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "velmic/text_template.h"
+#include "codec/text_template.h"
 #include "window_core/window_texts.h"
 
 namespace velmic {

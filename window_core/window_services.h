@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "velmic/bitmap_preview.h"
+#include "bitmap/bitmap_preview.h"
 #include "window_core/file_dialog.h"
 #include "window_core/message_box.h"
 #include "window_core/preview_sizing.h"

@@ -15,7 +15,7 @@
 #include <thread>
 #include <utility>
 
-#include "velmic/engine.h"
+#include "codec/engine.h"
 
 namespace velmic {
 

@@ -1,6 +1,6 @@
 #include "windows/home_page.h"
 
-#include "velmic/text_template.h"
+#include "codec/text_template.h"
 #include "windows/info_window_texts.h"
 
 namespace velmic {

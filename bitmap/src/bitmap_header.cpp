@@ -1,4 +1,4 @@
-#include "velmic/bitmap_header.h"
+#include "bitmap/bitmap_header.h"
 
 #include <algorithm>
 #include <array>

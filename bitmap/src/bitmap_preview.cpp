@@ -1,4 +1,4 @@
-#include "velmic/bitmap_preview.h"
+#include "bitmap/bitmap_preview.h"
 
 #include <algorithm>
 

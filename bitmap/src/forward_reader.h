@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "velmic/file_io.h"
+#include "files/file_io.h"
 
 namespace velmic::detail {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "velmic/bitmap_header.h"
+#include "bitmap/bitmap_header.h"
 
 namespace velmic::detail {
 

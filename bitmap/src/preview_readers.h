@@ -4,8 +4,8 @@
 
 #include "forward_reader.h"
 #include "pixel_decoder.h"
-#include "velmic/bitmap_header.h"
-#include "velmic/bitmap_preview.h"
+#include "bitmap/bitmap_header.h"
+#include "bitmap/bitmap_preview.h"
 
 namespace velmic::detail {
 

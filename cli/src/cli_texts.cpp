@@ -1,10 +1,10 @@
-#include "velmic/cli/cli_texts.h"
+#include "cli/cli_texts.h"
 
 #include <new>
 
-#include "velmic/carrier_assessment.h"
-#include "velmic/container_layout.h"
-#include "velmic/outcome.h"
+#include "codec/carrier_assessment.h"
+#include "crypto/container_layout.h"
+#include "codec/outcome.h"
 
 namespace velmic::cli {
 

@@ -1,11 +1,11 @@
-#include "velmic/cli/output_by_type.h"
+#include "cli/output_by_type.h"
 
 #include <optional>
 
-#include "velmic/carrier_probe.h"
-#include "velmic/cli/cli_texts.h"
-#include "velmic/file_type.h"
-#include "velmic/recovered_file_name.h"
+#include "codec/carrier_probe.h"
+#include "cli/cli_texts.h"
+#include "filetype/file_type.h"
+#include "filetype/recovered_file_name.h"
 
 namespace velmic::cli {
 namespace {

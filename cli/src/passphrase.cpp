@@ -1,9 +1,9 @@
-#include "velmic/cli/passphrase.h"
+#include "cli/passphrase.h"
 
 #include <array>
 
-#include "velmic/cli/cli_texts.h"
-#include "velmic/outcome.h"
+#include "cli/cli_texts.h"
+#include "codec/outcome.h"
 
 namespace velmic::cli {
 namespace {

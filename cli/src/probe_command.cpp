@@ -1,15 +1,15 @@
-#include "velmic/cli/probe_command.h"
+#include "cli/probe_command.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
 
-#include "velmic/carrier_probe.h"
-#include "velmic/cli/cli_texts.h"
-#include "velmic/cli/exit_codes.h"
-#include "velmic/container_layout.h"
-#include "velmic/file_type.h"
-#include "velmic/outcome.h"
+#include "codec/carrier_probe.h"
+#include "cli/cli_texts.h"
+#include "cli/exit_codes.h"
+#include "crypto/container_layout.h"
+#include "filetype/file_type.h"
+#include "codec/outcome.h"
 
 namespace velmic::cli {
 namespace {

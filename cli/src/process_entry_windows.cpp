@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "velmic/cli/passphrase.h"
-#include "velmic/cli/run_cli.h"
-#include "velmic/stop_requests.h"
-#include "velmic/utf16.h"
+#include "cli/passphrase.h"
+#include "cli/run_cli.h"
+#include "signals/stop_requests.h"
+#include "files/utf16.h"
 
 namespace velmic::cli {
 namespace {

@@ -1,4 +1,4 @@
-#include "velmic/cli/progress_bar.h"
+#include "cli/progress_bar.h"
 
 #include <iomanip>
 #include <ostream>

@@ -1,4 +1,4 @@
-#include "velmic/cli/run_cli.h"
+#include "cli/run_cli.h"
 
 #include <CLI/CLI.hpp>
 #include <cerrno>
@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "velmic/cli/cli_texts.h"
-#include "velmic/cli/output_by_type.h"
-#include "velmic/cli/passphrase.h"
-#include "velmic/cli/probe_command.h"
-#include "velmic/cli/standard_output.h"
-#include "velmic/cli/transfer_commands.h"
-#include "velmic/outcome.h"
-#include "velmic/system_file_system.h"
+#include "cli/cli_texts.h"
+#include "cli/output_by_type.h"
+#include "cli/passphrase.h"
+#include "cli/probe_command.h"
+#include "cli/standard_output.h"
+#include "cli/transfer_commands.h"
+#include "codec/outcome.h"
+#include "files/system_file_system.h"
 
 namespace velmic::cli {
 namespace {

@@ -1,6 +1,6 @@
-#include "velmic/cli/standard_output.h"
+#include "cli/standard_output.h"
 
-#include "velmic/system_file_system.h"
+#include "files/system_file_system.h"
 
 namespace velmic::cli {
 

@@ -11,7 +11,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "velmic/cli/passphrase.h"
+#include "cli/passphrase.h"
 
 namespace velmic::cli {
 namespace {

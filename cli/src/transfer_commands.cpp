@@ -1,15 +1,15 @@
-#include "velmic/cli/transfer_commands.h"
+#include "cli/transfer_commands.h"
 
 #include <exception>
 #include <optional>
 #include <ostream>
 #include <string>
 
-#include "velmic/carrier_probe.h"
-#include "velmic/cli/cli_texts.h"
-#include "velmic/cli/exit_codes.h"
-#include "velmic/cli/progress_bar.h"
-#include "velmic/outcome.h"
+#include "codec/carrier_probe.h"
+#include "cli/cli_texts.h"
+#include "cli/exit_codes.h"
+#include "cli/progress_bar.h"
+#include "codec/outcome.h"
 
 namespace velmic::cli {
 namespace {

@@ -1,11 +1,11 @@
-#include "velmic/carrier_assessment.h"
+#include "codec/carrier_assessment.h"
 
 #include <algorithm>
 #include <limits>
 #include <optional>
 
-#include "velmic/carrier_layout.h"
-#include "velmic/text_template.h"
+#include "codec/carrier_layout.h"
+#include "codec/text_template.h"
 
 namespace velmic {
 namespace {

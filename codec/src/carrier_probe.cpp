@@ -1,12 +1,12 @@
-#include "velmic/carrier_probe.h"
+#include "codec/carrier_probe.h"
 
 #include <algorithm>
 #include <array>
 
 #include "header_bytes.h"
-#include "velmic/bitmap_header.h"
-#include "velmic/carrier_layout.h"
-#include "velmic/payload.h"
+#include "bitmap/bitmap_header.h"
+#include "codec/carrier_layout.h"
+#include "codec/payload.h"
 
 namespace velmic {
 namespace {

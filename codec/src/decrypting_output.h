@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "velmic/cipher.h"
-#include "velmic/container_layout.h"
-#include "velmic/file_io.h"
-#include "velmic/outcome.h"
+#include "crypto/cipher.h"
+#include "crypto/container_layout.h"
+#include "files/file_io.h"
+#include "codec/outcome.h"
 
 namespace velmic::detail {
 

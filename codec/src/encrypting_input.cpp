@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "velmic/container_layout.h"
+#include "crypto/container_layout.h"
 
 namespace velmic::detail {
 namespace {

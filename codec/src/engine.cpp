@@ -1,4 +1,4 @@
-#include "velmic/engine.h"
+#include "codec/engine.h"
 
 #include <algorithm>
 #include <memory>
@@ -8,9 +8,9 @@
 #include "decrypting_output.h"
 #include "encrypting_input.h"
 #include "header_bytes.h"
-#include "velmic/carrier_layout.h"
-#include "velmic/carrier_probe.h"
-#include "velmic/payload.h"
+#include "codec/carrier_layout.h"
+#include "codec/carrier_probe.h"
+#include "codec/payload.h"
 
 namespace velmic {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "velmic/file_io.h"
+#include "files/file_io.h"
 
 namespace velmic::detail {
 

@@ -1,4 +1,4 @@
-#include "velmic/message_encryption.h"
+#include "codec/message_encryption.h"
 
 #include <memory>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "velmic/outcome.h"
+#include "codec/outcome.h"
 
-#include "velmic/container_layout.h"
+#include "crypto/container_layout.h"
 
 namespace velmic {
 

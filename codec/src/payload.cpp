@@ -1,9 +1,9 @@
-#include "velmic/payload.h"
+#include "codec/payload.h"
 
 #include <cstring>
 
 #include "payload_avx2.h"
-#include "velmic/carrier_layout.h"
+#include "codec/carrier_layout.h"
 
 namespace velmic {
 namespace {

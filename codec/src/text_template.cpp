@@ -1,4 +1,4 @@
-#include "velmic/text_template.h"
+#include "codec/text_template.h"
 
 namespace velmic {
 

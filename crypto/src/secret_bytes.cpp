@@ -1,4 +1,4 @@
-#include "velmic/secret_bytes.h"
+#include "crypto/secret_bytes.h"
 
 #include <algorithm>
 #include <utility>

@@ -14,7 +14,7 @@
 #include <map>
 #include <string>
 
-#include "velmic/forwarding_file_system.h"
+#include "files/forwarding_file_system.h"
 
 namespace velmic::fakes {
 

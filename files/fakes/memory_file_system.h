@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "memory_input.h"
-#include "velmic/file_io.h"
+#include "files/file_io.h"
 
 namespace velmic::fakes {
 

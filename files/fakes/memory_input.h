@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "velmic/file_io.h"
+#include "files/file_io.h"
 
 namespace velmic::fakes {
 

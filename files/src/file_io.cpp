@@ -1,4 +1,4 @@
-#include "velmic/file_io.h"
+#include "files/file_io.h"
 
 #include <algorithm>
 

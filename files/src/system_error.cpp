@@ -1,5 +1,5 @@
 // The words for the causes that users meet, the same on every system.
-#include "velmic/system_error.h"
+#include "files/system_error.h"
 
 #include <cerrno>
 

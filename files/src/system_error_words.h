@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "velmic/system_error.h"
+#include "files/system_error.h"
 
 namespace velmic::detail {
 

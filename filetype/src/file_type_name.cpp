@@ -1,7 +1,7 @@
 // What a file type is called, and Velmic's own encrypted message, the same
 // with every platform's recogniser.
-#include "velmic/container_layout.h"
-#include "velmic/file_type.h"
+#include "crypto/container_layout.h"
+#include "filetype/file_type.h"
 
 namespace velmic {
 

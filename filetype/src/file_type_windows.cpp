@@ -8,9 +8,9 @@
 #include <cctype>
 #include <string_view>
 
-#include "velmic/container_layout.h"
-#include "velmic/file_type.h"
-#include "velmic/utf16.h"
+#include "crypto/container_layout.h"
+#include "filetype/file_type.h"
+#include "files/utf16.h"
 
 namespace velmic {
 namespace {

@@ -1,11 +1,11 @@
-#include "velmic/mime_extensions.h"
+#include "filetype/mime_extensions.h"
 
 #include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
 
-#include "velmic/file_type.h"
+#include "filetype/file_type.h"
 
 namespace velmic {
 namespace {

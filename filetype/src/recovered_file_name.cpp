@@ -1,4 +1,4 @@
-#include "velmic/recovered_file_name.h"
+#include "filetype/recovered_file_name.h"
 
 #include <filesystem>
 

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "memory_input.h"
-#include "velmic/bitmap_preview.h"
+#include "bitmap/bitmap_preview.h"
 
 namespace velmic::fuzz {
 namespace {

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "velmic/leftover_names.h"
-#include "velmic/stop_requests.h"
+#include "files/leftover_names.h"
+#include "signals/stop_requests.h"
 
 namespace velmic {
 namespace {

@@ -5,8 +5,8 @@
 #include <csignal>
 #include <stdexcept>
 
-#include "velmic/leftover_names.h"
-#include "velmic/stop_requests.h"
+#include "files/leftover_names.h"
+#include "signals/stop_requests.h"
 
 namespace velmic {
 namespace {

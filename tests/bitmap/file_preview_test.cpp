@@ -7,8 +7,8 @@
 
 #include "bitmap_builder.h"
 #include "memory_input.h"
-#include "velmic/bitmap_preview.h"
-#include "velmic/system_file_system.h"
+#include "bitmap/bitmap_preview.h"
+#include "files/system_file_system.h"
 
 namespace velmic {
 namespace {

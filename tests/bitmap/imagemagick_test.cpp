@@ -11,7 +11,7 @@
 #include "bmp_fixture.h"
 #include "memory_input.h"
 #include "row_name.h"
-#include "velmic/bitmap_preview.h"
+#include "bitmap/bitmap_preview.h"
 
 namespace velmic {
 namespace {

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "bmp_fixture.h"
-#include "velmic/file_io.h"
+#include "files/file_io.h"
 
 namespace velmic::test {
 

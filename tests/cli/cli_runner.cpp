@@ -12,7 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "velmic/cli/run_cli.h"
+#include "cli/run_cli.h"
 
 extern char** environ;
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "bmp_fixture.h"
-#include "velmic/cli/passphrase.h"
-#include "velmic/file_io.h"
+#include "cli/passphrase.h"
+#include "files/file_io.h"
 
 namespace velmic::test {
 

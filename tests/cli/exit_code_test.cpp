@@ -7,7 +7,7 @@
 
 #include "bmp_fixture.h"
 #include "cli_runner.h"
-#include "velmic/cli/exit_codes.h"
+#include "cli/exit_codes.h"
 
 namespace velmic::test {
 namespace {

@@ -5,8 +5,8 @@
 #include "bitmap_builder.h"
 #include "bmp_fixture.h"
 #include "cli_runner.h"
-#include "velmic/cli/exit_codes.h"
-#include "velmic/system_file_system.h"
+#include "cli/exit_codes.h"
+#include "files/system_file_system.h"
 
 namespace velmic::test {
 namespace {

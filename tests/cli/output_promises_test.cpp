@@ -14,8 +14,8 @@
 
 #include "bmp_fixture.h"
 #include "cli_runner.h"
-#include "velmic/engine.h"
-#include "velmic/system_file_system.h"
+#include "codec/engine.h"
+#include "files/system_file_system.h"
 
 namespace velmic::test {
 namespace {

@@ -11,10 +11,10 @@
 #include "bmp_fixture.h"
 #include "cli_runner.h"
 #include "row_name.h"
-#include "velmic/carrier_layout.h"
-#include "velmic/engine.h"
-#include "velmic/message_encryption.h"
-#include "velmic/system_file_system.h"
+#include "codec/carrier_layout.h"
+#include "codec/engine.h"
+#include "codec/message_encryption.h"
+#include "files/system_file_system.h"
 
 namespace velmic::test {
 namespace {

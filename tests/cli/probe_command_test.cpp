@@ -15,9 +15,9 @@
 #include "cli_runner.h"
 #include "faulty_file_system.h"
 #include "typed_files.h"
-#include "velmic/cli/exit_codes.h"
-#include "velmic/system_file_system.h"
-#include "velmic/text_template.h"
+#include "cli/exit_codes.h"
+#include "files/system_file_system.h"
+#include "codec/text_template.h"
 
 namespace velmic::test {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "bmp_fixture.h"
 #include "cli_runner.h"
-#include "velmic/cli/exit_codes.h"
-#include "velmic/cli/progress_bar.h"
+#include "cli/exit_codes.h"
+#include "cli/progress_bar.h"
 
 namespace velmic::test {
 namespace {

@@ -15,11 +15,11 @@
 #include "cli_runner.h"
 #include "faulty_file_system.h"
 #include "placement_calls.h"
-#include "velmic/carrier_layout.h"
-#include "velmic/cli/run_cli.h"
-#include "velmic/engine.h"
-#include "velmic/outcome.h"
-#include "velmic/system_file_system.h"
+#include "codec/carrier_layout.h"
+#include "cli/run_cli.h"
+#include "codec/engine.h"
+#include "codec/outcome.h"
+#include "files/system_file_system.h"
 
 namespace velmic::test {
 namespace {

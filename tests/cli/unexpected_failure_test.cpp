@@ -10,9 +10,9 @@
 #include "bmp_fixture.h"
 #include "cli_runner.h"
 #include "faulty_file_system.h"
-#include "velmic/cli/exit_codes.h"
-#include "velmic/engine.h"
-#include "velmic/system_file_system.h"
+#include "cli/exit_codes.h"
+#include "codec/engine.h"
+#include "files/system_file_system.h"
 
 namespace velmic::test {
 namespace {

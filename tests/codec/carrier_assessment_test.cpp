@@ -1,6 +1,6 @@
 // What hiding will do to a picture, told from its headers: one row per kind
 // of header, with the words the user is shown.
-#include "velmic/carrier_assessment.h"
+#include "codec/carrier_assessment.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "velmic/carrier_layout.h"
+#include "codec/carrier_layout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "velmic/carrier_probe.h"
+#include "codec/carrier_probe.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include "bmp_fixture.h"
 #include "faulty_file_system.h"
 #include "memory_file_system.h"
-#include "velmic/carrier_layout.h"
-#include "velmic/system_file_system.h"
+#include "codec/carrier_layout.h"
+#include "files/system_file_system.h"
 
 namespace velmic {
 namespace {

@@ -8,9 +8,9 @@
 #include "bmp_fixture.h"
 #include "gcm_chaining.h"
 #include "memory_file_system.h"
-#include "velmic/cipher.h"
-#include "velmic/engine.h"
-#include "velmic/message_encryption.h"
+#include "crypto/cipher.h"
+#include "codec/engine.h"
+#include "codec/message_encryption.h"
 
 namespace velmic {
 namespace {

@@ -11,9 +11,9 @@
 #include "bmp_fixture.h"
 #include "faulty_file_system.h"
 #include "folder_snapshot.h"
-#include "velmic/carrier_layout.h"
-#include "velmic/engine.h"
-#include "velmic/system_file_system.h"
+#include "codec/carrier_layout.h"
+#include "codec/engine.h"
+#include "files/system_file_system.h"
 
 namespace velmic {
 namespace {

@@ -1,4 +1,4 @@
-#include "velmic/engine.h"
+#include "codec/engine.h"
 
 #if !defined(_WIN32)
 #include <sys/stat.h>
@@ -12,9 +12,9 @@
 #include <fstream>
 
 #include "bmp_fixture.h"
-#include "velmic/carrier_layout.h"
-#include "velmic/carrier_probe.h"
-#include "velmic/system_file_system.h"
+#include "codec/carrier_layout.h"
+#include "codec/carrier_probe.h"
+#include "files/system_file_system.h"
 
 namespace velmic {
 namespace {

@@ -1,7 +1,7 @@
 // The encrypted message, through the library: round trips of every size
 // that meets a boundary, inside a carrier and on its own, and each way a
 // container can be wrong refused by name with nothing written.
-#include "velmic/message_encryption.h"
+#include "codec/message_encryption.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +11,9 @@
 
 #include "bmp_fixture.h"
 #include "row_name.h"
-#include "velmic/carrier_layout.h"
-#include "velmic/engine.h"
-#include "velmic/system_file_system.h"
+#include "codec/carrier_layout.h"
+#include "codec/engine.h"
+#include "files/system_file_system.h"
 
 namespace velmic {
 namespace {

@@ -1,4 +1,4 @@
-#include "velmic/payload.h"
+#include "codec/payload.h"
 
 #include <gtest/gtest.h>
 

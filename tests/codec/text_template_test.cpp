@@ -1,5 +1,5 @@
 // Placeholders in sentences.
-#include "velmic/text_template.h"
+#include "codec/text_template.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // tag whatever the pieces the message is given in. Linux's and Windows'
 // implementations both answer these, so a container written on one opens
 // on the other.
-#include "velmic/cipher.h"
+#include "crypto/cipher.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "gcm_chaining.h"
-#include "velmic/container_layout.h"
+#include "crypto/container_layout.h"
 
 namespace velmic {
 namespace {

@@ -23,7 +23,7 @@
 #include "bmp_fixture.h"
 #include "folder_snapshot.h"
 #include "placement_calls.h"
-#include "velmic/system_file_system.h"
+#include "files/system_file_system.h"
 
 namespace velmic::test {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "bmp_fixture.h"
 #include "placement_calls.h"
-#include "velmic/system_file_system.h"
+#include "files/system_file_system.h"
 
 namespace velmic::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "row_name.h"
-#include "velmic/system_error.h"
+#include "files/system_error.h"
 
 namespace velmic::test {
 namespace {

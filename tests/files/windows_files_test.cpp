@@ -21,8 +21,8 @@
 
 #include "bmp_fixture.h"
 #include "test_program_again.h"
-#include "velmic/system_file_system.h"
-#include "velmic/utf16.h"
+#include "files/system_file_system.h"
+#include "files/utf16.h"
 
 namespace velmic::test {
 namespace {

@@ -19,9 +19,9 @@
 #include "bmp_fixture.h"
 #include "cli_runner.h"
 #include "faulty_file_system.h"
-#include "velmic/cli/exit_codes.h"
-#include "velmic/stop_requests.h"
-#include "velmic/system_file_system.h"
+#include "cli/exit_codes.h"
+#include "signals/stop_requests.h"
+#include "files/system_file_system.h"
 
 namespace velmic::test {
 namespace {

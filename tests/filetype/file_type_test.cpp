@@ -1,6 +1,6 @@
 // Recognising the type of a file hidden in a carrier from its first bytes,
 // recovered on the fly.
-#include "velmic/file_type.h"
+#include "filetype/file_type.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,10 @@
 #include <string>
 
 #include "bmp_fixture.h"
-#include "velmic/carrier_probe.h"
-#include "velmic/engine.h"
-#include "velmic/file_type.h"
-#include "velmic/system_file_system.h"
+#include "codec/carrier_probe.h"
+#include "codec/engine.h"
+#include "filetype/file_type.h"
+#include "files/system_file_system.h"
 
 namespace velmic::test {
 

@@ -1,5 +1,5 @@
 // The extension for a MIME type, from a table in the mime.types layout.
-#include "velmic/mime_extensions.h"
+#include "filetype/mime_extensions.h"
 
 #include <gtest/gtest.h>
 

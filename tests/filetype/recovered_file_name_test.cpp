@@ -1,5 +1,5 @@
 // The name proposed for a recovered file.
-#include "velmic/recovered_file_name.h"
+#include "filetype/recovered_file_name.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "bmp_fixture.h"
 #include "hidden_file_type.h"
 #include "typed_files.h"
-#include "velmic/file_type.h"
+#include "filetype/file_type.h"
 
 namespace velmic {
 namespace {

@@ -12,8 +12,8 @@
 #include "main_window_harness.h"
 #include "qt_bytes.h"
 #include "qt_pictures.h"
-#include "velmic/carrier_layout.h"
-#include "velmic/system_file_system.h"
+#include "codec/carrier_layout.h"
+#include "files/system_file_system.h"
 #include "window_fixture.h"
 
 using velmic::test::asQByteArray;

@@ -19,7 +19,7 @@
 #include "qt_bytes.h"
 #include "qt_pictures.h"
 #include "resources/program_icon.h"
-#include "velmic/system_file_system.h"
+#include "files/system_file_system.h"
 #include "window_core/command_failure.h"
 #include "window_core/message_box.h"
 

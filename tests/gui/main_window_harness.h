@@ -11,7 +11,7 @@
 #include "app/main_form.h"
 #include "recording_opener.h"
 #include "scripted_dialogs.h"
-#include "velmic/forwarding_file_system.h"
+#include "files/forwarding_file_system.h"
 #include "watched_file_system.h"
 
 class QAction;

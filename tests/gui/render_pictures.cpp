@@ -14,7 +14,7 @@
 
 #include "app/fonts.h"
 #include "main_window_harness.h"
-#include "velmic/system_file_system.h"
+#include "files/system_file_system.h"
 
 namespace {
 

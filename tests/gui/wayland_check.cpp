@@ -14,7 +14,7 @@
 #include "app/qt_dialogs.h"
 #include "main_window_harness.h"
 #include "shown_windows.h"
-#include "velmic/system_file_system.h"
+#include "files/system_file_system.h"
 #include "window_core/message_box.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "bmp_fixture.h"
 #include "faulty_file_system.h"
 #include "main_window_harness.h"
-#include "velmic/system_file_system.h"
+#include "files/system_file_system.h"
 
 namespace velmic::test {
 

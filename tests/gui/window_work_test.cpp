@@ -31,7 +31,7 @@
 #include "app/stop_signals.h"
 #include "bmp_fixture.h"
 #include "main_window_harness.h"
-#include "velmic/engine.h"
+#include "codec/engine.h"
 #include "window_fixture.h"
 
 using velmic::test::Bytes;

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "velmic/carrier_layout.h"
-#include "velmic/payload.h"
+#include "codec/carrier_layout.h"
+#include "codec/payload.h"
 
 namespace velmic::test {
 

@@ -19,8 +19,8 @@
 #include "main_window_harness.h"
 #include "process_limits.h"
 #include "qt_bytes.h"
-#include "velmic/cli/run_cli.h"
-#include "velmic/system_file_system.h"
+#include "cli/run_cli.h"
+#include "files/system_file_system.h"
 
 using velmic::MessageBoxSetup;
 using velmic::test::asQByteArray;

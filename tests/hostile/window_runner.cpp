@@ -9,7 +9,7 @@
 #include <QTest>
 
 #include "main_window_harness.h"
-#include "velmic/system_file_system.h"
+#include "files/system_file_system.h"
 
 namespace {
 

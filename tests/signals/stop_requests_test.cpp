@@ -12,9 +12,9 @@
 
 #include "bmp_fixture.h"
 #include "placement_calls.h"
-#include "velmic/leftover_names.h"
-#include "velmic/stop_requests.h"
-#include "velmic/system_file_system.h"
+#include "files/leftover_names.h"
+#include "signals/stop_requests.h"
+#include "files/system_file_system.h"
 
 namespace velmic::test {
 namespace {

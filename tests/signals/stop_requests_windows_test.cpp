@@ -15,9 +15,9 @@
 
 #include "bmp_fixture.h"
 #include "test_program_again.h"
-#include "velmic/leftover_names.h"
-#include "velmic/stop_requests.h"
-#include "velmic/utf16.h"
+#include "files/leftover_names.h"
+#include "signals/stop_requests.h"
+#include "files/utf16.h"
 
 namespace velmic::test {
 namespace {

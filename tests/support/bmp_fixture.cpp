@@ -9,7 +9,7 @@
 #include <random>
 #include <stdexcept>
 
-#include "velmic/carrier_layout.h"
+#include "codec/carrier_layout.h"
 
 namespace velmic::test {
 namespace {

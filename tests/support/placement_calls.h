@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bmp_fixture.h"
-#include "velmic/system_file_system.h"
+#include "files/system_file_system.h"
 
 namespace velmic::test {
 

@@ -1,6 +1,6 @@
 #include "test_program_again.h"
 
-#include "velmic/utf16.h"
+#include "files/utf16.h"
 
 namespace velmic::test {
 

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string>
 
-#include "velmic/forwarding_file_system.h"
+#include "files/forwarding_file_system.h"
 
 namespace velmic::test {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dialog_driver.h"
-#include "velmic/utf16.h"
+#include "files/utf16.h"
 #include "win32/info_window.h"
 #include "win32/program_icon.h"
 #include "win32/system_dialogs.h"

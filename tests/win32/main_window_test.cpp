@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "velmic/utf16.h"
+#include "files/utf16.h"
 #include "win32/main_menu.h"
 #include "window_fixture.h"
 #include "windows/home_page.h"

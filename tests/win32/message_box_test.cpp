@@ -7,7 +7,7 @@
 
 #include "dialog_driver.h"
 #include "row_name.h"
-#include "velmic/utf16.h"
+#include "files/utf16.h"
 #include "win32/system_dialogs.h"
 #include "window_core/message_box.h"
 

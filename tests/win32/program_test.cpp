@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "velmic/utf16.h"
+#include "files/utf16.h"
 #include "window_fixture.h"
 
 namespace velmic::test {

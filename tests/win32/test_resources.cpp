@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "velmic/utf16.h"
+#include "files/utf16.h"
 #include "win32/resources.h"
 #include "xpm_image.h"
 

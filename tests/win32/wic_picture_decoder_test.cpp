@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "picture_fixtures.h"
-#include "velmic/windows_file_system.h"
+#include "files/system_file_system_windows.h"
 
 namespace {
 

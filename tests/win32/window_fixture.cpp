@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "velmic/utf16.h"
+#include "files/utf16.h"
 
 namespace velmic::test {
 

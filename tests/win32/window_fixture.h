@@ -15,7 +15,7 @@
 
 #include "bmp_fixture.h"
 #include "recording_dialogs.h"
-#include "velmic/windows_file_system.h"
+#include "files/system_file_system_windows.h"
 #include "watched_file_system.h"
 #include "win32/main_form.h"
 

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <string>
 
-#include "velmic/utf16.h"
+#include "files/utf16.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "bitmap_builder.h"
-#include "velmic/engine.h"
-#include "velmic/utf16.h"
+#include "codec/engine.h"
+#include "files/utf16.h"
 #include "win32/main_menu.h"
 #include "window_fixture.h"
 

@@ -15,7 +15,7 @@
 #include "memory_file_system.h"
 #include "recording_window.h"
 #include "row_name.h"
-#include "velmic/forwarding_file_system.h"
+#include "files/forwarding_file_system.h"
 #include "window_core/main_window_core.h"
 #include "windows/home_page.h"
 

@@ -9,7 +9,7 @@
 #include "label_fit.h"
 #include "recording_opener.h"
 #include "scripted_dialogs.h"
-#include "velmic/system_file_system.h"
+#include "files/system_file_system.h"
 
 #include <QAction>
 #include <QApplication>

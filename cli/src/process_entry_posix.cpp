@@ -1,0 +1,28 @@
+// The tool as a process: real streams, a real terminal test and signals.
+#include <signal.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <iostream>
+
+#include "cli/passphrase.h"
+#include "cli/run_cli.h"
+#include "signals/stop_requests.h"
+
+namespace velmic::cli {
+
+// Ctrl-C, termination and a closed terminal let the codec cancel, which
+// ends the run cleanly with its words; the unfinished output has no name, or
+// a temporary one the codec removes. A second request removes it at once.
+int runCliForProcess(int argc, const char* const* argv) {
+    // Past a file-size limit a write then fails with an error the codec
+    // reports, instead of the process being killed with its output half-made.
+    ::signal(SIGXFSZ, SIG_IGN);
+    const StopRequests requests;
+    const CliContext context{std::cout,           std::cerr, ::isatty(STDERR_FILENO) == 1,
+                             STDOUT_FILENO,       nullptr,   [&requests] { return requests.requested(); },
+                             askOnProcessTerminal};
+    return runCli(argc, argv, context);
+}
+
+}  // namespace velmic::cli

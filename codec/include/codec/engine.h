@@ -1,0 +1,57 @@
+// Hiding a file in a carrier and recovering it, streamed in blocks with
+// constant memory. Outputs appear only complete: on any failure or cancel no
+// file of the output name is created and an existing one is left untouched.
+// An input whose bytes do not match the size it measured is a read error.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "files/file_io.h"
+#include "codec/message_encryption.h"
+#include "codec/outcome.h"
+#include "codec/progress.h"
+
+namespace velmic {
+
+// Progress is counted in carrier bytes.
+
+struct HideRequest {
+    std::string carrierName;
+    std::string messageName;
+    std::string saveName;
+    // Refuse a carrier without the BMP signature with NotBitmap.
+    bool requireBitmap = false;
+    // Whether an existing file of the save name may be replaced (else
+    // OutputExists), and when the output is flushed to the disk.
+    Replace replace = Replace::Allowed;
+    Flush flush = Flush::Never;
+    // Name the first real problem: open both inputs, then check the
+    // carrier's signature, then the capacity. Otherwise the sizes are
+    // measured and the capacity tested before anything is opened.
+    bool openInputsFirst = false;
+    // Hide the message's encrypted container instead of the message; its
+    // size, 56 bytes more, is what must fit.
+    const Encryption* encryption = nullptr;
+};
+
+struct RecoverRequest {
+    std::string carrierName;
+    std::string saveName;
+    // Refuse a carrier without the BMP signature with NotBitmap.
+    bool requireBitmap = false;
+    // Refuse a clean carrier with NoMessage instead of writing an empty output.
+    bool requireMessage = false;
+    Replace replace = Replace::Allowed;
+    Flush flush = Flush::Never;
+    // Decrypt the recovered container with this passphrase: the original
+    // file takes the output's name only once the tag proves it, and a
+    // container refused is named after the carrier.
+    const SecretBytes* decryptWith = nullptr;
+};
+
+Outcome hideFile(FileSystem& files, const HideRequest& request, const ProgressCallback& progress = {});
+Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const ProgressCallback& progress = {});
+
+}  // namespace velmic
