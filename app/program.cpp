@@ -11,8 +11,8 @@
 #include "app/qt_dialogs.h"
 #include "app/stop_signals.h"
 #include "app/url_opener.h"
-#include "resources/program_icon.h"
 #include "files/system_file_system.h"
+#include "resources/program_icon.h"
 #include "window_core/message_box.h"
 
 namespace velmic {

@@ -8,11 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "bitmap/bitmap_preview.h"
 #include "faulty_file_system.h"
 #include "fuzz_check.h"
 #include "memory_file_system.h"
 #include "qt_bitmap_oracle.h"
-#include "bitmap/bitmap_preview.h"
 
 using namespace velmic;
 using namespace velmic::fakes;

@@ -26,12 +26,12 @@
 #include <optional>
 
 #include "carrier_oracle.h"
+#include "codec/engine.h"
 #include "faulty_file_system.h"
+#include "files/system_file_system.h"
 #include "folder_snapshot.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
-#include "codec/engine.h"
-#include "files/system_file_system.h"
 
 using namespace velmic;
 using namespace velmic::fakes;

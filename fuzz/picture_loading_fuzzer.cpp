@@ -13,8 +13,8 @@
 #include <exception>
 
 #include "app/qt_picture_decoder.h"
-#include "fuzz_check.h"
 #include "files/system_file_system.h"
+#include "fuzz_check.h"
 #include "window_core/command_failure.h"
 #include "window_core/picture_loader.h"
 

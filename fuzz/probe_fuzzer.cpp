@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "carrier_oracle.h"
+#include "codec/carrier_probe.h"
 #include "faulty_file_system.h"
 #include "fuzz_check.h"
 #include "memory_file_system.h"
-#include "codec/carrier_probe.h"
 
 using namespace velmic;
 using namespace velmic::fakes;

@@ -11,11 +11,11 @@
 #include <cstdint>
 
 #include "carrier_oracle.h"
+#include "codec/engine.h"
 #include "faulty_file_system.h"
 #include "fuzz_check.h"
 #include "fuzz_input.h"
 #include "memory_file_system.h"
-#include "codec/engine.h"
 
 using namespace velmic;
 using namespace velmic::fakes;

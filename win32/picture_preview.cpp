@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "files/utf16.h"
 #include "files/system_file_system_windows.h"
+#include "files/utf16.h"
 #include "win32/opaque_pixels.h"
 #include "win32/wic_picture_decoder.h"
 #include "window_core/picture_loader.h"

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "signals/stop_requests.h"
-#include "files/utf16.h"
 #include "files/system_file_system_windows.h"
+#include "files/utf16.h"
+#include "signals/stop_requests.h"
 #include "win32/main_form.h"
 #include "win32/message_loop.h"
 #include "win32/program_icon.h"

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "files/file_io.h"
 #include "codec/text_template.h"
+#include "files/file_io.h"
 #include "window_core/command_failure.h"
 #include "window_core/picture_decoder.h"
 #include "window_core/window_texts.h"

@@ -4,8 +4,8 @@
 
 #include "codec/carrier_assessment.h"
 #include "codec/carrier_layout.h"
-#include "filetype/recovered_file_name.h"
 #include "codec/text_template.h"
+#include "filetype/recovered_file_name.h"
 #include "window_core/size_texts.h"
 #include "window_core/window_texts.h"
 

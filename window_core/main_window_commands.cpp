@@ -3,9 +3,9 @@
 // thread; the rules take each command's steps in their order as the results
 // come back, and report in the status bar, the previews and message boxes.
 #include "codec/carrier_probe.h"
-#include "files/file_io.h"
 #include "codec/outcome.h"
 #include "codec/text_template.h"
+#include "files/file_io.h"
 #include "window_core/carrier_hints.h"
 #include "window_core/command_failure.h"
 #include "window_core/main_window_core.h"

@@ -5,8 +5,8 @@
 #include <cctype>
 #include <cstdint>
 
-#include "files/file_io.h"
 #include "codec/text_template.h"
+#include "files/file_io.h"
 #include "window_core/bitmap_picture.h"
 #include "window_core/command_failure.h"
 #include "window_core/file_name_parts.h"

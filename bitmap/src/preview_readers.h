@@ -2,10 +2,10 @@
 // Each fills a preview whose size is already set.
 #pragma once
 
-#include "forward_reader.h"
-#include "pixel_decoder.h"
 #include "bitmap/bitmap_header.h"
 #include "bitmap/bitmap_preview.h"
+#include "forward_reader.h"
+#include "pixel_decoder.h"
 
 namespace velmic::detail {
 

@@ -3,8 +3,8 @@
 #include <new>
 
 #include "codec/carrier_assessment.h"
-#include "crypto/container_layout.h"
 #include "codec/outcome.h"
+#include "crypto/container_layout.h"
 
 namespace velmic::cli {
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "codec/carrier_probe.h"
 #include "cli/cli_texts.h"
+#include "codec/carrier_probe.h"
 #include "filetype/file_type.h"
 #include "filetype/recovered_file_name.h"
 

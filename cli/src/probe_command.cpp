@@ -4,12 +4,12 @@
 #include <optional>
 #include <ostream>
 
-#include "codec/carrier_probe.h"
 #include "cli/cli_texts.h"
 #include "cli/exit_codes.h"
+#include "codec/carrier_probe.h"
+#include "codec/outcome.h"
 #include "crypto/container_layout.h"
 #include "filetype/file_type.h"
-#include "codec/outcome.h"
 
 namespace velmic::cli {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "cli/passphrase.h"
 #include "cli/run_cli.h"
-#include "signals/stop_requests.h"
 #include "files/utf16.h"
+#include "signals/stop_requests.h"
 
 namespace velmic::cli {
 namespace {

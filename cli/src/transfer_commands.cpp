@@ -5,10 +5,10 @@
 #include <ostream>
 #include <string>
 
-#include "codec/carrier_probe.h"
 #include "cli/cli_texts.h"
 #include "cli/exit_codes.h"
 #include "cli/progress_bar.h"
+#include "codec/carrier_probe.h"
 #include "codec/outcome.h"
 
 namespace velmic::cli {

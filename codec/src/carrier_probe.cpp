@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "header_bytes.h"
 #include "bitmap/bitmap_header.h"
 #include "codec/carrier_layout.h"
 #include "codec/payload.h"
+#include "header_bytes.h"
 
 namespace velmic {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "codec/outcome.h"
 #include "crypto/cipher.h"
 #include "crypto/container_layout.h"
 #include "files/file_io.h"
-#include "codec/outcome.h"
 
 namespace velmic::detail {
 

@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
+#include "codec/message_encryption.h"
 #include "crypto/cipher.h"
 #include "files/file_io.h"
-#include "codec/message_encryption.h"
 
 namespace velmic::detail {
 

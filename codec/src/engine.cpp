@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "block_bytes.h"
-#include "decrypting_output.h"
-#include "encrypting_input.h"
-#include "header_bytes.h"
 #include "codec/carrier_layout.h"
 #include "codec/carrier_probe.h"
 #include "codec/payload.h"
+#include "decrypting_output.h"
+#include "encrypting_input.h"
+#include "header_bytes.h"
 
 namespace velmic {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "payload_avx2.h"
 #include "codec/carrier_layout.h"
+#include "payload_avx2.h"
 
 namespace velmic {
 namespace {

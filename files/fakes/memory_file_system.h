@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "memory_input.h"
 #include "files/file_io.h"
+#include "memory_input.h"
 
 namespace velmic::fakes {
 

@@ -1,8 +1,8 @@
 // Windows's GetLastError() and its words.
 #include <windows.h>
 
-#include "system_error_words.h"
 #include "files/utf16.h"
+#include "system_error_words.h"
 
 namespace velmic {
 

@@ -13,8 +13,8 @@
 #include <random>
 
 #include "file_descriptor_posix.h"
-#include "output_target_posix.h"
 #include "files/leftover_names.h"
+#include "output_target_posix.h"
 
 namespace velmic::detail {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "crypto/container_layout.h"
-#include "filetype/file_type.h"
 #include "files/utf16.h"
+#include "filetype/file_type.h"
 
 namespace velmic {
 namespace {

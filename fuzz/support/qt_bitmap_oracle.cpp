@@ -6,8 +6,8 @@
 #include <QImageReader>
 #include <cstdlib>
 
-#include "memory_input.h"
 #include "bitmap/bitmap_preview.h"
+#include "memory_input.h"
 
 namespace velmic::fuzz {
 namespace {

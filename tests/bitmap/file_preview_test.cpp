@@ -5,10 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "bitmap_builder.h"
-#include "memory_input.h"
 #include "bitmap/bitmap_preview.h"
+#include "bitmap_builder.h"
 #include "files/system_file_system.h"
+#include "memory_input.h"
 
 namespace velmic {
 namespace {

@@ -8,10 +8,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "bitmap/bitmap_preview.h"
 #include "bmp_fixture.h"
 #include "memory_input.h"
 #include "row_name.h"
-#include "bitmap/bitmap_preview.h"
 
 namespace velmic {
 namespace {

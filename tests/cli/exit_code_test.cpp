@@ -6,8 +6,8 @@
 #include <map>
 
 #include "bmp_fixture.h"
-#include "cli_runner.h"
 #include "cli/exit_codes.h"
+#include "cli_runner.h"
 
 namespace velmic::test {
 namespace {

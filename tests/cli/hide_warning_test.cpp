@@ -4,8 +4,8 @@
 
 #include "bitmap_builder.h"
 #include "bmp_fixture.h"
-#include "cli_runner.h"
 #include "cli/exit_codes.h"
+#include "cli_runner.h"
 #include "files/system_file_system.h"
 
 namespace velmic::test {

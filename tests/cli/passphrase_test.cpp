@@ -10,11 +10,11 @@
 
 #include "bmp_fixture.h"
 #include "cli_runner.h"
-#include "row_name.h"
 #include "codec/carrier_layout.h"
 #include "codec/engine.h"
 #include "codec/message_encryption.h"
 #include "files/system_file_system.h"
+#include "row_name.h"
 
 namespace velmic::test {
 namespace {

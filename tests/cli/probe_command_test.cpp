@@ -12,12 +12,12 @@
 
 #include "bitmap_builder.h"
 #include "bmp_fixture.h"
-#include "cli_runner.h"
-#include "faulty_file_system.h"
-#include "typed_files.h"
 #include "cli/exit_codes.h"
-#include "files/system_file_system.h"
+#include "cli_runner.h"
 #include "codec/text_template.h"
+#include "faulty_file_system.h"
+#include "files/system_file_system.h"
+#include "typed_files.h"
 
 namespace velmic::test {
 namespace {

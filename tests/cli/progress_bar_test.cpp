@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "bmp_fixture.h"
-#include "cli_runner.h"
 #include "cli/exit_codes.h"
 #include "cli/progress_bar.h"
+#include "cli_runner.h"
 
 namespace velmic::test {
 namespace {

@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "bmp_fixture.h"
+#include "cli/exit_codes.h"
 #include "cli_runner.h"
 #include "typed_files.h"
-#include "cli/exit_codes.h"
 
 namespace velmic::test {
 namespace {

@@ -12,14 +12,14 @@
 #include <sstream>
 
 #include "bmp_fixture.h"
-#include "cli_runner.h"
-#include "faulty_file_system.h"
-#include "placement_calls.h"
-#include "codec/carrier_layout.h"
 #include "cli/run_cli.h"
+#include "cli_runner.h"
+#include "codec/carrier_layout.h"
 #include "codec/engine.h"
 #include "codec/outcome.h"
+#include "faulty_file_system.h"
 #include "files/system_file_system.h"
+#include "placement_calls.h"
 
 namespace velmic::test {
 namespace {

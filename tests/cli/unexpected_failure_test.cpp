@@ -8,10 +8,10 @@
 #include <system_error>
 
 #include "bmp_fixture.h"
-#include "cli_runner.h"
-#include "faulty_file_system.h"
 #include "cli/exit_codes.h"
+#include "cli_runner.h"
 #include "codec/engine.h"
+#include "faulty_file_system.h"
 #include "files/system_file_system.h"
 
 namespace velmic::test {

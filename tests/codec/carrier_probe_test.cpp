@@ -4,10 +4,10 @@
 
 #include "bitmap_builder.h"
 #include "bmp_fixture.h"
-#include "faulty_file_system.h"
-#include "memory_file_system.h"
 #include "codec/carrier_layout.h"
+#include "faulty_file_system.h"
 #include "files/system_file_system.h"
+#include "memory_file_system.h"
 
 namespace velmic {
 namespace {

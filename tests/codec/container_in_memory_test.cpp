@@ -6,11 +6,11 @@
 #include <string>
 
 #include "bmp_fixture.h"
-#include "gcm_chaining.h"
-#include "memory_file_system.h"
-#include "crypto/cipher.h"
 #include "codec/engine.h"
 #include "codec/message_encryption.h"
+#include "crypto/cipher.h"
+#include "gcm_chaining.h"
+#include "memory_file_system.h"
 
 namespace velmic {
 namespace {

@@ -9,11 +9,11 @@
 #include <iterator>
 
 #include "bmp_fixture.h"
-#include "faulty_file_system.h"
-#include "folder_snapshot.h"
 #include "codec/carrier_layout.h"
 #include "codec/engine.h"
+#include "faulty_file_system.h"
 #include "files/system_file_system.h"
+#include "folder_snapshot.h"
 
 namespace velmic {
 namespace {

@@ -10,10 +10,10 @@
 #include <functional>
 
 #include "bmp_fixture.h"
-#include "row_name.h"
 #include "codec/carrier_layout.h"
 #include "codec/engine.h"
 #include "files/system_file_system.h"
+#include "row_name.h"
 
 namespace velmic {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "gcm_chaining.h"
 #include "crypto/container_layout.h"
+#include "gcm_chaining.h"
 
 namespace velmic {
 namespace {

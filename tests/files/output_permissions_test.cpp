@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "bmp_fixture.h"
-#include "placement_calls.h"
 #include "files/system_file_system.h"
+#include "placement_calls.h"
 
 namespace velmic::test {
 namespace {

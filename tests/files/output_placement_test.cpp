@@ -21,9 +21,9 @@
 #include <memory>
 
 #include "bmp_fixture.h"
+#include "files/system_file_system.h"
 #include "folder_snapshot.h"
 #include "placement_calls.h"
-#include "files/system_file_system.h"
 
 namespace velmic::test {
 namespace {

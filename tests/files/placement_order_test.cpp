@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "bmp_fixture.h"
-#include "placement_calls.h"
 #include "files/system_file_system.h"
+#include "placement_calls.h"
 
 namespace velmic::test {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cerrno>
 
-#include "row_name.h"
 #include "files/system_error.h"
+#include "row_name.h"
 
 namespace velmic::test {
 namespace {

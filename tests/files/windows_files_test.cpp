@@ -20,9 +20,9 @@
 #include <optional>
 
 #include "bmp_fixture.h"
-#include "test_program_again.h"
 #include "files/system_file_system.h"
 #include "files/utf16.h"
+#include "test_program_again.h"
 
 namespace velmic::test {
 namespace {

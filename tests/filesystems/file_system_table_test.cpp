@@ -17,11 +17,11 @@
 #include <sstream>
 
 #include "bmp_fixture.h"
+#include "cli/exit_codes.h"
 #include "cli_runner.h"
 #include "faulty_file_system.h"
-#include "cli/exit_codes.h"
-#include "signals/stop_requests.h"
 #include "files/system_file_system.h"
+#include "signals/stop_requests.h"
 
 namespace velmic::test {
 namespace {

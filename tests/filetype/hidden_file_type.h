@@ -9,8 +9,8 @@
 #include "bmp_fixture.h"
 #include "codec/carrier_probe.h"
 #include "codec/engine.h"
-#include "filetype/file_type.h"
 #include "files/system_file_system.h"
+#include "filetype/file_type.h"
 
 namespace velmic::test {
 

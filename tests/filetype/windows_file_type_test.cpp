@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "bmp_fixture.h"
+#include "filetype/file_type.h"
 #include "hidden_file_type.h"
 #include "typed_files.h"
-#include "filetype/file_type.h"
 
 namespace velmic {
 namespace {

@@ -7,10 +7,10 @@
 #include <QTest>
 
 #include "bitmap_builder.h"
+#include "files/system_file_system.h"
 #include "qt_bitmap_oracle.h"
 #include "qt_bytes.h"
 #include "qt_pictures.h"
-#include "files/system_file_system.h"
 
 using velmic::test::asQByteArray;
 using velmic::test::BitmapLayout;

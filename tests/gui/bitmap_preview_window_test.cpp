@@ -9,11 +9,11 @@
 
 #include "app/preview_image.h"
 #include "bitmap_builder.h"
+#include "codec/carrier_layout.h"
+#include "files/system_file_system.h"
 #include "main_window_harness.h"
 #include "qt_bytes.h"
 #include "qt_pictures.h"
-#include "codec/carrier_layout.h"
-#include "files/system_file_system.h"
 #include "window_fixture.h"
 
 using velmic::test::asQByteArray;

@@ -16,10 +16,10 @@
 #include "app/qt_dialogs.h"
 #include "bitmap_builder.h"
 #include "bmp_fixture.h"
+#include "files/system_file_system.h"
 #include "qt_bytes.h"
 #include "qt_pictures.h"
 #include "resources/program_icon.h"
-#include "files/system_file_system.h"
 #include "window_core/command_failure.h"
 #include "window_core/message_box.h"
 

@@ -9,9 +9,9 @@
 #include <mutex>
 
 #include "app/main_form.h"
+#include "files/forwarding_file_system.h"
 #include "recording_opener.h"
 #include "scripted_dialogs.h"
-#include "files/forwarding_file_system.h"
 #include "watched_file_system.h"
 
 class QAction;

@@ -28,9 +28,9 @@
 #include "app/info_window.h"
 #include "app/qt_dialogs.h"
 #include "bmp_fixture.h"
+#include "files/system_file_system.h"
 #include "main_window_harness.h"
 #include "shown_windows.h"
-#include "files/system_file_system.h"
 #include "window_core/message_box.h"
 
 namespace {

@@ -13,8 +13,8 @@
 #include <cstdio>
 
 #include "app/fonts.h"
-#include "main_window_harness.h"
 #include "files/system_file_system.h"
+#include "main_window_harness.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "bmp_fixture.h"
 #include "faulty_file_system.h"
-#include "main_window_harness.h"
 #include "files/system_file_system.h"
+#include "main_window_harness.h"
 
 namespace velmic::test {
 

@@ -30,8 +30,8 @@
 #include "app/status_panels.h"
 #include "app/stop_signals.h"
 #include "bmp_fixture.h"
-#include "main_window_harness.h"
 #include "codec/engine.h"
+#include "main_window_harness.h"
 #include "window_fixture.h"
 
 using velmic::test::Bytes;

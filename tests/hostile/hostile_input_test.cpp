@@ -15,12 +15,12 @@
 #include <sstream>
 
 #include "bmp_fixture.h"
+#include "cli/run_cli.h"
+#include "files/system_file_system.h"
 #include "hostile_bitmaps.h"
 #include "main_window_harness.h"
 #include "process_limits.h"
 #include "qt_bytes.h"
-#include "cli/run_cli.h"
-#include "files/system_file_system.h"
 
 using velmic::MessageBoxSetup;
 using velmic::test::asQByteArray;

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "main_window_harness.h"
 #include "files/system_file_system.h"
+#include "main_window_harness.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <functional>
 
 #include "bmp_fixture.h"
-#include "placement_calls.h"
 #include "files/leftover_names.h"
-#include "signals/stop_requests.h"
 #include "files/system_file_system.h"
+#include "placement_calls.h"
+#include "signals/stop_requests.h"
 
 namespace velmic::test {
 namespace {

@@ -14,10 +14,10 @@
 #include <optional>
 
 #include "bmp_fixture.h"
-#include "test_program_again.h"
 #include "files/leftover_names.h"
-#include "signals/stop_requests.h"
 #include "files/utf16.h"
+#include "signals/stop_requests.h"
+#include "test_program_again.h"
 
 namespace velmic::test {
 namespace {

@@ -12,8 +12,8 @@
 
 #include "bmp_fixture.h"
 #include "dialog_driver.h"
-#include "row_name.h"
 #include "files/utf16.h"
+#include "row_name.h"
 #include "win32/system_dialogs.h"
 #include "window_core/file_dialog.h"
 

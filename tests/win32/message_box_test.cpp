@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "dialog_driver.h"
-#include "row_name.h"
 #include "files/utf16.h"
+#include "row_name.h"
 #include "win32/system_dialogs.h"
 #include "window_core/message_box.h"
 

@@ -14,8 +14,8 @@
 
 #include "bmp_fixture.h"
 #include "dialog_driver.h"
-#include "picture_fixtures.h"
 #include "files/utf16.h"
+#include "picture_fixtures.h"
 #include "win32/common_file_dialog.h"
 #include "win32/picture_preview.h"
 #include "win32/system_dialogs.h"

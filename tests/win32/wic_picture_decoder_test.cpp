@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <thread>
 
-#include "picture_fixtures.h"
 #include "files/system_file_system_windows.h"
+#include "picture_fixtures.h"
 
 namespace {
 

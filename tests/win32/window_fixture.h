@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "bmp_fixture.h"
-#include "recording_dialogs.h"
 #include "files/system_file_system_windows.h"
+#include "recording_dialogs.h"
 #include "watched_file_system.h"
 #include "win32/main_form.h"
 

@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "bmp_fixture.h"
+#include "files/forwarding_file_system.h"
 #include "memory_file_system.h"
 #include "recording_window.h"
 #include "row_name.h"
-#include "files/forwarding_file_system.h"
 #include "window_core/main_window_core.h"
 #include "windows/home_page.h"
 

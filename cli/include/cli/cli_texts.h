@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "codec/carrier_probe.h"
-#include "filetype/file_type.h"
 #include "codec/text_template.h"
+#include "filetype/file_type.h"
 
 #include "codec/outcome.h"
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "files/file_io.h"
 #include "crypto/secret_bytes.h"
+#include "files/file_io.h"
 
 namespace velmic::cli {
 

@@ -6,8 +6,8 @@
 #include <iosfwd>
 
 #include "codec/engine.h"
-#include "files/file_io.h"
 #include "codec/message_encryption.h"
+#include "files/file_io.h"
 
 namespace velmic::cli {
 

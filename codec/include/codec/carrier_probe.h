@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "codec/carrier_assessment.h"
-#include "files/file_io.h"
 #include "codec/outcome.h"
+#include "files/file_io.h"
 
 namespace velmic {
 

@@ -8,10 +8,10 @@
 #include <functional>
 #include <string>
 
-#include "files/file_io.h"
 #include "codec/message_encryption.h"
 #include "codec/outcome.h"
 #include "codec/progress.h"
+#include "files/file_io.h"
 
 namespace velmic {
 

@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "crypto/container_layout.h"
-#include "files/file_io.h"
 #include "codec/outcome.h"
 #include "codec/progress.h"
+#include "crypto/container_layout.h"
 #include "crypto/secret_bytes.h"
+#include "files/file_io.h"
 
 namespace velmic {
 

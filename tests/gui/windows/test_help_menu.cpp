@@ -6,10 +6,10 @@
 #include "windows/home_page.h"
 
 #include "app/main_form.h"
+#include "files/system_file_system.h"
 #include "label_fit.h"
 #include "recording_opener.h"
 #include "scripted_dialogs.h"
-#include "files/system_file_system.h"
 
 #include <QAction>
 #include <QApplication>
