@@ -69,16 +69,15 @@ public:
     bool busy() const { return m_busy; }
 
     // Runs work on the worker's thread, then hands what it came to to done
-    // on the window's thread; idle follows when done started no more work.
-    // Work must not touch anything the window's thread uses meanwhile. One
-    // piece at a time: not while busy().
+    // on the window's thread. Work must not touch anything the window's
+    // thread uses meanwhile. One piece at a time: throws std::logic_error
+    // while busy().
     template <typename Result>
-    void start(std::function<Result()> work, std::function<void(const Settled<Result>&)> done,
-               std::function<void()> idle) {
+    void start(std::function<Result()> work, std::function<void(const Settled<Result>&)> done) {
         begin();
-        runInThread([this, work = std::move(work), done = std::move(done), idle = std::move(idle)] {
+        runInThread([this, work = std::move(work), done = std::move(done)] {
             auto settled = std::make_shared<const Settled<Result>>(Settled<Result>::of(work));
-            handOver([settled, done, idle] { done(*settled); }, idle);
+            handOver([settled, done] { done(*settled); });
         });
     }
 
@@ -93,7 +92,7 @@ public:
 private:
     void begin();
     void runInThread(std::function<void()> job);
-    void handOver(std::function<void()> done, std::function<void()> idle);
+    void handOver(std::function<void()> done);
     void loop();
 
     Poster m_poster;
