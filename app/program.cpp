@@ -23,7 +23,7 @@ int runProgram() {
     std::signal(SIGXFSZ, SIG_IGN);
     // Lets desktops match the running window to its installed desktop entry
     // (the Wayland app id and the X11 window's desktop-file hint).
-    QGuiApplication::setDesktopFileName(QStringLiteral(VELMIC_APP_ID));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(VELMIC_APP_ID));
     // Every window the program opens, Qt's own included, shows its icon.
     QApplication::setWindowIcon(programIcon());
     const QString title = applicationTitle(QCoreApplication::applicationFilePath());

@@ -41,7 +41,8 @@ int main(int argc, char* argv[]) {
     const QImage design = icon.convertToFormat(QImage::Format_ARGB32);
     QImage scaled(size, size, QImage::Format_ARGB32);
     for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) scaled.setPixel(x, y, design.pixel(x * design.width() / size, y * design.width() / size));
+        for (int x = 0; x < size; ++x)
+            scaled.setPixel(x, y, design.pixel(x * design.width() / size, y * design.width() / size));
     }
     if (!scaled.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);

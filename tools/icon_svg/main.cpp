@@ -17,9 +17,8 @@ QString svgOf(const QImage& design) {
     QString svg;
     QTextStream out(&svg);
     out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << design.width() << "\" height=\""
-        << design.height() << "\" viewBox=\"0 0 " << design.width() << ' ' << design.height()
-        << "\" shape-rendering=\"crispEdges\">\n";
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << design.width() << "\" height=\"" << design.height()
+        << "\" viewBox=\"0 0 " << design.width() << ' ' << design.height() << "\" shape-rendering=\"crispEdges\">\n";
     for (int y = 0; y < design.height(); ++y) {
         for (int x = 0; x < design.width();) {
             const QRgb pixel = design.pixel(x, y);
