@@ -21,7 +21,9 @@ list(REVERSE velmic_domain_parts)
 list(JOIN velmic_domain_parts "." VELMIC_APP_ID)
 
 set(VELMIC_MAINTAINER "Velmic developers <${VELMIC_CONTACT_ADDRESS}>")
-set(VELMIC_COPYRIGHT "Copyright (c) 2026 the Velmic developers")
+# The copyright line is the licence's own.
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE VELMIC_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 # The date of this version's release, the first heading of CHANGELOG.md.
 file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md velmic_release_heading REGEX "^## " LIMIT_COUNT 1)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)

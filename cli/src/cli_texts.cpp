@@ -31,6 +31,8 @@ std::string shownName(const std::string& name) {
     return shown;
 }
 
+std::string errorLine(const std::string& words) { return texts::kErrorPrefix + words + '\n'; }
+
 std::string outputExistsText(const std::string& outputName) {
     return fillIn(texts::kOutputExists, {shownName(outputName)});
 }

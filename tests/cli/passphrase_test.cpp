@@ -130,7 +130,7 @@ TEST_P(TerminalPassphraseTest, AskedAsOftenAsItMustBeAndRefusedWhenItIsNoPassphr
     const CliResult result = runInProcess(commandLine(f, row.command, out), options);
 
     EXPECT_EQ(result.exitCode, row.exitCode) << result.err;
-    EXPECT_EQ(result.err, row.err);
+    EXPECT_EQ(result.err, toolErrors(row.err));
     EXPECT_EQ(terminal.prompts, row.prompts);
     EXPECT_EQ(fileExists(out), row.exitCode == 0);
     // What decrypting gives back is the message; what encrypting gives is no copy of it.
@@ -168,7 +168,7 @@ TEST(PassphraseTest, WrongPassphraseOnTheTerminalIsRefusedNamingTheCarrier) {
     const auto before = f.files.entries();
     const CliResult result = runInProcess(commandLine(f, "reveal", f.files.path("out")), options);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, filled(kWrong, f.hidden));
+    EXPECT_EQ(result.err, toolErrors(filled(kWrong, f.hidden)));
     EXPECT_EQ(f.files.entries(), before);
 }
 
@@ -190,7 +190,7 @@ TEST_P(PassphraseFileTest, FirstLineWithoutItsEndIsThePassphrase) {
     const std::string out = f.files.path("out.bin");
     const CliResult result = runInProcess({"decrypt", f.container, "-o", out, "--passphrase-file", passphraseFile});
     EXPECT_EQ(result.exitCode, row.exitCode);
-    EXPECT_EQ(result.err, filled(row.err, passphraseFile));
+    EXPECT_EQ(result.err, toolErrors(filled(row.err, passphraseFile)));
     if (row.exitCode == 0) {
         EXPECT_EQ(readFileBytes(out), f.messageBytes());
     } else {
@@ -221,9 +221,9 @@ TEST(PassphraseTest, CapacityCountsTheContainerAndSaysSo) {
     const CliResult result =
         runInProcess({"hide", carrierPath, message, "-o", files.path("out.bmp"), "--passphrase-file", passphraseFile});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, message + " is " + std::to_string(capacity - 50) + " bytes, " + std::to_string(capacity + 6) +
-                              " once encrypted (56 bytes of header and tag); " + carrierPath + " can hold at most " +
-                              std::to_string(capacity) + "\n");
+    EXPECT_EQ(result.err, toolErrors(message + " is " + std::to_string(capacity - 50) + " bytes, " +
+                                     std::to_string(capacity + 6) + " once encrypted (56 bytes of header and tag); " +
+                                     carrierPath + " can hold at most " + std::to_string(capacity) + "\n"));
     EXPECT_FALSE(fileExists(files.path("out.bmp")));
 }
 
@@ -273,7 +273,7 @@ TEST_P(RefusedTest, ExitsWithTheCauseAndLeavesNothing) {
     const auto before = f.files.entries();
     const CliResult result = runInProcess(args);
     EXPECT_EQ(result.exitCode, row.exitCode);
-    EXPECT_EQ(result.err, filled(row.err, args[1]));
+    EXPECT_EQ(result.err, toolErrors(filled(row.err, args[1])));
     EXPECT_TRUE(result.piped.empty());
     EXPECT_EQ(f.files.entries(), before);
 }
