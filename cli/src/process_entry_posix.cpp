@@ -20,6 +20,10 @@ int runCliForProcess(int argc, const char* const* argv) {
     // reports, instead of the process being killed with its output half-made.
     ::signal(SIGXFSZ, SIG_IGN);
     const StopRequests requests;
+    // The standard's own tie, stated: what was given to standard output goes
+    // out before anything on standard error, so a pipe or terminal that shows
+    // both shows them in order.
+    std::cerr.tie(&std::cout);
     // A passphrase and the key made from it are in memory once one is read:
     // no core dump may hold them, and no other process of the user may read
     // this one's memory. It lasts to the end, since the cipher keeps the key.
