@@ -116,6 +116,10 @@ struct OutputPolicy {
     // The files the output is made from: no one who cannot read all of them
     // may read the output. They stay open until the output is put in place.
     std::vector<const InputFile*> madeFrom;
+    // The most bytes the output will hold, when that is known before it is
+    // written; -1 when it is not. A file system short of room may refuse
+    // the output at once rather than fail part of the way through.
+    std::int64_t sizeAtMost = -1;
 };
 
 struct CreatedOutput {
