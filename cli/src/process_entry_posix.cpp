@@ -19,6 +19,10 @@ int runCliForProcess(int argc, const char* const* argv) {
     // reports, instead of the process being killed with its output half-made.
     ::signal(SIGXFSZ, SIG_IGN);
     const StopRequests requests;
+    // The standard's own tie, stated: what was given to standard output goes
+    // out before anything on standard error, so a pipe or terminal that shows
+    // both shows them in order.
+    std::cerr.tie(&std::cout);
     const CliContext context{std::cout,           std::cerr, ::isatty(STDERR_FILENO) == 1,
                              STDOUT_FILENO,       nullptr,   [&requests] { return requests.requested(); },
                              askOnProcessTerminal};

@@ -115,8 +115,11 @@ int runCliForProcess(int argc, const char* const* argv) {
     HandleBuffer errBuffer(STD_ERROR_HANDLE);
     std::ostream out(&outBuffer);
     std::ostream err(&errBuffer);
-    // Standard error goes straight out, as it does on Linux.
+    // Standard error goes straight out, as it does on Linux, and what was
+    // given to standard output before goes out first (std::cerr is tied to
+    // std::cout so): a console or a pipe that shows both shows them in order.
     err.setf(std::ios::unitbuf);
+    err.tie(&out);
     const StopRequests requests;
     const CliContext context{
         out, err, errBuffer.console(), 1, nullptr, [&requests] { return requests.requested(); }, askOnProcessTerminal};

@@ -329,6 +329,31 @@ TEST(Preview, SmallerPreviewAveragesThePixelsItCovers) {
     EXPECT_EQ(result.preview.pixels, Pixels(8, opaque(0x305070)));
 }
 
+// Sized to keep its proportions, the same picture in a 4 x 4 box is 4 x 2
+// as well, and at its own size in a box larger than it.
+TEST(Preview, ProportionalPreviewFitsTheBoxWithThePicturesShape) {
+    std::vector<std::uint64_t> values;
+    for (std::uint32_t y = 0; y < 4; ++y)
+        for (std::uint32_t x = 0; x < 8; ++x) values.push_back((x + y) % 2 == 0 ? 0x204060 : 0x406080);
+    BitmapLayout base = layout(40, 8, 4, 24);
+    base.pixels = storeRows(8, 4, 24, values);
+    const Bytes file = buildBitmap(base);
+    struct Row {
+        std::uint32_t boxWidth, boxHeight, width, height;
+    };
+    for (const Row& row : {Row{4, 4, 4, 2}, Row{4, 100, 4, 2}, Row{100, 2, 4, 2}, Row{100, 100, 8, 4}}) {
+        fakes::MemoryInput input(file);
+        const PreviewResult result = readBitmapPreview(input, row.boxWidth, row.boxHeight, PreviewSizing::Proportions);
+        ASSERT_TRUE(result.ok());
+        EXPECT_EQ(result.preview.width, row.width) << row.boxWidth << " x " << row.boxHeight;
+        EXPECT_EQ(result.preview.height, row.height) << row.boxWidth << " x " << row.boxHeight;
+        EXPECT_EQ(result.preview.pixels.size(), std::size_t{row.width} * row.height);
+        if (row.width == 4) {
+            EXPECT_EQ(result.preview.pixels, Pixels(8, opaque(0x305070)));
+        }
+    }
+}
+
 // Transparent pixels give the span no colour, only less opacity.
 TEST(Preview, AveragesColourByOpacity) {
     BitmapLayout base = layout(40, 2, 1, 32, 6);

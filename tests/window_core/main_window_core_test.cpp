@@ -309,6 +309,8 @@ TEST_P(RunCheckTable, AsksForTheOutputFirstThenChecksInOrder) {
     settle();
     ASSERT_EQ(window.dialogs.size(), 1u);
     EXPECT_EQ(window.dialogs.front().setup.title, row.dialogTitle);
+    // Whichever name it opens with, an existing file is replaced only after a Yes.
+    EXPECT_TRUE(window.dialogs.front().setup.askBeforeReplacing);
     EXPECT_EQ(core->saveFileName(), row.save);
     EXPECT_EQ(window.boxes, Strings{plain(row.box)});
     EXPECT_EQ(memory.find("out.bmp"), nullptr);
