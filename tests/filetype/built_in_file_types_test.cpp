@@ -8,6 +8,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bmp_fixture.h"
 #include "typed_files.h"
@@ -138,18 +139,30 @@ TEST_P(BuiltInFileTypeTest, IsToldByItsFirstBytes) {
     EXPECT_FALSE(type->name().empty());
 }
 
+std::string rowName(const testing::TestParamInfo<TypeRow>& row) { return row.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Table, BuiltInFileTypeTest, testing::ValuesIn(kRows), rowName);
+
 #ifndef _WIN32
-TEST_P(BuiltInFileTypeTest, AgreesWithLibmagic) {
+class AgreesWithLibmagicTest : public testing::TestWithParam<TypeRow> {};
+
+TEST_P(AgreesWithLibmagicTest, OnTheMimeType) {
     const TypeRow& row = GetParam();
-    if (!row.asLibmagic) GTEST_SKIP() << "libmagic names this file otherwise, or not at all";
     FileTypeRecognizer libmagic;
     ASSERT_TRUE(libmagic.canRecognise());
     EXPECT_EQ(libmagic.recognise(row.file.data(), row.file.size()).mimeType, row.mimeType);
 }
-#endif
 
-INSTANTIATE_TEST_SUITE_P(Table, BuiltInFileTypeTest, testing::ValuesIn(kRows),
-                         [](const testing::TestParamInfo<TypeRow>& row) { return std::string(row.param.name); });
+std::vector<TypeRow> rowsLibmagicKnows() {
+    std::vector<TypeRow> rows;
+    for (const TypeRow& row : kRows) {
+        if (row.asLibmagic) rows.push_back(row);
+    }
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AgreesWithLibmagicTest, testing::ValuesIn(rowsLibmagicKnows()), rowName);
+#endif
 
 // Only the first kTypeSampleSize bytes are looked at: a text that turns to
 // binary after them is still text, and one cut inside a character is too.
