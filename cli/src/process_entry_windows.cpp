@@ -121,8 +121,12 @@ int runCliForProcess(int argc, const char* const* argv) {
     err.setf(std::ios::unitbuf);
     err.tie(&out);
     const StopRequests requests;
+    // Windows has no switch that keeps the user's other processes out of this
+    // one's memory, and writes a dump of it only where its error reporting is
+    // set up to: the secrets are guarded by being wiped early instead.
     const CliContext context{
-        out, err, errBuffer.console(), 1, nullptr, [&requests] { return requests.requested(); }, askOnProcessTerminal};
+        out, err, errBuffer.console(), 1, nullptr, [&requests] { return requests.requested(); }, askOnProcessTerminal,
+        {}};
     return runCli(argc, argv, context);
 }
 

@@ -58,12 +58,6 @@ std::pair<CLI::Option*, CLI::Option*> addPassphraseOptions(CLI::App& command, Ar
     return {ask, file};
 }
 
-// An output seen as it is written: a decrypted file must not go there, since
-// only its end proves it intact.
-bool writtenAsItComes(const std::string& output) {
-    return isStandardOutputName(output) || descriptorNamed(output).has_value();
-}
-
 // Help and version are answers (0); any other complaint of the parser is a usage error.
 int parserExitCode(const CLI::App& app, const CLI::ParseError& error, const CliContext& context) {
     const int code = app.exit(error, context.out, context.err);
@@ -92,19 +86,18 @@ int runFileCommand(FileSystem& files, const Arguments& arguments, const Commands
     const bool decrypting = commands.decrypt->parsed() || (commands.reveal->parsed() && withPassphrase);
     std::optional<SecretBytes> passphrase;
     if (encrypting || decrypting) {
-        if (decrypting && writtenAsItComes(arguments.output)) {
-            context.err << fillIn(texts::kDecryptedToStream, {arguments.output}) << '\n';
-            return kExitFailure;
-        }
+        if (context.guardSecrets) context.guardSecrets();
         PassphraseResult given = arguments.passphraseFile.empty()
                                      ? passphraseFromTerminal(context.askPassphrase, encrypting)
                                      : passphraseFromFile(files, arguments.passphraseFile);
+        if (!given.warning.empty()) context.err << given.warning << '\n';
         if (!given.passphrase) {
             context.err << given.refusal << '\n';
             return kExitFailure;
         }
         passphrase = std::move(given.passphrase);
     }
+    // The codec spends the passphrase: it is wiped as soon as the key is derived.
     const Encryption encryption{passphrase ? &*passphrase : nullptr};
 
     StandardOutputFileSystem outputFiles(files, context.standardOutputFd);
@@ -114,20 +107,31 @@ int runFileCommand(FileSystem& files, const Arguments& arguments, const Commands
     settings.showProgress = context.errIsTerminal && !arguments.quiet;
     settings.warn = !arguments.quiet;
     settings.cancelRequested = context.cancelRequested;
-    if (commands.hide->parsed()) {
-        HideRequest request{arguments.carrier, arguments.message, arguments.output};
-        if (encrypting) request.encryption = &encryption;
-        return runHide(outputFiles, request, settings, context.err);
+    const int exitCode = [&] {
+        if (commands.hide->parsed()) {
+            HideRequest request{arguments.carrier, arguments.message, arguments.output};
+            if (encrypting) request.encryption = &encryption;
+            return runHide(outputFiles, request, settings, context.err);
+        }
+        if (commands.reveal->parsed()) {
+            if (arguments.outputByType) return revealByType(files, arguments.carrier, settings, context);
+            RecoverRequest request{arguments.carrier, arguments.output};
+            if (decrypting) request.decryptWith = &*passphrase;
+            return runReveal(outputFiles, request, settings, context.err);
+        }
+        const CipherFileRequest request{arguments.message, arguments.output};
+        if (encrypting) return runEncrypt(outputFiles, request, encryption, settings, context.err);
+        return runDecrypt(outputFiles, request, *passphrase, settings, context.err);
+    }();
+    // What went down a pipe before a failure cannot be taken back: say so.
+    if (exitCode == kExitFailure && outputFiles.streamedBytes() > 0) {
+        const std::string where = isStandardOutputName(arguments.output) ? std::string(texts::kStandardOutputWords)
+                                                                         : shownName(arguments.output);
+        context.err << fillIn(decrypting ? texts::kDecryptedStreamIncomplete : texts::kStreamIncomplete,
+                              {where, std::to_string(outputFiles.streamedBytes())})
+                    << '\n';
     }
-    if (commands.reveal->parsed()) {
-        if (arguments.outputByType) return revealByType(files, arguments.carrier, settings, context);
-        RecoverRequest request{arguments.carrier, arguments.output};
-        if (decrypting) request.decryptWith = &*passphrase;
-        return runReveal(outputFiles, request, settings, context.err);
-    }
-    const CipherFileRequest request{arguments.message, arguments.output};
-    if (encrypting) return runEncrypt(outputFiles, request, encryption, settings, context.err);
-    return runDecrypt(outputFiles, request, *passphrase, settings, context.err);
+    return exitCode;
 }
 
 }  // namespace

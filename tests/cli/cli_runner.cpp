@@ -68,7 +68,8 @@ CliResult runInProcess(const std::vector<std::string>& args, const InProcessOpti
                                   ::fileno(piped.get()),
                                   options.files,
                                   options.cancelRequested,
-                                  options.askPassphrase};
+                                  options.askPassphrase,
+                                  options.guardSecrets};
 
     CliResult result;
     result.exitCode = cli::runCli(static_cast<int>(storage.size()), argv.data(), context);

@@ -31,6 +31,7 @@ struct InProcessOptions {
     std::function<bool()> cancelRequested;
     // Answers a passphrase prompt; none: there is no terminal.
     cli::AskOnTerminal askPassphrase;
+    std::function<void()> guardSecrets;
 };
 
 // Names a parameterised test after the "name" of its table row.

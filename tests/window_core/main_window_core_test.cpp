@@ -520,7 +520,7 @@ TEST_F(MainWindowCoreTest, HintsTellCapacityFitAndHiddenType) {
 
 TEST_F(MainWindowCoreTest, ACrypticCarrierTellsItsHiddenTypeAndProposesItsName) {
     Bytes container = patternBytes(200, 4);
-    std::copy_n("VLMCENC1", 8, container.begin());
+    std::copy_n("VLMCENC2", 8, container.begin());
     memory.put("holiday.bmp", withHiddenMessage(makeBmp({64, 64}), container));
     chooseCarrier("holiday.bmp");
     EXPECT_EQ(window.panel(Panel::MessageDetails).toolTip, "Hidden file: Velmic encrypted message (.vlmc)");
