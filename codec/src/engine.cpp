@@ -287,7 +287,9 @@ Outcome hideInto(FileSystem& files, const HideRequest& request, const ProgressCa
                                ? openThenMeasure(files, inputs, request.requireBitmap, request.encryption, outcomes)
                                : measureThenOpen(files, inputs, request.encryption, outcomes);
     if (!opened.succeeded()) return opened;
-    const OutputPolicy policy{request.replace, request.flush, {inputs.carrier.get(), inputs.message.get()}};
+    // The output is as long as the carrier.
+    const OutputPolicy policy{
+        request.replace, request.flush, {inputs.carrier.get(), inputs.message.get()}, false, inputs.carrierSize};
     if (Outcome refused = createOutput(files, policy, outcomes, output); !refused.succeeded()) return refused;
     // In the window's order the carrier's header is read once the output is made.
     if (!request.openInputsFirst) {
@@ -365,8 +367,11 @@ Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const Prog
     std::unique_ptr<InputFile> carrier;
     if (Outcome refused = openInput(files, request.carrierName, carrier); !refused.succeeded()) return refused;
     std::unique_ptr<OutputFile> output;
-    // A decrypted output is a secret: for its owner alone.
-    const OutputPolicy policy{request.replace, request.flush, {carrier.get()}, request.decryptWith != nullptr};
+    // A decrypted output is a secret: for its owner alone. No more can be
+    // recovered than the carrier can hold (nothing, when its length cannot
+    // be told: the run then fails on reading it).
+    const OutputPolicy policy{request.replace, request.flush, {carrier.get()}, request.decryptWith != nullptr,
+                              carrierCapacity(carrier->length())};
     if (Outcome refused = createOutput(files, policy, outcomes, output); !refused.succeeded()) return refused;
     if (!request.decryptWith)
         return withFileCause(recoverInto(*carrier, *output, request, outcomes, onProgress), outcomes, carrier.get(),

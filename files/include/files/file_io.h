@@ -121,6 +121,10 @@ struct OutputPolicy {
     // its name; on Windows its file gets an access list of its owner alone,
     // instead of the folder's, and keeps it.
     bool ownerOnly = false;
+    // The most bytes the output will hold, when that is known before it is
+    // written; -1 when it is not. A file system short of room may refuse
+    // the output at once rather than fail part of the way through.
+    std::int64_t sizeAtMost = -1;
 };
 
 struct CreatedOutput {

@@ -72,7 +72,7 @@ public:
     FileType recognise(const std::uint8_t* bytes, std::size_t size);
 
 private:
-    ::magic_set* m_cookie = nullptr;  // libmagic's; Windows has none
+    [[maybe_unused]] ::magic_set* m_cookie = nullptr;  // libmagic's; Windows and the browser have none
     MimeExtensions m_extensions;
 };
 
