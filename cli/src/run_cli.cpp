@@ -62,12 +62,6 @@ std::pair<CLI::Option*, CLI::Option*> addPassphraseOptions(CLI::App& command, Ar
     return {ask, file};
 }
 
-// An output seen as it is written: a decrypted file must not go there, since
-// only its end proves it intact.
-bool writtenAsItComes(const std::string& output) {
-    return isStandardOutputName(output) || descriptorNamed(output).has_value();
-}
-
 // A report that never reached its reader is a failure, not a success; a
 // stream over a descriptor leaves the system's reason in errno, which the
 // caller clears before the writes that may fail.
@@ -129,19 +123,18 @@ int runFileCommand(FileSystem& files, const Arguments& arguments, const Commands
     const bool decrypting = commands.decrypt->parsed() || (commands.reveal->parsed() && withPassphrase);
     std::optional<SecretBytes> passphrase;
     if (encrypting || decrypting) {
-        if (decrypting && writtenAsItComes(arguments.output)) {
-            context.err << errorLine(fillIn(texts::kDecryptedToStream, {arguments.output}));
-            return kExitFailure;
-        }
+        if (context.guardSecrets) context.guardSecrets();
         PassphraseResult given = arguments.passphraseFile.empty()
                                      ? passphraseFromTerminal(context.askPassphrase, encrypting)
                                      : passphraseFromFile(files, arguments.passphraseFile);
+        if (!given.warning.empty()) context.err << given.warning << '\n';
         if (!given.passphrase) {
             context.err << errorLine(given.refusal);
             return kExitFailure;
         }
         passphrase = std::move(given.passphrase);
     }
+    // The codec spends the passphrase: it is wiped as soon as the key is derived.
     const Encryption encryption{passphrase ? &*passphrase : nullptr};
 
     StandardOutputFileSystem outputFiles(files, context.standardOutputFd);
@@ -151,20 +144,30 @@ int runFileCommand(FileSystem& files, const Arguments& arguments, const Commands
     settings.showProgress = context.errIsTerminal && !arguments.quiet;
     settings.warn = !arguments.quiet;
     settings.cancelRequested = context.cancelRequested;
-    if (commands.hide->parsed()) {
-        HideRequest request{arguments.carrier, arguments.message, arguments.output};
-        if (encrypting) request.encryption = &encryption;
-        return runHide(outputFiles, request, settings, context.err);
+    const int exitCode = [&] {
+        if (commands.hide->parsed()) {
+            HideRequest request{arguments.carrier, arguments.message, arguments.output};
+            if (encrypting) request.encryption = &encryption;
+            return runHide(outputFiles, request, settings, context.err);
+        }
+        if (commands.reveal->parsed()) {
+            if (arguments.outputByType) return revealByType(files, arguments.carrier, settings, context);
+            RecoverRequest request{arguments.carrier, arguments.output};
+            if (decrypting) request.decryptWith = &*passphrase;
+            return runReveal(outputFiles, request, settings, context.err);
+        }
+        const CipherFileRequest request{arguments.message, arguments.output};
+        if (encrypting) return runEncrypt(outputFiles, request, encryption, settings, context.err);
+        return runDecrypt(outputFiles, request, *passphrase, settings, context.err);
+    }();
+    // What went down a pipe before a failure cannot be taken back: say so.
+    if (exitCode == kExitFailure && outputFiles.streamedBytes() > 0) {
+        const std::string where = isStandardOutputName(arguments.output) ? std::string(texts::kStandardOutputWords)
+                                                                         : shownName(arguments.output);
+        context.err << errorLine(fillIn(decrypting ? texts::kDecryptedStreamIncomplete : texts::kStreamIncomplete,
+                                        {where, std::to_string(outputFiles.streamedBytes())}));
     }
-    if (commands.reveal->parsed()) {
-        if (arguments.outputByType) return revealByType(files, arguments.carrier, settings, context);
-        RecoverRequest request{arguments.carrier, arguments.output};
-        if (decrypting) request.decryptWith = &*passphrase;
-        return runReveal(outputFiles, request, settings, context.err);
-    }
-    const CipherFileRequest request{arguments.message, arguments.output};
-    if (encrypting) return runEncrypt(outputFiles, request, encryption, settings, context.err);
-    return runDecrypt(outputFiles, request, *passphrase, settings, context.err);
+    return exitCode;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "decrypting_output.h"
 #include "encrypting_input.h"
 #include "header_bytes.h"
+#include "remembered_progress.h"
 
 namespace velmic {
 namespace {
@@ -29,6 +30,8 @@ public:
 
     // False when the caller asked to stop.
     bool start() { return report(); }
+    // The last report again, for a long step that moves no bytes.
+    bool stillWanted() const { return report(); }
     bool advance(std::int64_t bytes) {
         m_done += bytes;
         return report();
@@ -284,7 +287,9 @@ Outcome hideInto(FileSystem& files, const HideRequest& request, const ProgressCa
                                ? openThenMeasure(files, inputs, request.requireBitmap, request.encryption, outcomes)
                                : measureThenOpen(files, inputs, request.encryption, outcomes);
     if (!opened.succeeded()) return opened;
-    const OutputPolicy policy{request.replace, request.flush, {inputs.carrier.get(), inputs.message.get()}};
+    // The output is as long as the carrier.
+    const OutputPolicy policy{
+        request.replace, request.flush, {inputs.carrier.get(), inputs.message.get()}, false, inputs.carrierSize};
     if (Outcome refused = createOutput(files, policy, outcomes, output); !refused.succeeded()) return refused;
     // In the window's order the carrier's header is read once the output is made.
     if (!request.openInputsFirst) {
@@ -296,6 +301,11 @@ Outcome hideInto(FileSystem& files, const HideRequest& request, const ProgressCa
 
     Progress progress(onProgress, inputs.carrierSize);
     if (!progress.start()) return outcomes.cancelled();
+    if (inputs.encrypting) {
+        const OutcomeKind started = inputs.encrypting->start([&progress] { return progress.stillWanted(); });
+        if (started == OutcomeKind::Cancelled) return outcomes.cancelled();
+        if (started != OutcomeKind::Done) return Outcome::of(started, request.messageName);
+    }
     const Outcome laid = layCarrierAndMessage(inputs, *output, outcomes, progress);
     if (!laid.succeeded()) {
         if (inputs.encrypting && inputs.encrypting->cipherFailed())
@@ -357,14 +367,23 @@ Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const Prog
     std::unique_ptr<InputFile> carrier;
     if (Outcome refused = openInput(files, request.carrierName, carrier); !refused.succeeded()) return refused;
     std::unique_ptr<OutputFile> output;
-    const OutputPolicy policy{request.replace, request.flush, {carrier.get()}};
+    // A decrypted output is a secret: for its owner alone. No more can be
+    // recovered than the carrier can hold (nothing, when its length cannot
+    // be told: the run then fails on reading it).
+    const OutputPolicy policy{request.replace,
+                              request.flush,
+                              {carrier.get()},
+                              request.decryptWith != nullptr,
+                              carrierCapacity(carrier->length())};
     if (Outcome refused = createOutput(files, policy, outcomes, output); !refused.succeeded()) return refused;
     if (!request.decryptWith)
         return withFileCause(recoverInto(*carrier, *output, request, outcomes, onProgress), outcomes, carrier.get(),
                              nullptr, output.get());
-    detail::DecryptingOutput decrypting(std::move(output), *request.decryptWith);
+    detail::RememberedProgress remembered(onProgress);
+    const ProgressCallback reporting = remembered.callback();
+    detail::DecryptingOutput decrypting(std::move(output), *request.decryptWith, remembered.stillWantedCheck());
     return withFileCause(
-        decrypting.explained(recoverInto(*carrier, decrypting, request, outcomes, onProgress), request.carrierName),
+        decrypting.explained(recoverInto(*carrier, decrypting, request, outcomes, reporting), request.carrierName),
         outcomes, carrier.get(), nullptr, &decrypting);
 }
 

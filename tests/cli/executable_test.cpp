@@ -45,6 +45,24 @@ TEST(ExecutableTest, ProbeJsonLinesAndExitCode) {
     EXPECT_EQ(nlohmann::json::parse(report.substr(newline + 1))["error"], "File " + text + " is not a BITMAP file!");
 }
 
+// With both streams on one pipe, each file's lines come in the order of the
+// files: standard output reaches the pipe before a later line on standard
+// error. Each file probed alone gives its own part.
+TEST(ExecutableTest, BothStreamsOnOnePipeKeepTheirOrder) {
+    CliFiles files;
+    const std::string clean = files.write("clean.bmp", makeBmp({16, 16}));
+    const std::string text = files.write("notes.txt", Bytes{'h', 'i'});
+    const std::string cryptic = files.write("cryptic.bmp", withHiddenMessage(makeBmp({64, 64}), patternBytes(20)));
+    const auto alone = [](const std::string& name) {
+        const CliResult result = runProgram({"probe", name});
+        return std::string(result.piped.begin(), result.piped.end()) + result.err;
+    };
+    const std::string inOrder = alone(clean) + alone(text) + alone(cryptic);
+    ASSERT_NE(alone(text).find("is not a BITMAP file!"), std::string::npos);
+    EXPECT_EQ(runWithStreamsJoined({"probe", clean, text, cryptic}), inOrder);
+    EXPECT_EQ(runWithStreamsJoined({"probe", text, clean, text}), alone(text) + alone(clean) + alone(text));
+}
+
 struct ProgramCase {
     const char* name;
     std::vector<std::string> args;

@@ -265,9 +265,14 @@ void WindowHintsTest::hiddenFileType_data() {
                           << "holiday.txt";
     // velmic-cli's encrypted message: its own name and extension, known without libmagic.
     Bytes container = velmic::test::patternBytes(200, 4);
-    std::copy_n("VLMCENC1", 8, container.begin());
+    std::copy_n("VLMCENC2", 8, container.begin());
     QTest::newRow("encrypted") << withHiddenMessage(clean, container) << "Hidden file: Velmic encrypted message (.vlmc)"
                                << "holiday.vlmc";
+    // Its unreleased first form is named, but no extension says this version opens it.
+    container[7] = '1';
+    QTest::newRow("earlier encrypted") << withHiddenMessage(clean, container)
+                                       << "Hidden file: Velmic encrypted message of an earlier unreleased format"
+                                       << "holiday";
     QTest::newRow("unknown") << withHiddenMessage(clean, velmic::test::patternBytes(1000))
                              << "Hidden file: of a type that cannot be told"
                              << "holiday";
@@ -324,7 +329,7 @@ void WindowHintsTest::bitmapHiddenInABitmapIsNotProposedOverItsCarrier() {
     h().dialogs.clearLog();
 }
 
-// The save replaces without asking, so the proposal never names a file
+// A proposal is taken with one key, so it never names a file
 // that exists when the dialog opens, even one that came after the carrier.
 void WindowHintsTest::proposalGivesWayToAFileThatHasItsName() {
     const Bytes clean = velmic::test::makeBmp({64, 64, 24});
