@@ -396,7 +396,10 @@ Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const Prog
     // A decrypted output is a secret: for its owner alone. No more can be
     // recovered than the carrier can hold (nothing, when its length cannot
     // be told: the run then fails on reading it).
-    const OutputPolicy policy{request.replace, request.flush, {carrier.get()}, request.decryptWith != nullptr,
+    const OutputPolicy policy{request.replace,
+                              request.flush,
+                              {carrier.get()},
+                              request.decryptWith != nullptr,
                               carrierCapacity(carrier->length())};
     if (Outcome refused = createOutput(files, policy, outcomes, output); !refused.succeeded()) return refused;
     if (!request.decryptWith)
