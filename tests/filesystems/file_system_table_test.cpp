@@ -12,30 +12,17 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
-#include <map>
-#include <sstream>
 
 #include "bmp_fixture.h"
 #include "cli/exit_codes.h"
 #include "cli_runner.h"
 #include "faulty_file_system.h"
 #include "files/system_file_system.h"
+#include "mounted_kinds.h"
 #include "signals/stop_requests.h"
 
 namespace velmic::test {
 namespace {
-
-std::map<std::string, std::string> mounts() {
-    std::map<std::string, std::string> found;
-    const char* listed = std::getenv("VELMIC_TABLE_MOUNTS");
-    std::stringstream pairs(listed ? listed : "");
-    for (std::string pair; std::getline(pairs, pair, ':');) {
-        const auto equals = pair.find('=');
-        if (equals != std::string::npos) found[pair.substr(0, equals)] = pair.substr(equals + 1);
-    }
-    return found;
-}
 
 // What a run on a file system is expected to come to.
 enum class Expect {
@@ -52,7 +39,7 @@ struct MountCase {
 class FileSystemTableTest : public testing::TestWithParam<MountCase> {
 protected:
     void SetUp() override {
-        const auto all = mounts();
+        const auto all = mountedKinds();
         const auto mount = all.find(GetParam().name);
         if (mount == all.end())
             GTEST_SKIP() << GetParam().name << " is not mounted (tests/filesystems/run-table mounts it)";
