@@ -30,8 +30,7 @@ std::optional<QString> QtDialogs::runFileDialog(const FileDialogSetup& setup, co
     dialog.setAcceptMode(saving ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // A typed name need not exist: the command that opens it reports the failure.
     dialog.setFileMode(QFileDialog::AnyFile);
-    // Overwriting is the user's choice; nothing asks again.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !setup.askBeforeReplacing);
     // Qt's own dialog, never the desktop's: those (GTK's, KDE's, the portal's)
     // record the files chosen in the user's recent files.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);

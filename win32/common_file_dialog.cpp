@@ -96,13 +96,14 @@ public:
         m_options.nMaxFile = static_cast<DWORD>(m_name.size());
         m_options.lpstrTitle = m_title.c_str();
         m_options.lpstrDefExt = m_suffix.empty() ? nullptr : m_suffix.c_str();
-        // No overwrite question and no demand that a name or its folder
-        // exists: the command that opens or writes the file reports what
-        // fails. The save dialog makes no test file where the user points,
-        // the dialog leaves the process's current folder alone, and no
-        // chosen file is added to the user's recent documents.
+        // No demand that a name or its folder exists: the command that opens
+        // or writes the file reports what fails. The save dialog makes no
+        // test file where the user points, the dialog leaves the process's
+        // current folder alone, and no chosen file is added to the user's
+        // recent documents.
         m_options.Flags = OFN_EXPLORER | OFN_ENABLESIZING | OFN_HIDEREADONLY | OFN_DONTADDTORECENT | OFN_NOCHANGEDIR |
                           OFN_NOTESTFILECREATE;
+        if (setup.askBeforeReplacing) m_options.Flags |= OFN_OVERWRITEPROMPT;
         // A hook in every dialog, to place it.
         m_options.Flags |= OFN_ENABLEHOOK;
         m_options.lpfnHook = placingHook;

@@ -26,8 +26,9 @@ void placeFileDialog(HWND child, UINT message, LPARAM lParam);
 
 // Runs the dialog the setup describes, opening in initialName's folder with
 // its name, and returns the chosen name (UTF-8), or nothing when the user
-// cancels; throws std::runtime_error when the dialog cannot be shown. A typed name need not exist, and an
-// existing one is taken without a question.
+// cancels; throws std::runtime_error when the dialog cannot be shown. A typed
+// name need not exist; an existing one is taken without a question unless the
+// setup asks before replacing.
 std::optional<std::string> runCommonFileDialog(HWND owner, const FileDialogSetup& setup, const std::string& initialName,
                                                const FileDialogExtension* extension = nullptr);
 

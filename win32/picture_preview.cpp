@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "bitmap/picture_fit.h"
 #include "files/system_file_system_windows.h"
 #include "files/utf16.h"
 #include "win32/opaque_pixels.h"
@@ -39,17 +40,6 @@ struct Request {
     unsigned generation = 0;
 };
 
-// The largest rectangle of the picture's proportions inside area, centred.
-RECT fitted(const RECT& area, std::uint32_t width, std::uint32_t height) {
-    const double areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
-    const double scale = std::min(areaWidth / width, areaHeight / height);
-    const LONG drawnWidth = std::max(1L, static_cast<LONG>(width * scale + 0.5));
-    const LONG drawnHeight = std::max(1L, static_cast<LONG>(height * scale + 0.5));
-    const LONG left = area.left + (area.right - area.left - drawnWidth) / 2;
-    const LONG top = area.top + (area.bottom - area.top - drawnHeight) / 2;
-    return {left, top, left + drawnWidth, top + drawnHeight};
-}
-
 }  // namespace
 
 // What the pane and its reading thread share. The thread keeps it alive
@@ -71,7 +61,7 @@ PreviewPixels loadForPane(const std::string& fileName, int width, int height) {
     try {
         SystemFileSystem files;
         WicPictureDecoder decoder(files);
-        return loadPicture(fileName, files, decoder, width, height);
+        return loadPicture(fileName, files, decoder, width, height, PreviewSizing::Proportions);
     } catch (const std::exception&) {
         // Not a picture the pane shows, or one that cannot be read: nothing.
         return {};
@@ -162,16 +152,24 @@ void PicturePreview::selectionChanged(HWND child) {
         }
         path.assign(static_cast<std::size_t>(needed), L'\0');
     }
-    RECT area{};
-    GetClientRect(m_pane, &area);
+    m_fileName = path.empty() ? std::string() : utf8Of(path);
     m_shown = {};
     InvalidateRect(m_pane, nullptr, TRUE);
+    requestPicture();
+}
+
+// The selected file's picture read for the pane as large as it is now; what
+// the pane shows stays until it arrives.
+void PicturePreview::requestPicture() {
+    RECT area{};
+    GetClientRect(m_pane, &area);
+    m_requestedSize = {area.right, area.bottom};
     std::lock_guard<std::mutex> lock(m_work->mutex);
     ++m_work->latest;
     m_work->arrived.reset();
     m_work->pending.reset();
-    if (!path.empty() && area.right > 0 && area.bottom > 0)
-        m_work->pending = Request{utf8Of(path), area.right, area.bottom, m_work->latest};
+    if (!m_fileName.empty() && area.right > 0 && area.bottom > 0)
+        m_work->pending = Request{m_fileName, area.right, area.bottom, m_work->latest};
     m_work->wake.notify_all();
 }
 
@@ -186,7 +184,8 @@ void PicturePreview::takeArrivedPicture(unsigned generation) {
     InvalidateRect(m_pane, nullptr, TRUE);
 }
 
-// The system moves the pane as the dialog grows; its height follows the dialog's.
+// The system moves the pane as the dialog grows; its height follows the
+// dialog's, and the picture is read again for the pane's new size.
 void PicturePreview::fitPane(HWND child) {
     if (m_pane == nullptr) return;
     RECT dialog{};
@@ -199,6 +198,10 @@ void PicturePreview::fitPane(HWND child) {
     const LONG height = std::max(pane.right - pane.left, dialog.bottom - pane.top - margin.bottom);
     SetWindowPos(m_pane, nullptr, 0, 0, pane.right - pane.left, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     InvalidateRect(m_pane, nullptr, TRUE);
+    RECT area{};
+    GetClientRect(m_pane, &area);
+    if (!m_fileName.empty() && (area.right != m_requestedSize.cx || area.bottom != m_requestedSize.cy))
+        requestPicture();
 }
 
 void PicturePreview::paint(HWND pane) {
@@ -207,8 +210,9 @@ void PicturePreview::paint(HWND pane) {
     RECT area{};
     GetClientRect(pane, &area);
     FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
-    if (m_shown.width > 0 && m_shown.height > 0) {
-        const RECT drawn = fitted(area, m_shown.width, m_shown.height);
+    const PictureFit drawn = fitInBox(m_shown.width, m_shown.height, static_cast<std::uint32_t>(area.right),
+                                      static_cast<std::uint32_t>(area.bottom));
+    if (drawn.width > 0 && drawn.height > 0) {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
         info.bmiHeader.biWidth = static_cast<LONG>(m_shown.width);
@@ -218,9 +222,9 @@ void PicturePreview::paint(HWND pane) {
         info.bmiHeader.biCompression = BI_RGB;
         SetStretchBltMode(dc, HALFTONE);
         SetBrushOrgEx(dc, 0, 0, nullptr);
-        StretchDIBits(dc, drawn.left, drawn.top, drawn.right - drawn.left, drawn.bottom - drawn.top, 0, 0,
-                      static_cast<int>(m_shown.width), static_cast<int>(m_shown.height), m_shown.pixels.data(), &info,
-                      DIB_RGB_COLORS, SRCCOPY);
+        StretchDIBits(dc, static_cast<int>(drawn.left), static_cast<int>(drawn.top), static_cast<int>(drawn.width),
+                      static_cast<int>(drawn.height), 0, 0, static_cast<int>(m_shown.width),
+                      static_cast<int>(m_shown.height), m_shown.pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
     }
     EndPaint(pane, &paint);
 }

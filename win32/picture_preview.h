@@ -18,11 +18,10 @@ struct PreviewWork;
 
 // One per dialog shown. The pane shows a bitmap read by Velmic's bitmap
 // reader (a JPEG or PNG picture inside one through Windows Imaging
-// Component) and an icon read by the system's icon loader, at the largest size
-// that fits the pane with the picture's proportions, and nothing for any
-// other file. A picture is read on a thread of its own, so a slow or huge
-// file never stops the dialog; a picture that arrives after the selection
-// moved on is dropped.
+// Component) and an icon read by the system's icon loader, placed by
+// fitInBox: at its own size when it fits the pane, otherwise at the largest
+// size with its proportions, centred; and nothing for any other file. A picture is read on a thread of its own, so a
+// slow or huge file never stops the dialog; a picture that arrives after the selection moved on is dropped.
 class PicturePreview {
 public:
     // The pane's window class and its control identifier in the dialog.
@@ -50,6 +49,7 @@ private:
     void attach(HWND child);
     void detach();
     void selectionChanged(HWND child);
+    void requestPicture();
     void fitPane(HWND child);
     void takeArrivedPicture(unsigned generation);
     void paint(HWND pane);
@@ -58,7 +58,9 @@ private:
     DialogTemplate m_template;
     std::shared_ptr<PreviewWork> m_work;
     HWND m_pane = nullptr;
-    PreviewPixels m_shown;  // opaque, over the pane's background
+    std::string m_fileName;  // selected, UTF-8; empty: none
+    SIZE m_requestedSize{};  // of the pane when its picture was asked for
+    PreviewPixels m_shown;   // opaque, over the pane's background
 };
 
 }  // namespace velmic

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "bitmap/picture_fit.h"
 #include "codec/text_template.h"
 #include "files/file_io.h"
 #include "window_core/command_failure.h"
@@ -41,15 +42,24 @@ PreviewPixels readEmbedded(FileSystem& files, PictureDecoder& decoder, const std
 }  // namespace
 
 PreviewPixels readBitmapPicture(FileSystem& files, PictureDecoder& decoder, const std::string& fileName, int maxWidth,
-                                int maxHeight) {
+                                int maxHeight, PreviewSizing sizing) {
     auto input = files.openForReading(fileName);
     if (!input) cannotRead(fileName);
-    PreviewResult result = readBitmapPreview(*input, dimension(maxWidth), dimension(maxHeight));
+    PreviewResult result = readBitmapPreview(*input, dimension(maxWidth), dimension(maxHeight), sizing);
     if (result.error == PreviewError::ReadError) cannotRead(fileName);
     if (!result.ok()) refuse();
     if (result.header.empty()) return {};
-    if (result.embedded.format != BitmapCompression::None)
+    if (result.embedded.format != BitmapCompression::None) {
+        // The decoder bounds each side; the size the headers give the
+        // picture keeps its proportions.
+        if (sizing == PreviewSizing::Proportions) {
+            const PictureFit fit =
+                fitInBox(result.header.width, result.header.height, dimension(maxWidth), dimension(maxHeight));
+            maxWidth = static_cast<int>(fit.width);
+            maxHeight = static_cast<int>(fit.height);
+        }
         return readEmbedded(files, decoder, fileName, result.embedded, maxWidth, maxHeight);
+    }
     return std::move(result.preview);
 }
 

@@ -40,9 +40,9 @@ std::string hiddenFileHint(const CarrierReport& report, const std::optional<File
 // bitmap), which saving there would replace.
 std::string recoveredFilePath(const std::string& carrierName, const std::optional<FileType>& hiddenType);
 
-// The proposal as the save dialog offers it, looked at as it opens: the save
-// replaces without asking, so a name that something already has gives way
-// to "holiday-2.pdf" and so on. Empty when path is, or nothing is free.
+// The proposal as the save dialog offers it, looked at as it opens: a
+// proposal is taken with one key, so a name that something already has
+// gives way to "holiday-2.pdf" and so on. Empty when path is, or nothing is free.
 std::string unusedPath(const std::string& path, FileSystem& files);
 
 }  // namespace velmic

@@ -17,16 +17,24 @@ std::string FileDialog::take(const std::string& name) {
     return name;
 }
 
+// A save dialog asks before it replaces a file: a name the dialog opens with
+// (the one last chosen in it) is one Enter away from replacing an earlier
+// result. An open dialog reads and replaces nothing, so it never asks.
+constexpr bool kSaveAsksBeforeReplacing = true;
+
 FileDialogSetup openPictureDialogSetup() {
-    return {FileDialogSetup::Purpose::Open, texts::kOpenPictureTitle, texts::kPictureFilter, {}};
+    return {FileDialogSetup::Purpose::Open, texts::kOpenPictureTitle, texts::kPictureFilter, {}, false};
 }
 
-FileDialogSetup openDialogSetup() { return {FileDialogSetup::Purpose::Open, texts::kOpenTitle, {}, {}}; }
+FileDialogSetup openDialogSetup() { return {FileDialogSetup::Purpose::Open, texts::kOpenTitle, {}, {}, false}; }
 
 FileDialogSetup savePictureDialogSetup() {
-    return {FileDialogSetup::Purpose::Save, texts::kSavePictureTitle, texts::kPictureFilter, texts::kPictureSuffix};
+    return {FileDialogSetup::Purpose::Save, texts::kSavePictureTitle, texts::kPictureFilter, texts::kPictureSuffix,
+            kSaveAsksBeforeReplacing};
 }
 
-FileDialogSetup saveDialogSetup() { return {FileDialogSetup::Purpose::Save, texts::kSaveTitle, {}, {}}; }
+FileDialogSetup saveDialogSetup() {
+    return {FileDialogSetup::Purpose::Save, texts::kSaveTitle, {}, {}, kSaveAsksBeforeReplacing};
+}
 
 }  // namespace velmic

@@ -16,10 +16,13 @@ struct FileDialogSetup {
     std::string title;
     std::string filter;         // empty: every file
     std::string defaultSuffix;  // added to a typed name that has none; empty: nothing added
+    // The platform's own question before an existing file is chosen to be
+    // replaced; No leaves the dialog open.
+    bool askBeforeReplacing = false;
 
     bool operator==(const FileDialogSetup& other) const {
         return purpose == other.purpose && title == other.title && filter == other.filter &&
-               defaultSuffix == other.defaultSuffix;
+               defaultSuffix == other.defaultSuffix && askBeforeReplacing == other.askBeforeReplacing;
     }
 };
 

@@ -15,8 +15,9 @@
 namespace velmic {
 namespace {
 
-// The window replaces without asking, as a document editor saves: a file it
-// replaces is flushed to the disk before it takes the old one's place.
+// The window replaces a file its save dialog has asked about, as a document
+// editor saves: a file it replaces is flushed to the disk before it takes the
+// old one's place.
 constexpr Flush kSaveFlush = Flush::WhenReplacing;
 
 // Status panel 2 for a message of this many bytes, hidden or to be hidden.

@@ -72,10 +72,10 @@ PreviewPixels readIcon(const std::string& fileName, FileSystem& files, PictureDe
 }  // namespace
 
 PreviewPixels loadPicture(const std::string& fileName, FileSystem& files, PictureDecoder& decoder, int maxWidth,
-                          int maxHeight) {
+                          int maxHeight, PreviewSizing sizing) {
     const std::string extension = extensionOf(fileName);
     const std::string key = lowerAscii(extension);
-    if (key == "bmp") return readBitmapPicture(files, decoder, fileName, maxWidth, maxHeight);
+    if (key == "bmp") return readBitmapPicture(files, decoder, fileName, maxWidth, maxHeight, sizing);
     if (key == "ico") return readIcon(fileName, files, decoder);
     if (key == "emf") readMetafile(fileName, files, true);
     if (key == "wmf") readMetafile(fileName, files, false);

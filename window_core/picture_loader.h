@@ -16,9 +16,9 @@ class PictureDecoder;
 // extension ("Unknown picture file extension (.ext)") and with the chosen
 // reader's own message when it cannot read the data. A bitmap is read
 // through files, at its own size or smaller to fit maxWidth x maxHeight
-// pixels; one that is 0 pixels wide or high loads as an empty picture.
-// Usable from any thread.
+// pixels as sizing says; one that is 0 pixels wide or high loads as an empty
+// picture. An icon comes at its own size. Usable from any thread.
 PreviewPixels loadPicture(const std::string& fileName, FileSystem& files, PictureDecoder& decoder, int maxWidth,
-                          int maxHeight);
+                          int maxHeight, PreviewSizing sizing = PreviewSizing::EachSide);
 
 }  // namespace velmic

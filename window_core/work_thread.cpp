@@ -4,30 +4,12 @@
 
 namespace velmic {
 
-WorkThread::WorkThread(Poster poster) : m_poster(std::move(poster)), m_thread([this] { loop(); }) {}
+WorkThread::WorkThread(Poster poster) : m_poster(std::move(poster)), m_runner(startJobRunner()) {}
 
 WorkThread::~WorkThread() {
     m_cancelled = true;
     *m_alive = false;
-    {
-        const std::lock_guard lock(m_mutex);
-        m_stopping = true;
-    }
-    m_wake.notify_all();
-    m_thread.join();
-}
-
-void WorkThread::loop() {
-    for (;;) {
-        std::function<void()> job;
-        {
-            std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [this] { return m_stopping || m_job; });
-            if (m_stopping) return;
-            job = std::exchange(m_job, nullptr);
-        }
-        job();
-    }
+    m_runner.reset();
 }
 
 void WorkThread::begin() {
@@ -38,14 +20,6 @@ void WorkThread::begin() {
     m_cancelled = false;
     m_startReported = false;
     m_permille = -1;
-}
-
-void WorkThread::runInThread(std::function<void()> job) {
-    {
-        const std::lock_guard lock(m_mutex);
-        m_job = std::move(job);
-    }
-    m_wake.notify_all();
 }
 
 // Posted from the worker's thread after every progress report of the same

@@ -1,21 +1,19 @@
 // The window's long work (reading a carrier and its preview, hiding,
-// recovering) runs here, on a thread of its own, one piece at a time. Each
-// result, and each report of progress, is handed to the window's thread
-// through the poster, so the window keeps painting and answering while a
-// file is read or written.
+// recovering) runs here, away from the window's thread (job_runner.h), one
+// piece at a time. Each result, and each report of progress, is handed to
+// the window's thread through the poster, so the window keeps painting and
+// answering while a file is read or written.
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <utility>
 
 #include "codec/engine.h"
+#include "window_core/job_runner.h"
 
 namespace velmic {
 
@@ -75,7 +73,7 @@ public:
     template <typename Result>
     void start(std::function<Result()> work, std::function<void(const Settled<Result>&)> done) {
         begin();
-        runInThread([this, work = std::move(work), done = std::move(done)] {
+        m_runner->run([this, work = std::move(work), done = std::move(done)] {
             auto settled = std::make_shared<const Settled<Result>>(Settled<Result>::of(work));
             handOver([settled, done] { done(*settled); });
         });
@@ -91,9 +89,7 @@ public:
 
 private:
     void begin();
-    void runInThread(std::function<void()> job);
     void handOver(std::function<void()> done);
-    void loop();
 
     Poster m_poster;
     // Set on the window's thread only.
@@ -104,12 +100,8 @@ private:
     // Results handed over after the destructor began are dropped.
     std::shared_ptr<std::atomic<bool>> m_alive = std::make_shared<std::atomic<bool>>(true);
 
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::function<void()> m_job;
-    bool m_stopping = false;
     // Started last, once everything it uses exists.
-    std::thread m_thread;
+    std::unique_ptr<JobRunner> m_runner;
 };
 
 }  // namespace velmic

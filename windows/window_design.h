@@ -90,15 +90,15 @@ enum class ControlKind {
 
 // What pressing a button, clicking a label or choosing a menu item does.
 enum class Action {
-    None,        // nothing: an inert item, or a control with no event
-    Carrier,     // the Carrier command
-    Message,     // the Message command
-    Run,         // the Run command
-    Close,       // closes the window the control is in
-    VelmicHelp,  // shows the Help window
-    HomePage,    // opens the home page
-    About,       // shows the About window
-    OpenCaption, // opens the web address the control shows
+    None,         // nothing: an inert item, or a control with no event
+    Carrier,      // the Carrier command
+    Message,      // the Message command
+    Run,          // the Run command
+    Close,        // closes the window the control is in
+    VelmicHelp,   // shows the Help window
+    HomePage,     // opens the home page
+    About,        // shows the About window
+    OpenCaption,  // opens the web address the control shows
 };
 
 enum class Glyph { None, Close };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bitmap/picture_fit.h"
 #include "forward_reader.h"
 #include "pixel_decoder.h"
 #include "preview_readers.h"
@@ -32,7 +33,8 @@ bool anyTranslucent(const std::vector<std::uint32_t>& pixels) {
 
 }  // namespace
 
-PreviewResult readBitmapPreview(InputFile& input, std::uint32_t maxWidth, std::uint32_t maxHeight) {
+PreviewResult readBitmapPreview(InputFile& input, std::uint32_t maxWidth, std::uint32_t maxHeight,
+                                PreviewSizing sizing) {
     PreviewResult result;
     detail::ForwardReader reader(input, kHeadBytes);
     if (reader.failed()) return failed(result, PreviewError::ReadError);
@@ -65,8 +67,16 @@ PreviewResult readBitmapPreview(InputFile& input, std::uint32_t maxWidth, std::u
     const detail::PixelDecoder decoder(header, std::move(palette));
 
     PreviewPixels& preview = result.preview;
-    preview.width = std::min(std::max<std::uint32_t>(maxWidth, 1), header.width);
-    preview.height = std::min(std::max<std::uint32_t>(maxHeight, 1), header.height);
+    maxWidth = std::max<std::uint32_t>(maxWidth, 1);
+    maxHeight = std::max<std::uint32_t>(maxHeight, 1);
+    if (sizing == PreviewSizing::Proportions) {
+        const PictureFit fit = fitInBox(header.width, header.height, maxWidth, maxHeight);
+        preview.width = fit.width;
+        preview.height = fit.height;
+    } else {
+        preview.width = std::min(maxWidth, header.width);
+        preview.height = std::min(maxHeight, header.height);
+    }
     preview.pixels.assign(std::size_t{preview.width} * preview.height, 0);
     const PreviewError error = header.compressedByRunLength()
                                    ? detail::previewRunLength(reader, header, decoder, preview)

@@ -20,7 +20,7 @@ PreviewError previewUncompressed(ForwardReader& reader, const BitmapHeader& head
         sampleRows(header.height, preview.height, header.topDown, kSampledRowsPerPreviewRow);
     PreviewAccumulator accumulator(header.width, preview.width, decoder.hasAlpha());
     const std::uint64_t bits = header.bitsPerPixel;
-    std::vector<std::uint8_t> bytes(kPixelsAtATime * bits / 8);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kPixelsAtATime * bits / 8));
     std::vector<std::uint32_t> colours(kPixelsAtATime);
 
     for (std::size_t entry = 0; entry < rows.size(); ++entry) {

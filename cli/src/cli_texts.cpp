@@ -31,6 +31,15 @@ std::string shownName(const std::string& name) {
     return shown;
 }
 
+std::string errorLine(const std::string& words) {
+    std::string lines = texts::kErrorPrefix;
+    for (const char ch : words) {
+        lines += ch;
+        if (ch == '\n') lines += texts::kErrorPrefix;
+    }
+    return lines + '\n';
+}
+
 std::string outputExistsText(const std::string& outputName) {
     return fillIn(texts::kOutputExists, {shownName(outputName)});
 }
@@ -68,8 +77,10 @@ std::string failureWords(const Outcome& outcome, bool encrypted) {
     case OutcomeKind::TooLarge:
         if (encrypted) {
             return fillIn(texts::kEncryptedMessageTooLarge,
-                          {outcome.file, std::to_string(outcome.claimedLength - kContainerOverhead),
-                           std::to_string(outcome.claimedLength), outcome.otherFile, std::to_string(outcome.capacity)});
+                          {outcome.file, std::to_string(plainSizeOf(outcome.claimedLength)),
+                           std::to_string(outcome.claimedLength), std::to_string(kContainerHeaderSize),
+                           std::to_string(kContainerTagSize), std::to_string(kContainerChunkSize / 1024),
+                           outcome.otherFile, std::to_string(outcome.capacity)});
         }
         return fillIn(texts::kMessageTooLarge, {outcome.file, std::to_string(outcome.claimedLength), outcome.otherFile,
                                                 std::to_string(outcome.capacity)});
@@ -141,10 +152,13 @@ std::vector<std::string> bitmapReportLines(const std::string& file, const Carrie
     }
     lines.push_back(visibleChangeLine(assessment));
     if (hiddenType) lines.push_back(hiddenTypeLine(*hiddenType));
-    if (hasContainerSignature(report.messageStart.data(), report.messageStart.size())) {
-        const auto iterations = encryptedIterations(report.messageStart);
+    const std::vector<std::uint8_t>& start = report.messageStart;
+    if (hasContainerSignature(start.data(), start.size())) {
+        const auto iterations = encryptedIterations(start);
         lines.push_back(iterations ? fillIn(texts::kEncryptedLine, {std::to_string(*iterations)})
                                    : std::string(texts::kEncryptedCutLine));
+    } else if (startsWithSignature(start.data(), start.size(), kEarlierContainerSignature)) {
+        lines.push_back(texts::kEarlierEncryptedLine);
     }
     return lines;
 }

@@ -1,5 +1,6 @@
 // The tool as a process: real streams, a real terminal test and signals.
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -19,9 +20,22 @@ int runCliForProcess(int argc, const char* const* argv) {
     // reports, instead of the process being killed with its output half-made.
     ::signal(SIGXFSZ, SIG_IGN);
     const StopRequests requests;
-    const CliContext context{std::cout,           std::cerr, ::isatty(STDERR_FILENO) == 1,
-                             STDOUT_FILENO,       nullptr,   [&requests] { return requests.requested(); },
-                             askOnProcessTerminal};
+    // The standard's own tie, stated: what was given to standard output goes
+    // out before anything on standard error, so a pipe or terminal that shows
+    // both shows them in order.
+    std::cerr.tie(&std::cout);
+    // A passphrase and the key made from it are in memory once one is read:
+    // no core dump may hold them, and no other process of the user may read
+    // this one's memory. It lasts to the end, since the cipher keeps the key.
+    const auto guardSecrets = [] { ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0); };
+    const CliContext context{std::cout,
+                             std::cerr,
+                             ::isatty(STDERR_FILENO) == 1,
+                             STDOUT_FILENO,
+                             nullptr,
+                             [&requests] { return requests.requested(); },
+                             askOnProcessTerminal,
+                             guardSecrets};
     return runCli(argc, argv, context);
 }
 

@@ -115,11 +115,18 @@ int runCliForProcess(int argc, const char* const* argv) {
     HandleBuffer errBuffer(STD_ERROR_HANDLE);
     std::ostream out(&outBuffer);
     std::ostream err(&errBuffer);
-    // Standard error goes straight out, as it does on Linux.
+    // Standard error goes straight out, as it does on Linux, and what was
+    // given to standard output before goes out first (std::cerr is tied to
+    // std::cout so): a console or a pipe that shows both shows them in order.
     err.setf(std::ios::unitbuf);
+    err.tie(&out);
     const StopRequests requests;
+    // Windows has no switch that keeps the user's other processes out of this
+    // one's memory, and writes a dump of it only where its error reporting is
+    // set up to: the secrets are guarded by being wiped early instead.
     const CliContext context{
-        out, err, errBuffer.console(), 1, nullptr, [&requests] { return requests.requested(); }, askOnProcessTerminal};
+        out, err, errBuffer.console(), 1, nullptr, [&requests] { return requests.requested(); }, askOnProcessTerminal,
+        {}};
     return runCli(argc, argv, context);
 }
 

@@ -25,32 +25,6 @@ void writeText(HANDLE console, const char* text) {
     WriteConsoleA(console, text, static_cast<DWORD>(std::strlen(text)), &written, nullptr);
 }
 
-// Appends one UTF-16 unit's worth of UTF-8; a surrogate pair is joined
-// with the unit before it. False when the passphrase would pass its capacity.
-bool appendUtf8(SecretBytes& text, char32_t code) {
-    std::array<std::uint8_t, 4> bytes{};
-    std::size_t size = 0;
-    if (code < 0x80) {
-        bytes[size++] = static_cast<std::uint8_t>(code);
-    } else if (code < 0x800) {
-        bytes[size++] = static_cast<std::uint8_t>(0xC0 | (code >> 6));
-        bytes[size++] = static_cast<std::uint8_t>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        bytes[size++] = static_cast<std::uint8_t>(0xE0 | (code >> 12));
-        bytes[size++] = static_cast<std::uint8_t>(0x80 | ((code >> 6) & 0x3F));
-        bytes[size++] = static_cast<std::uint8_t>(0x80 | (code & 0x3F));
-    } else {
-        bytes[size++] = static_cast<std::uint8_t>(0xF0 | (code >> 18));
-        bytes[size++] = static_cast<std::uint8_t>(0x80 | ((code >> 12) & 0x3F));
-        bytes[size++] = static_cast<std::uint8_t>(0x80 | ((code >> 6) & 0x3F));
-        bytes[size++] = static_cast<std::uint8_t>(0x80 | (code & 0x3F));
-    }
-    for (std::size_t i = 0; i < size; ++i) {
-        if (!text.append(bytes[i])) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 TerminalAnswer askOnProcessTerminal(const char* prompt) {
@@ -68,33 +42,26 @@ TerminalAnswer askOnProcessTerminal(const char* prompt) {
                    (saved & ~static_cast<DWORD>(ENABLE_ECHO_INPUT)) | ENABLE_LINE_INPUT | ENABLE_PROCESSED_INPUT);
     writeText(output.get(), prompt);
     answer.status = TerminalAnswer::Status::Answered;
-    char16_t highSurrogate = 0;
+    // The line as the console gives it, in a buffer that never moves and is
+    // wiped; one unit more than a passphrase may have bytes tells it is too long.
+    std::array<char16_t, kMaxPassphraseSize + 1> units{};
+    std::size_t count = 0;
     for (;;) {
         wchar_t unit = 0;
         DWORD read = 0;
-        if (!ReadConsoleW(input.get(), &unit, 1, &read, nullptr)) {
-            answer.status = TerminalAnswer::Status::Cancelled;
-            break;
-        }
         // Ctrl-C ends the read with nothing.
-        if (read == 0) {
+        if (!ReadConsoleW(input.get(), &unit, 1, &read, nullptr) || read == 0) {
             answer.status = TerminalAnswer::Status::Cancelled;
             break;
         }
         if (unit == L'\n') break;
         if (unit == L'\r') continue;
-        const auto code = static_cast<char16_t>(unit);
-        if (code >= 0xD800 && code < 0xDC00) {
-            highSurrogate = code;
-            continue;
-        }
-        char32_t full = code;
-        if (code >= 0xDC00 && code < 0xE000 && highSurrogate != 0)
-            full = 0x10000 + ((static_cast<char32_t>(highSurrogate) - 0xD800) << 10) + (code - 0xDC00);
-        highSurrogate = 0;
-        if (answer.status == TerminalAnswer::Status::Answered && !appendUtf8(answer.text, full))
-            answer.status = TerminalAnswer::Status::TooLong;
+        // A longer line is read to its end, so that its rest is not taken as the next answer.
+        if (count < units.size()) units[count++] = static_cast<char16_t>(unit);
     }
+    if (answer.status == TerminalAnswer::Status::Answered)
+        answer.status = passphraseFromUtf16(units.data(), count, answer.text);
+    SecureZeroMemory(units.data(), units.size() * sizeof(char16_t));
     SetConsoleMode(input.get(), saved);
     writeText(output.get(), "\r\n");
     if (answer.status != TerminalAnswer::Status::Answered) answer.text.truncate(0);

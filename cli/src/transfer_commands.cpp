@@ -61,7 +61,7 @@ int runTransfer(const OperationWords& words, const TransferSettings& settings, s
         },
         words.stopped, encrypted);
     bar.finish();
-    if (!ending.words.empty()) err << ending.words << '\n';
+    if (!ending.words.empty()) err << errorLine(ending.words);
     return ending.exitCode;
 }
 
@@ -113,8 +113,8 @@ int runEncrypt(FileSystem& files, CipherFileRequest request, const Encryption& e
     });
 }
 
-int runDecrypt(FileSystem& files, CipherFileRequest request, const SecretBytes& passphrase,
-               const TransferSettings& settings, std::ostream& err) {
+int runDecrypt(FileSystem& files, CipherFileRequest request, SecretBytes& passphrase, const TransferSettings& settings,
+               std::ostream& err) {
     request.replace = replaceFor(settings);
     request.flush = flushFor(settings);
     return runTransfer(kDecryptingWords, settings, err, [&](const ProgressCallback& progress) {

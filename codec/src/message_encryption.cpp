@@ -5,6 +5,7 @@
 
 #include "decrypting_output.h"
 #include "encrypting_input.h"
+#include "remembered_progress.h"
 
 namespace velmic {
 namespace {
@@ -17,13 +18,14 @@ struct OpenedFiles {
     std::int64_t inputSize = -1;
 };
 
-Outcome openFiles(FileSystem& files, const CipherFileRequest& request, OpenedFiles& opened) {
+// A decrypted output is a secret: for its owner alone.
+Outcome openFiles(FileSystem& files, const CipherFileRequest& request, bool decrypted, OpenedFiles& opened) {
     opened.input = files.openForReading(request.inputName);
     if (!opened.input) return Outcome::of(OutcomeKind::CantOpen, request.inputName);
     opened.inputSize = opened.input->length();
     if (opened.inputSize < 0) return Outcome::of(OutcomeKind::CantRead, request.inputName);
     CreatedOutput created =
-        files.createOutput(request.saveName, {request.replace, request.flush, {opened.input.get()}});
+        files.createOutput(request.saveName, {request.replace, request.flush, {opened.input.get()}, decrypted});
     if (created.status == OutputStatus::NameTaken) return Outcome::of(OutcomeKind::OutputExists, request.saveName);
     if (created.status == OutputStatus::NameChanged) return Outcome::of(OutcomeKind::OutputChanged, request.saveName);
     if (!created.file) return Outcome::of(OutcomeKind::CantCreate, request.saveName);
@@ -35,7 +37,7 @@ Outcome openFiles(FileSystem& files, const CipherFileRequest& request, OpenedFil
 // the output in place; progress counts the bytes of the original input.
 Outcome copyAndCommit(InputFile& input, std::int64_t expected, OutputFile& output, const CipherFileRequest& request,
                       std::int64_t progressTotal, const ProgressCallback& progress) {
-    const auto report = [&](std::int64_t done) { return !progress || progress(done, progressTotal); };
+    const auto report = [&](std::int64_t done) { return progress(done, progressTotal); };
     if (!report(0)) return Outcome::of(OutcomeKind::Cancelled, request.saveName);
     std::vector<std::uint8_t> block(kBlockSize);
     std::int64_t copied = 0;
@@ -62,22 +64,30 @@ Outcome copyAndCommit(InputFile& input, std::int64_t expected, OutputFile& outpu
 Outcome encryptFile(FileSystem& files, const CipherFileRequest& request, const Encryption& encryption,
                     const ProgressCallback& progress) {
     OpenedFiles opened;
-    if (Outcome refused = openFiles(files, request, opened); !refused.succeeded()) return refused;
+    if (Outcome refused = openFiles(files, request, false, opened); !refused.succeeded()) return refused;
     detail::EncryptingInput encrypting(std::move(opened.input), encryption);
-    const Outcome copied =
-        copyAndCommit(encrypting, encryptedSize(opened.inputSize), *opened.output, request, opened.inputSize, progress);
+    detail::RememberedProgress remembered(progress);
+    const ProgressCallback reporting = remembered.callback();
+    if (!reporting(0, opened.inputSize)) return Outcome::of(OutcomeKind::Cancelled, request.saveName);
+    const OutcomeKind started = encrypting.start(remembered.stillWantedCheck());
+    if (started == OutcomeKind::Cancelled) return Outcome::of(started, request.saveName);
+    if (started != OutcomeKind::Done) return Outcome::of(started, request.inputName);
+    const Outcome copied = copyAndCommit(encrypting, encryptedSize(opened.inputSize), *opened.output, request,
+                                         opened.inputSize, reporting);
     if (!copied.succeeded() && encrypting.cipherFailed())
         return Outcome::of(OutcomeKind::CipherFailed, request.inputName);
     return copied;
 }
 
-Outcome decryptFile(FileSystem& files, const CipherFileRequest& request, const SecretBytes& passphrase,
+Outcome decryptFile(FileSystem& files, const CipherFileRequest& request, SecretBytes& passphrase,
                     const ProgressCallback& progress) {
     OpenedFiles opened;
-    if (Outcome refused = openFiles(files, request, opened); !refused.succeeded()) return refused;
-    detail::DecryptingOutput decrypting(std::move(opened.output), passphrase);
+    if (Outcome refused = openFiles(files, request, true, opened); !refused.succeeded()) return refused;
+    detail::RememberedProgress remembered(progress);
+    const ProgressCallback reporting = remembered.callback();
+    detail::DecryptingOutput decrypting(std::move(opened.output), passphrase, remembered.stillWantedCheck());
     const Outcome copied =
-        copyAndCommit(*opened.input, opened.inputSize, decrypting, request, opened.inputSize, progress);
+        copyAndCommit(*opened.input, opened.inputSize, decrypting, request, opened.inputSize, reporting);
     return decrypting.explained(copied, request.inputName);
 }
 

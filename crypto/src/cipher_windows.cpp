@@ -7,10 +7,8 @@
 #include <bcrypt.h>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
+#include <climits>
 #include <memory>
-#include <vector>
 
 #include "crypto/cipher.h"
 #include "crypto/container_layout.h"
@@ -22,10 +20,9 @@
 namespace velmic {
 namespace {
 
-constexpr std::size_t kAesBlock = 16;
-static_assert(kCipherHeldBack == kAesBlock, "CNG holds back at most one block between calls");
-
 bool succeeded(NTSTATUS status) { return status >= 0; }
+
+bool fitsUlong(std::size_t size) { return size <= static_cast<std::size_t>(ULONG_MAX); }
 
 struct AlgorithmCloser {
     void operator()(void* algorithm) const {
@@ -44,162 +41,123 @@ Algorithm openAlgorithm(const wchar_t* name, ULONG flags) {
     return Algorithm(algorithm);
 }
 
-// AES-GCM in chained calls: every call but the last takes whole blocks and
-// carries BCRYPT_AUTH_MODE_CHAIN_CALLS_FLAG; the last one, which always has
-// the held bytes (at least one, unless the whole message is empty), ends the
-// chain and makes or checks the tag.
-class CngGcm final : public GcmCipher {
+// Every message in one BCryptEncrypt or BCryptDecrypt call, without
+// chaining: the key object keeps no state from one call to the next.
+class CngGcm final : public AeadCipher {
 public:
-    CngGcm(Algorithm algorithm, Key key, Direction direction, const std::uint8_t* nonce, const std::uint8_t* associated,
-           std::size_t associatedSize)
-        : m_algorithm(std::move(algorithm)),
-          m_key(std::move(key)),
-          m_direction(direction),
-          m_associated(associated, associated + associatedSize) {
-        std::copy(nonce, nonce + kContainerNonceSize, m_nonce.begin());
-        BCRYPT_INIT_AUTH_MODE_INFO(m_info);
-        m_info.pbNonce = m_nonce.data();
-        m_info.cbNonce = static_cast<ULONG>(m_nonce.size());
-        m_info.pbAuthData = m_associated.data();
-        m_info.cbAuthData = static_cast<ULONG>(m_associated.size());
-        m_info.pbTag = m_tag.data();
-        m_info.cbTag = static_cast<ULONG>(m_tag.size());
-        m_info.pbMacContext = m_macContext.data();
-        m_info.cbMacContext = static_cast<ULONG>(m_macContext.size());
-        m_info.dwFlags = BCRYPT_AUTH_MODE_CHAIN_CALLS_FLAG;
-    }
-    ~CngGcm() override {
-        SecureZeroMemory(m_held.data(), m_held.size());
-        SecureZeroMemory(m_macContext.data(), m_macContext.size());
+    CngGcm(Algorithm algorithm, Key key) : m_algorithm(std::move(algorithm)), m_key(std::move(key)) {}
+
+    bool seal(const std::uint8_t* nonce, const std::uint8_t* associated, std::size_t associatedSize,
+              const std::uint8_t* plain, std::size_t size, std::uint8_t* out, std::uint8_t* tag) override {
+        if (!fitsUlong(associatedSize) || !fitsUlong(size)) return false;
+        BCRYPT_AUTHENTICATED_CIPHER_MODE_INFO info = modeInfo(nonce, associated, associatedSize, tag);
+        ULONG written = 0;
+        // out is never null, even for no bytes: CNG takes a null output as a
+        // question about the size it needs.
+        const NTSTATUS status =
+            BCryptEncrypt(static_cast<BCRYPT_KEY_HANDLE>(m_key.get()), const_cast<PUCHAR>(plain),
+                          static_cast<ULONG>(size), &info, nullptr, 0, out, static_cast<ULONG>(size), &written, 0);
+        return succeeded(status) && written == size;
     }
 
-    std::int64_t update(const std::uint8_t* in, std::size_t size, std::uint8_t* out) override {
-        std::int64_t written = 0;
-        // Complete the held block first, when more than it is coming.
-        if (m_heldSize > 0 && m_heldSize + size > kAesBlock) {
-            const std::size_t filling = kAesBlock - m_heldSize;
-            std::copy(in, in + filling, m_held.begin() + static_cast<std::ptrdiff_t>(m_heldSize));
-            in += filling;
-            size -= filling;
-            if (!call(m_held.data(), kAesBlock, out)) return -1;
-            written += kAesBlock;
-            m_heldSize = 0;
-        }
-        if (m_heldSize == 0 && size > kAesBlock) {
-            // Whole blocks, keeping at least one byte back for the last call.
-            const std::size_t blocks = ((size - 1) / kAesBlock) * kAesBlock;
-            for (std::size_t done = 0; done < blocks;) {
-                const std::size_t piece = std::min<std::size_t>(blocks - done, 1u << 30);
-                if (!call(in + done, piece, out + written)) return -1;
-                done += piece;
-                written += static_cast<std::int64_t>(piece);
-            }
-            in += blocks;
-            size -= blocks;
-        }
-        std::copy(in, in + size, m_held.begin() + static_cast<std::ptrdiff_t>(m_heldSize));
-        m_heldSize += size;
-        return written;
-    }
-
-    std::int64_t finishEncrypting(std::uint8_t* out, std::uint8_t* tag) override {
-        if (!finish(out)) return -1;
-        std::copy(m_tag.begin(), m_tag.end(), tag);
-        return static_cast<std::int64_t>(m_finalSize);
-    }
-
-    std::int64_t finishDecrypting(std::uint8_t* out, const std::uint8_t* tag) override {
-        std::copy(tag, tag + kContainerTagSize, m_tag.begin());
-        if (!finish(out)) return -1;
-        return static_cast<std::int64_t>(m_finalSize);
+    Opened open(const std::uint8_t* nonce, const std::uint8_t* associated, std::size_t associatedSize,
+                const std::uint8_t* sealed, std::size_t size, const std::uint8_t* tag, std::uint8_t* out) override {
+        if (!fitsUlong(associatedSize) || !fitsUlong(size)) return Opened::Failed;
+        if (size == 0) return openEmpty(nonce, associated, associatedSize, tag);
+        // CNG reads the expected tag through a non-const pointer without changing it.
+        BCRYPT_AUTHENTICATED_CIPHER_MODE_INFO info =
+            modeInfo(nonce, associated, associatedSize, const_cast<std::uint8_t*>(tag));
+        ULONG written = 0;
+        const NTSTATUS status =
+            BCryptDecrypt(static_cast<BCRYPT_KEY_HANDLE>(m_key.get()), const_cast<PUCHAR>(sealed),
+                          static_cast<ULONG>(size), &info, nullptr, 0, out, static_cast<ULONG>(size), &written, 0);
+        if (status == STATUS_AUTH_TAG_MISMATCH) return Opened::NotAuthentic;
+        return succeeded(status) && written == size ? Opened::Authentic : Opened::Failed;
     }
 
 private:
-    // out is never null, even for no bytes: CNG takes a null output as a
-    // question about the size it needs.
-    bool call(const std::uint8_t* in, std::size_t size, std::uint8_t* out) {
-        ULONG written = 0;
-        auto input = const_cast<PUCHAR>(in);
-        const auto length = static_cast<ULONG>(size);
-        // The working state between chained calls; a message in one call has none.
-        PUCHAR chain = m_info.pbMacContext != nullptr ? m_chain.data() : nullptr;
-        const auto chainSize = chain != nullptr ? static_cast<ULONG>(m_chain.size()) : 0;
-        const NTSTATUS status = m_direction == Direction::Encrypt
-                                    ? BCryptEncrypt(static_cast<BCRYPT_KEY_HANDLE>(m_key.get()), input, length, &m_info,
-                                                    chain, chainSize, out, length, &written, 0)
-                                    : BCryptDecrypt(static_cast<BCRYPT_KEY_HANDLE>(m_key.get()), input, length, &m_info,
-                                                    chain, chainSize, out, length, &written, 0);
-        m_chained = m_chained || (m_info.dwFlags & BCRYPT_AUTH_MODE_CHAIN_CALLS_FLAG) != 0;
-        return succeeded(status) && written == length;
+    // An empty message is nothing but its tag, which BCryptDecrypt is given
+    // to check; Wine's bcrypt takes any tag then. Sealing the empty message
+    // again makes the tag it must have, which is the check GCM itself does.
+    Opened openEmpty(const std::uint8_t* nonce, const std::uint8_t* associated, std::size_t associatedSize,
+                     const std::uint8_t* tag) {
+        std::uint8_t nothing[1] = {};
+        std::uint8_t expected[kContainerTagSize];
+        if (!seal(nonce, associated, associatedSize, nothing, 0, nothing, expected)) return Opened::Failed;
+        // Every byte compared, so that the time taken tells nothing of where they differ.
+        std::uint8_t difference = 0;
+        for (std::size_t i = 0; i < kContainerTagSize; ++i)
+            difference |= static_cast<std::uint8_t>(expected[i] ^ tag[i]);
+        return difference == 0 ? Opened::Authentic : Opened::NotAuthentic;
     }
 
-    bool finish(std::uint8_t* out) {
-        m_info.dwFlags &= ~static_cast<ULONG>(BCRYPT_AUTH_MODE_CHAIN_CALLS_FLAG);
-        if (!m_chained) {
-            // The whole message in this one call: no chain to carry on.
-            m_info.pbMacContext = nullptr;
-            m_info.cbMacContext = 0;
-        }
-        m_finalSize = m_heldSize;
-        const bool ok = call(m_held.data(), m_heldSize, out);
-        m_heldSize = 0;
-        return ok;
+    // CNG reads the nonce and the associated data through non-const pointers without changing them.
+    static BCRYPT_AUTHENTICATED_CIPHER_MODE_INFO modeInfo(const std::uint8_t* nonce, const std::uint8_t* associated,
+                                                          std::size_t associatedSize, std::uint8_t* tag) {
+        BCRYPT_AUTHENTICATED_CIPHER_MODE_INFO info;
+        BCRYPT_INIT_AUTH_MODE_INFO(info);
+        info.pbNonce = const_cast<PUCHAR>(nonce);
+        info.cbNonce = static_cast<ULONG>(kContainerNonceSize);
+        info.pbAuthData = const_cast<PUCHAR>(associated);
+        info.cbAuthData = static_cast<ULONG>(associatedSize);
+        info.pbTag = tag;
+        info.cbTag = static_cast<ULONG>(kContainerTagSize);
+        return info;
     }
 
     Algorithm m_algorithm;
     Key m_key;
-    Direction m_direction;
-    std::array<std::uint8_t, kContainerNonceSize> m_nonce{};
-    std::vector<std::uint8_t> m_associated;
-    std::array<std::uint8_t, kContainerTagSize> m_tag{};
-    std::array<std::uint8_t, kContainerTagSize> m_macContext{};
-    std::array<std::uint8_t, kAesBlock> m_chain{};  // CNG's working state between chained calls
-    std::array<std::uint8_t, kAesBlock> m_held{};
-    std::size_t m_heldSize = 0;
-    std::size_t m_finalSize = 0;
-    bool m_chained = false;  // whether a chained call has been made
-    BCRYPT_AUTHENTICATED_CIPHER_MODE_INFO m_info{};
+};
+
+class CngCryptography final : public Cryptography {
+public:
+    bool fillRandom(std::uint8_t* bytes, std::size_t size) const override {
+        while (size > 0) {
+            const auto piece = static_cast<ULONG>(std::min<std::size_t>(size, 1u << 30));
+            if (!succeeded(BCryptGenRandom(nullptr, bytes, piece, BCRYPT_USE_SYSTEM_PREFERRED_RNG))) return false;
+            bytes += piece;
+            size -= piece;
+        }
+        return true;
+    }
+
+    bool deriveKey(const SecretBytes& passphrase, const std::uint8_t* salt, std::size_t saltSize,
+                   std::uint32_t iterations, std::uint8_t* key) const override {
+        if (!fitsUlong(passphrase.size()) || !fitsUlong(saltSize)) return false;
+        const Algorithm hmac = openAlgorithm(BCRYPT_SHA256_ALGORITHM, BCRYPT_ALG_HANDLE_HMAC_FLAG);
+        if (!hmac) return false;
+        // CNG reads the passphrase and the salt through non-const pointers without changing them.
+        return succeeded(BCryptDeriveKeyPBKDF2(
+            static_cast<BCRYPT_ALG_HANDLE>(hmac.get()), const_cast<PUCHAR>(passphrase.data()),
+            static_cast<ULONG>(passphrase.size()), const_cast<PUCHAR>(salt), static_cast<ULONG>(saltSize), iterations,
+            key, static_cast<ULONG>(kContainerKeySize), 0));
+    }
+
+    std::unique_ptr<AeadCipher> cipher(const std::uint8_t* key) const override {
+        Algorithm aes = openAlgorithm(BCRYPT_AES_ALGORITHM, 0);
+        if (!aes) return nullptr;
+        auto mode = const_cast<PUCHAR>(reinterpret_cast<const UCHAR*>(BCRYPT_CHAIN_MODE_GCM));
+        if (!succeeded(BCryptSetProperty(static_cast<BCRYPT_ALG_HANDLE>(aes.get()), BCRYPT_CHAINING_MODE, mode,
+                                         sizeof(BCRYPT_CHAIN_MODE_GCM), 0)))
+            return nullptr;
+        // CNG copies the key into its key object.
+        BCRYPT_KEY_HANDLE handle = nullptr;
+        if (!succeeded(BCryptGenerateSymmetricKey(static_cast<BCRYPT_ALG_HANDLE>(aes.get()), &handle, nullptr, 0,
+                                                  const_cast<PUCHAR>(key), static_cast<ULONG>(kContainerKeySize), 0)))
+            return nullptr;
+        Key cngKey(handle);
+        return std::make_unique<CngGcm>(std::move(aes), std::move(cngKey));
+    }
 };
 
 }  // namespace
 
 void wipeMemory(void* memory, std::size_t size) { SecureZeroMemory(memory, size); }
 
-bool fillRandom(std::uint8_t* bytes, std::size_t size) {
-    while (size > 0) {
-        const auto piece = static_cast<ULONG>(std::min<std::size_t>(size, 1u << 30));
-        if (!succeeded(BCryptGenRandom(nullptr, bytes, piece, BCRYPT_USE_SYSTEM_PREFERRED_RNG))) return false;
-        bytes += piece;
-        size -= piece;
-    }
-    return true;
-}
-
-bool deriveKey(const SecretBytes& passphrase, const std::uint8_t* salt, std::size_t saltSize, std::uint32_t iterations,
-               std::uint8_t* key) {
-    const Algorithm hmac = openAlgorithm(BCRYPT_SHA256_ALGORITHM, BCRYPT_ALG_HANDLE_HMAC_FLAG);
-    if (!hmac) return false;
-    // CNG reads the passphrase and the salt through non-const pointers without changing them.
-    return succeeded(BCryptDeriveKeyPBKDF2(static_cast<BCRYPT_ALG_HANDLE>(hmac.get()),
-                                           const_cast<PUCHAR>(passphrase.data()), static_cast<ULONG>(passphrase.size()),
-                                           const_cast<PUCHAR>(salt), static_cast<ULONG>(saltSize), iterations, key,
-                                           static_cast<ULONG>(kContainerKeySize), 0));
-}
-
-std::unique_ptr<GcmCipher> GcmCipher::start(Direction direction, const std::uint8_t* key, const std::uint8_t* nonce,
-                                            const std::uint8_t* associated, std::size_t associatedSize) {
-    Algorithm aes = openAlgorithm(BCRYPT_AES_ALGORITHM, 0);
-    if (!aes) return nullptr;
-    auto mode = const_cast<PUCHAR>(reinterpret_cast<const UCHAR*>(BCRYPT_CHAIN_MODE_GCM));
-    if (!succeeded(BCryptSetProperty(static_cast<BCRYPT_ALG_HANDLE>(aes.get()), BCRYPT_CHAINING_MODE, mode,
-                                     sizeof(BCRYPT_CHAIN_MODE_GCM), 0)))
-        return nullptr;
-    BCRYPT_KEY_HANDLE handle = nullptr;
-    if (!succeeded(BCryptGenerateSymmetricKey(static_cast<BCRYPT_ALG_HANDLE>(aes.get()), &handle, nullptr, 0,
-                                              const_cast<PUCHAR>(key), static_cast<ULONG>(kContainerKeySize), 0)))
-        return nullptr;
-    Key cngKey(handle);
-    return std::make_unique<CngGcm>(std::move(aes), std::move(cngKey), direction, nonce, associated, associatedSize);
+const Cryptography& systemCryptography() {
+    // Never destroyed: a derivation still running as the process exits uses it.
+    static const Cryptography* const system = new CngCryptography;
+    return *system;
 }
 
 }  // namespace velmic

@@ -11,6 +11,7 @@
 
 #include "files/leftover_names.h"
 #include "names_windows.h"
+#include "owner_only_access_windows.h"
 
 namespace velmic {
 namespace {
@@ -366,8 +367,9 @@ SystemError findReplacedFile(const std::wstring& path, DWORD attributes, Replace
     return {};
 }
 
-// A hidden name beside the target that nothing has yet.
-Handle createTemporary(const std::wstring& targetPath, std::wstring& temporaryPath) {
+// A hidden name beside the target that nothing has yet, with the folder's
+// security unless given other.
+Handle createTemporary(const std::wstring& targetPath, std::wstring& temporaryPath, SECURITY_ATTRIBUTES* security) {
     std::random_device seed;
     std::mt19937 random(seed());
     const std::wstring prefix = detail::folderOfPath(targetPath) + L"\\." + detail::lastPartOf(targetPath) +
@@ -376,7 +378,7 @@ Handle createTemporary(const std::wstring& targetPath, std::wstring& temporaryPa
         temporaryPath = detail::extendedIfLong(prefix + std::to_wstring(random() % 1000000) + L".tmp");
         Handle file(
             ::CreateFileW(temporaryPath.c_str(), GENERIC_WRITE | DELETE | FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
-                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
+                          FILE_SHARE_READ | FILE_SHARE_DELETE, security, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr));
         if (file.valid()) return file;
         if (::GetLastError() != ERROR_FILE_EXISTS) break;
     }
@@ -471,7 +473,12 @@ CreatedOutput SystemFileSystem::createOutput(const std::string& name, const Outp
 
     const std::wstring& target = replaced ? replaced->path : *path;
     std::wstring temporaryPath;
-    Handle file = createTemporary(target, temporaryPath);
+    std::optional<detail::OwnerOnlyAccess> ownerOnly;
+    if (policy.ownerOnly) {
+        ownerOnly.emplace();
+        if (!ownerOnly->valid()) return {OutputStatus::Failed, nullptr, windowsError()};
+    }
+    Handle file = createTemporary(target, temporaryPath, ownerOnly ? ownerOnly->attributes() : nullptr);
     if (!file.valid()) return {OutputStatus::Failed, nullptr, windowsError()};
     // Marked for deletion from the start: however the process ends before
     // the output takes its name, Windows removes it as the handle closes.

@@ -11,4 +11,14 @@ FileType encryptedMessageType() {
     return {kEncryptedMessageMimeType, kEncryptedMessageDescription, kEncryptedMessageExtension};
 }
 
+FileType earlierEncryptedMessageType() {
+    return {kEarlierEncryptedMessageMimeType, kEarlierEncryptedMessageDescription, std::nullopt};
+}
+
+std::optional<FileType> velmicTypeOf(const std::uint8_t* bytes, std::size_t size) {
+    if (hasContainerSignature(bytes, size)) return encryptedMessageType();
+    if (startsWithSignature(bytes, size, kEarlierContainerSignature)) return earlierEncryptedMessageType();
+    return std::nullopt;
+}
+
 }  // namespace velmic

@@ -2,8 +2,6 @@
 
 #include <magic.h>
 
-#include "crypto/container_layout.h"
-
 namespace velmic {
 
 FileTypeRecognizer::FileTypeRecognizer() : FileTypeRecognizer(Sources{}) {}
@@ -27,7 +25,7 @@ FileTypeRecognizer::~FileTypeRecognizer() {
 
 FileType FileTypeRecognizer::recognise(const std::uint8_t* bytes, std::size_t size) {
     // Our own container is known without libmagic, which has never heard of it.
-    if (hasContainerSignature(bytes, size)) return encryptedMessageType();
+    if (std::optional<FileType> own = velmicTypeOf(bytes, size)) return *own;
     FileType type;
     if (m_cookie == nullptr) return type;
     // The same loaded database answers both questions; only the form of the answer changes.

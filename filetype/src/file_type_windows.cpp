@@ -8,7 +8,6 @@
 #include <cctype>
 #include <string_view>
 
-#include "crypto/container_layout.h"
 #include "files/utf16.h"
 #include "filetype/file_type.h"
 
@@ -82,7 +81,7 @@ bool FileTypeRecognizer::canRecognise() const { return true; }
 
 FileType FileTypeRecognizer::recognise(const std::uint8_t* bytes, std::size_t size) {
     // Velmic's own container is known without the platform, which has never heard of it.
-    if (hasContainerSignature(bytes, size)) return encryptedMessageType();
+    if (std::optional<FileType> own = velmicTypeOf(bytes, size)) return *own;
     FileType type;
     wchar_t* mimeType = nullptr;
     const auto sampleSize = static_cast<DWORD>(std::min<std::size_t>(size, kTypeSampleSize));

@@ -32,6 +32,17 @@ std::string filled(std::string text, const std::string& path) {
     return text;
 }
 
+std::string toolErrors(const std::string& lines) {
+    std::string prefixed;
+    for (std::size_t start = 0; start < lines.size();) {
+        const std::size_t end = lines.find('\n', start);
+        const std::size_t next = end == std::string::npos ? lines.size() : end + 1;
+        prefixed += "velmic-cli: " + lines.substr(start, next - start);
+        start = next;
+    }
+    return prefixed;
+}
+
 namespace {
 
 Bytes readAll(std::FILE* file) {
@@ -68,7 +79,8 @@ CliResult runInProcess(const std::vector<std::string>& args, const InProcessOpti
                                   ::fileno(piped.get()),
                                   options.files,
                                   options.cancelRequested,
-                                  options.askPassphrase};
+                                  options.askPassphrase,
+                                  options.guardSecrets};
 
     CliResult result;
     result.exitCode = cli::runCli(static_cast<int>(storage.size()), argv.data(), context);
@@ -111,6 +123,37 @@ CliResult runCommand(const std::string& program, const std::vector<std::string>&
     result.err.assign(err.begin(), err.end());
     if (stdoutPath.empty()) result.piped = readFileBytes(outPath);
     return result;
+}
+
+std::string runWithStreamsJoined(const std::vector<std::string>& args) {
+    int ends[2];
+    if (::pipe(ends) != 0) throw std::runtime_error("no pipe for the joined streams");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, ends[0]);
+    posix_spawn_file_actions_addclose(&actions, ends[1]);
+    std::vector<std::string> storage = args;
+    const auto argv = argumentVector(VELMIC_CLI_PROGRAM, storage);
+    pid_t pid = 0;
+    const int spawnError = posix_spawn(&pid, VELMIC_CLI_PROGRAM, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    std::string joined;
+    char buffer[4096];
+    for (ssize_t got; spawnError == 0 && (got = ::read(ends[0], buffer, sizeof buffer)) != 0;) {
+        if (got > 0) joined.append(buffer, static_cast<std::size_t>(got));
+        if (got < 0 && errno != EINTR) break;
+    }
+    ::close(ends[0]);
+    if (spawnError != 0) throw std::runtime_error("cannot start " VELMIC_CLI_PROGRAM);
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) throw std::runtime_error("lost track of " VELMIC_CLI_PROGRAM);
+    }
+    return joined;
 }
 
 std::string CliFiles::write(const std::string& name, const Bytes& bytes) const {

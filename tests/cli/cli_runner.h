@@ -18,6 +18,10 @@ std::vector<std::string> drawnPieces(const std::string& terminal);
 // An expected text with every "@" in it replaced by path.
 std::string filled(std::string text, const std::string& path);
 
+// Lines of the tool's own errors as it writes them: each line of lines
+// after the program's name ("velmic-cli: ").
+std::string toolErrors(const std::string& lines);
+
 struct CliResult {
     int exitCode = -1;
     std::string out;
@@ -31,6 +35,7 @@ struct InProcessOptions {
     std::function<bool()> cancelRequested;
     // Answers a passphrase prompt; none: there is no terminal.
     cli::AskOnTerminal askPassphrase;
+    std::function<void()> guardSecrets;
 };
 
 // Names a parameterised test after the "name" of its table row.
@@ -48,6 +53,10 @@ CliResult runInProcess(const std::vector<std::string>& args, const InProcessOpti
 // given (read back into piped only when none is), its standard error is
 // captured into err. out stays empty: the program's standard output is piped.
 CliResult runProgram(const std::vector<std::string>& args, const std::string& stdoutPath = {});
+
+// Runs the built program with its standard output and standard error on one
+// pipe, as a shell's 2>&1 | gives them; returns what came through the pipe.
+std::string runWithStreamsJoined(const std::vector<std::string>& args);
 
 // Where a program's standard output goes: a file it truncates, or one it
 // appends to, as a shell's > and >> do.

@@ -27,26 +27,46 @@ except ImportError as error:
     print(f"skipped: Python's cryptography module is missing ({error}); scripts/setup installs python3-cryptography")
     sys.exit(77)
 
-SIGNATURE = b"VLMCENC1"
+SIGNATURE = b"VLMCENC2"
 PASSPHRASE = "pässphrase with UTF-8".encode("utf-8")
+CHUNK = 65536
+TAG = 16
+HEADER = 28
+# Every size that meets a chunk's boundary, and one of several MiB.
+SIZES = (0, 1, CHUNK - 1, CHUNK, CHUNK + 1, 3 * CHUNK, 5 * 1024 * 1024 + 3)
 
 
 def key_for(passphrase, salt, iterations):
     return PBKDF2HMAC(algorithm=hashes.SHA256(), length=32, salt=salt, iterations=iterations).derive(passphrase)
 
 
+def nonce(index, final):
+    return index.to_bytes(11, "big") + (b"\x01" if final else b"\x00")
+
+
 def encrypt(plain, passphrase, iterations):
-    salt, nonce = os.urandom(16), os.urandom(12)
-    header = SIGNATURE + struct.pack("<I", iterations) + salt + nonce
+    salt = os.urandom(16)
+    header = SIGNATURE + struct.pack("<I", iterations) + salt
+    aead = AESGCM(key_for(passphrase, salt, iterations))
+    # An empty file is one empty final chunk; otherwise the last chunk holds 1 to 65,536 bytes.
+    chunks = [plain[at:at + CHUNK] for at in range(0, len(plain), CHUNK)] or [b""]
     # AESGCM gives the ciphertext with the 16-byte tag after it, as the layout has it.
-    return header + AESGCM(key_for(passphrase, salt, iterations)).encrypt(nonce, plain, header)
+    return header + b"".join(
+        aead.encrypt(nonce(index, index == len(chunks) - 1), chunk, header) for index, chunk in enumerate(chunks))
 
 
 def decrypt(container, passphrase):
     assert container[:8] == SIGNATURE, "no signature"
     (iterations,) = struct.unpack("<I", container[8:12])
-    header, salt, nonce = container[:40], container[12:28], container[28:40]
-    return AESGCM(key_for(passphrase, salt, iterations)).decrypt(nonce, container[40:], header), iterations
+    header, salt = container[:HEADER], container[12:HEADER]
+    aead = AESGCM(key_for(passphrase, salt, iterations))
+    body = container[HEADER:]
+    sealed = [body[at:at + CHUNK + TAG] for at in range(0, len(body), CHUNK + TAG)]
+    assert sealed and len(sealed[-1]) >= TAG, "cut short"
+    assert len(sealed) == 1 or len(sealed[-1]) > TAG, "an empty final chunk after others"
+    # AESGCM raises InvalidTag for a chunk that is not proved, or not where it was sealed.
+    return b"".join(aead.decrypt(nonce(index, index == len(sealed) - 1), chunk, header)
+                    for index, chunk in enumerate(sealed)), iterations
 
 
 def main():
@@ -75,29 +95,33 @@ def main():
             with open(path(name), "rb") as f:
                 return f.read()
 
-        write("passphrase", PASSPHRASE + b"\n")
-        # Crosses the tool's 64 KiB pieces and ends inside a cipher block.
-        plain = os.urandom(3 * 65536 + 5)
-        write("plain", plain)
+        os.chmod(write("passphrase", PASSPHRASE + b"\n"), 0o600)
         write("carrier.bmp", carrier(1200, 700))
 
-        # What velmic-cli encrypts, on its own and hidden, Python decrypts.
-        if run("encrypt", path("plain"), "-o", path("tool.vlmc"), "--passphrase-file", path("passphrase")):
-            decrypted, iterations = decrypt(read("tool.vlmc"), PASSPHRASE)
-            check(decrypted == plain, "Python's decryption of velmic-cli encrypt differs from the original")
-            check(iterations == 600000, f"velmic-cli wrote {iterations} iterations, not 600000")
-        if run("hide", path("carrier.bmp"), path("plain"), "-o", path("hidden.bmp"), "--passphrase-file",
-               path("passphrase")) and run("reveal", path("hidden.bmp"), "-o", path("hidden.vlmc")):
-            check(decrypt(read("hidden.vlmc"), PASSPHRASE)[0] == plain,
-                  "Python's decryption of what velmic-cli hide --passphrase hid differs from the original")
-
-        # What Python encrypts, velmic-cli decrypts, on its own and hidden.
-        for size in (0, 1, 16, 65536 + 17):
+        # What velmic-cli encrypts, Python decrypts, and what Python encrypts, velmic-cli decrypts.
+        for size in SIZES:
             original = os.urandom(size)
+            write(f"plain-{size}", original)
+            if run("encrypt", path(f"plain-{size}"), "-o", path(f"tool-{size}.vlmc"), "--passphrase-file",
+                   path("passphrase")):
+                container = read(f"tool-{size}.vlmc")
+                check(len(container) == HEADER + size + TAG * max(1, -(-size // CHUNK)),
+                      f"velmic-cli's container of {size} bytes is {len(container)} bytes")
+                decrypted, iterations = decrypt(container, PASSPHRASE)
+                check(decrypted == original, f"Python's decryption of velmic-cli's {size} bytes differs")
+                check(iterations == 600000, f"velmic-cli wrote {iterations} iterations, not 600000")
             write("python.vlmc", encrypt(original, PASSPHRASE, 100000))
             if run("decrypt", path("python.vlmc"), "-o", path(f"python-{size}"), "--passphrase-file",
                    path("passphrase")):
                 check(read(f"python-{size}") == original, f"velmic-cli decrypt of Python's {size} bytes differs")
+
+        # The same hidden in a carrier, both ways.
+        plain = os.urandom(3 * CHUNK + 5)
+        write("plain", plain)
+        if run("hide", path("carrier.bmp"), path("plain"), "-o", path("hidden.bmp"), "--passphrase-file",
+               path("passphrase")) and run("reveal", path("hidden.bmp"), "-o", path("hidden.vlmc")):
+            check(decrypt(read("hidden.vlmc"), PASSPHRASE)[0] == plain,
+                  "Python's decryption of what velmic-cli hide --passphrase hid differs from the original")
         write("python.vlmc", encrypt(plain, PASSPHRASE, 100000))
         if run("hide", path("carrier.bmp"), path("python.vlmc"), "-o", path("python.bmp")) and run(
                 "reveal", path("python.bmp"), "-o", path("python-revealed"), "--passphrase-file", path("passphrase")):

@@ -45,6 +45,24 @@ TEST(ExecutableTest, ProbeJsonLinesAndExitCode) {
     EXPECT_EQ(nlohmann::json::parse(report.substr(newline + 1))["error"], "File " + text + " is not a BITMAP file!");
 }
 
+// With both streams on one pipe, each file's lines come in the order of the
+// files: standard output reaches the pipe before a later line on standard
+// error. Each file probed alone gives its own part.
+TEST(ExecutableTest, BothStreamsOnOnePipeKeepTheirOrder) {
+    CliFiles files;
+    const std::string clean = files.write("clean.bmp", makeBmp({16, 16}));
+    const std::string text = files.write("notes.txt", Bytes{'h', 'i'});
+    const std::string cryptic = files.write("cryptic.bmp", withHiddenMessage(makeBmp({64, 64}), patternBytes(20)));
+    const auto alone = [](const std::string& name) {
+        const CliResult result = runProgram({"probe", name});
+        return std::string(result.piped.begin(), result.piped.end()) + result.err;
+    };
+    const std::string inOrder = alone(clean) + alone(text) + alone(cryptic);
+    ASSERT_NE(alone(text).find("is not a BITMAP file!"), std::string::npos);
+    EXPECT_EQ(runWithStreamsJoined({"probe", clean, text, cryptic}), inOrder);
+    EXPECT_EQ(runWithStreamsJoined({"probe", text, clean, text}), alone(text) + alone(clean) + alone(text));
+}
+
 struct ProgramCase {
     const char* name;
     std::vector<std::string> args;
@@ -65,7 +83,12 @@ TEST_P(ExecutableExitTest, ExitStatusAsDocumented) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, ExecutableExitTest,
-    ::testing::Values(ProgramCase{"version", {"--version"}, 0, "velmic-cli " VELMIC_PROJECT_VERSION "\n"},
+    ::testing::Values(ProgramCase{"version", {"--version"}, 0,
+                                  "velmic-cli " VELMIC_PROJECT_VERSION "\n"
+                                  "Copyright (c) 2026 the Velmic developers\n"
+                                  "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                                  "This is free software: you are free to change and redistribute it.\n"
+                                  "There is NO WARRANTY, to the extent permitted by law.\n"},
                       ProgramCase{"no_command", {}, 2, ""},
                       ProgramCase{"unknown_option", {"probe", "--xml", "a.bmp"}, 2, ""},
                       ProgramCase{"missing_file", {"probe", "/nonexistent/velmic/a.bmp"}, 1, ""}),
@@ -93,7 +116,7 @@ TEST_P(ExecutableFullDeviceTest, OutputThatCannotBeWrittenFails) {
     const CliResult result = runProgram(args, "/dev/full");
 
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, std::string(GetParam().reason) + "\n");
+    EXPECT_EQ(result.err, toolErrors(std::string(GetParam().reason) + "\n"));
 }
 
 // clang-format off
@@ -120,7 +143,7 @@ TEST(ExecutableTest, FileSizeLimitIsAWriteErrorWithNoOutputLeft) {
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &previous), 0);
 
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "Can't write file " + output + ": the file is too large for the file system\n");
+    EXPECT_EQ(result.err, toolErrors("Can't write file " + output + ": the file is too large for the file system\n"));
     EXPECT_EQ(files.entries(), (std::vector<std::string>{"carrier.bmp", "message.bin"}));
 }
 

@@ -1,14 +1,20 @@
 #!/usr/bin/env python3
 """velmic-cli asks for a passphrase on its controlling terminal with the
-echo off, twice before it encrypts, and turns the echo back on; the typed
-passphrase never appears on the terminal.
+echo off, twice before it encrypts, and turns the echo back on however the
+question ends: answered, Ctrl-C, Ctrl-\\, or stopped with Ctrl-Z (and off
+again once continued); the typed passphrase never appears on the terminal.
+A stop while the key is derived, at the highest count a container may
+have, ends the tool within a second; and a tool that holds a passphrase
+cannot be read by other processes of its user.
 
 Usage: terminal_passphrase.py VELMIC_CLI"""
 
+import fcntl
 import os
 import pty
 import select
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -69,6 +75,56 @@ def on_terminal(args, answers):
     return os.waitstatus_to_exitcode(status), seen, echo_off
 
 
+def echoing(fd):
+    return bool(termios.tcgetattr(fd)[3] & termios.ECHO)
+
+
+def wait_for(condition, what, seconds=10):
+    deadline = time.monotonic() + seconds
+    while not condition():
+        if time.monotonic() > deadline:
+            raise AssertionError(f"waited for {what}")
+        time.sleep(0.01)
+
+
+def stopped(pid):
+    with open(f"/proc/{pid}/stat") as stat:
+        return stat.read().rsplit(")", 1)[1].split()[0] == "T"
+
+
+def under_a_shell(args):
+    """Runs the tool in a process group of its own in the foreground of a new
+    terminal, with a parent of the same session, as a shell runs a job (a
+    job with no such parent is not stopped by Ctrl-Z). Returns the master
+    end of the terminal, the tool's process and the parent's."""
+    master, slave = os.openpty()
+    report, told = os.pipe()
+    parent = os.fork()
+    if parent == 0:
+        os.close(master)
+        os.setsid()
+        fcntl.ioctl(slave, termios.TIOCSCTTY, 0)
+        child = os.fork()
+        if child == 0:
+            os.setpgid(0, 0)
+            signal.signal(signal.SIGTTOU, signal.SIG_IGN)
+            os.tcsetpgrp(slave, os.getpgrp())
+            signal.signal(signal.SIGTTOU, signal.SIG_DFL)
+            for fd in (0, 1, 2):
+                os.dup2(slave, fd)
+            os.execv(args[0], args)
+        os.write(told, struct.pack("i", child))
+        while True:
+            _, status = os.waitpid(child, 0)
+            if os.WIFEXITED(status) or os.WIFSIGNALED(status):
+                os._exit(os.waitstatus_to_exitcode(status) & 0xFF)
+    os.close(slave)
+    os.close(told)
+    (child,) = struct.unpack("i", os.read(report, 4))
+    os.close(report)
+    return master, child, parent
+
+
 def main():
     tool = sys.argv[1]
     failures = []
@@ -92,6 +148,7 @@ def main():
 
         with open(path("passphrase"), "wb") as f:
             f.write(secret + b"\n")
+        os.chmod(path("passphrase"), 0o600)
         subprocess.run([tool, "reveal", path("hidden.bmp"), "-o", path("revealed"), "--passphrase-file",
                         path("passphrase")])
         if not os.path.exists(path("revealed")) or open(path("revealed"), "rb").read() != b"meet me at noon\n":
@@ -117,20 +174,90 @@ def main():
     if not echo_on:
         failures.append("the echo stayed off after the tool asked")
 
-    # Ctrl-C at the prompt: the tool stops cleanly, with the echo back on.
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.execv(tool, [tool, "encrypt", "/nonexistent/velmic", "-o", "/nonexistent/out"])
-    read_until(fd, b"Passphrase: ", b"")
-    os.kill(pid, signal.SIGINT)
-    shown = read_until(fd, b"Cancelled", b"")
-    echo_on = termios.tcgetattr(fd)[3] & termios.ECHO
-    drain(fd)
-    _, status = os.waitpid(pid, 0)
-    os.close(fd)
-    if os.waitstatus_to_exitcode(status) != 1 or not echo_on:
-        failures.append(f"Ctrl-C at the prompt: exit {os.waitstatus_to_exitcode(status)}, echo on {bool(echo_on)}, "
-                        f"terminal showed {shown!r}")
+    # Ctrl-C and Ctrl-\\ at the prompt: the tool stops cleanly, with the echo
+    # back on (Ctrl-\\ would otherwise end it with a core dump and the echo off).
+    for key, signal_number in (("Ctrl-C", signal.SIGINT), ("Ctrl-\\", signal.SIGQUIT)):
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.execv(tool, [tool, "encrypt", "/nonexistent/velmic", "-o", "/nonexistent/out"])
+        read_until(fd, b"Passphrase: ", b"")
+        os.kill(pid, signal_number)
+        shown = read_until(fd, b"Cancelled", b"")
+        on = echoing(fd)
+        drain(fd)
+        _, status = os.waitpid(pid, 0)
+        os.close(fd)
+        if os.waitstatus_to_exitcode(status) != 1 or not on:
+            failures.append(f"{key} at the prompt: exit {os.waitstatus_to_exitcode(status)}, echo on {on}, "
+                            f"terminal showed {shown!r}")
+
+    with tempfile.TemporaryDirectory() as folder:
+        path = lambda name: os.path.join(folder, name)
+        with open(path("message"), "wb") as f:
+            f.write(b"stopped and continued\n")
+
+        # Ctrl-Z at the prompt: the echo is on while the tool is stopped, off
+        # again once it is continued, with the question shown again.
+        fd, child, parent = under_a_shell([tool, "encrypt", path("message"), "-o", path("message.vlmc")])
+        seen = read_until(fd, b"Passphrase: ", b"")
+        os.write(fd, b"\x1a")  # Ctrl-Z, which the terminal turns into SIGTSTP for the foreground
+        wait_for(lambda: stopped(child), "the tool to stop at Ctrl-Z")
+        on_while_stopped = echoing(fd)
+        os.kill(child, signal.SIGCONT)
+        wait_for(lambda: not echoing(fd), "the echo to go off again")
+        seen = read_until(fd, b"\nPassphrase: ", seen)
+        os.write(fd, b"typed after a stop\n")
+        seen = read_until(fd, b"Passphrase again: ", seen)
+        os.write(fd, b"typed after a stop\n")
+        seen += drain(fd)
+        _, status = os.waitpid(parent, 0)
+        os.close(fd)
+        if not on_while_stopped or os.waitstatus_to_exitcode(status) != 0 or not os.path.exists(path("message.vlmc")):
+            failures.append(f"Ctrl-Z at the prompt: echo on while stopped {on_while_stopped}, exit "
+                            f"{os.waitstatus_to_exitcode(status)}, terminal showed {seen!r}")
+        if b"typed after a stop" in seen:
+            failures.append(f"the passphrase typed after a stop appeared on the terminal: {seen!r}")
+
+        # A stop while the key is derived at 10,000,000 iterations, several
+        # seconds of work: heard within a second, with nothing left behind.
+        # Any header and tag will do; the tool finds them wrong only once it has the key.
+        with open(path("slow.vlmc"), "wb") as f:
+            f.write(b"VLMCENC2" + struct.pack("<I", 10000000) + os.urandom(16 + 100))
+        before = sorted(os.listdir(folder))
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.execv(tool, [tool, "decrypt", path("slow.vlmc"), "-o", path("slow.out"), "--passphrase"])
+        read_until(fd, b"Passphrase: ", b"")
+        os.write(fd, b"x\n")
+        time.sleep(0.5)  # well into the derivation
+        os.kill(pid, signal.SIGINT)
+        asked = time.monotonic()
+        shown = read_until(fd, b"Cancelled", b"")
+        on = echoing(fd)
+        _, status = os.waitpid(pid, 0)
+        took = time.monotonic() - asked
+        drain(fd)
+        os.close(fd)
+        if took > 1 or os.waitstatus_to_exitcode(status) != 1 or not on or sorted(os.listdir(folder)) != before:
+            failures.append(f"Ctrl-C while the key is derived: {took:.2f} s, exit {os.waitstatus_to_exitcode(status)}, "
+                            f"echo on {on}, folder {sorted(os.listdir(folder))}, terminal showed {shown!r}")
+
+    # Asking for a passphrase, the tool makes itself undumpable: its /proc
+    # files then belong to root, not to its user, so that no other process of
+    # the user can read its memory. Only root can run it as another user.
+    if os.geteuid() == 0:
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.execv("/usr/bin/setpriv", ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", tool,
+                                          "decrypt", "/nonexistent/velmic.vlmc", "-o", "/nonexistent/out"])
+        read_until(fd, b"Passphrase: ", b"")
+        owner = os.stat(f"/proc/{pid}/mem").st_uid
+        os.write(fd, b"x\n")
+        drain(fd)
+        os.waitpid(pid, 0)
+        os.close(fd)
+        if owner != 0:
+            failures.append(f"the tool's memory belongs to uid {owner} while it holds a passphrase, not to root")
 
     for failure in failures:
         print("FAILED:", failure)

@@ -23,6 +23,7 @@
 #include "files/system_file_system.h"
 #include "files/utf16.h"
 #include "test_program_again.h"
+#include "under_wine.h"
 
 namespace velmic::test {
 namespace {
@@ -507,6 +508,65 @@ TEST(WindowsReaders, ANewOutputGetsWhatItsFolderGivesANewFile) {
     const std::wstring expected = accessListOf(dir.file("plain.bin"));
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(accessListOf(dir.file("out.bmp")), expected);
+}
+
+// The process's user as text (a SID such as S-1-5-21-...).
+std::wstring processUser() {
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return {};
+    DWORD size = 0;
+    ::GetTokenInformation(token, TokenUser, nullptr, 0, &size);
+    std::vector<unsigned char> user(size);
+    std::wstring sid;
+    LPWSTR text = nullptr;
+    if (::GetTokenInformation(token, TokenUser, user.data(), size, &size) &&
+        ::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid, &text)) {
+        sid = text;
+        ::LocalFree(text);
+    }
+    ::CloseHandle(token);
+    return sid;
+}
+
+// Whom the entries of an access list (SDDL) name, as their SIDs' texts.
+std::vector<std::wstring> grantees(const std::wstring& list) {
+    std::vector<std::wstring> names;
+    for (std::size_t open = list.find(L'('); open != std::wstring::npos; open = list.find(L'(', open + 1)) {
+        const std::size_t close = list.find(L')', open);
+        const std::size_t last = list.rfind(L';', close);
+        names.push_back(list.substr(last + 1, close - last - 1));
+    }
+    return names;
+}
+
+// A secret (a decrypted file) is its owner's alone from its creation, not
+// what the folder would give a new file, and stays so once it has its name.
+// Windows keeps the list as it is given; Wine keeps only what the file's
+// mode can say, which adds SYSTEM (SY), as it does to every file.
+TEST(WindowsReaders, ASecretOutputIsForItsOwnerAlone) {
+    ScratchDir dir;
+    SystemFileSystem files;
+    OutputPolicy policy;
+    policy.ownerOnly = true;
+    CreatedOutput created = files.createOutput(dir.file("secret.txt"), policy);
+    ASSERT_EQ(created.status, OutputStatus::Ready);
+    ASSERT_TRUE(created.file->write(kNew.data(), kNew.size()));
+    ASSERT_EQ(created.file->commit(), OutputStatus::Ready);
+    created.file.reset();
+    const std::wstring user = processUser();
+    ASSERT_FALSE(user.empty());
+    const std::vector<std::wstring> secret = grantees(accessListOf(dir.file("secret.txt")));
+    EXPECT_NE(std::find(secret.begin(), secret.end(), user), secret.end());
+    for (const std::wstring& grantee : secret) EXPECT_TRUE(grantee == user || grantee == L"SY") << utf8Of(grantee);
+    if (!runsUnderWine()) {
+        EXPECT_EQ(accessListOf(dir.file("secret.txt")), L"D:P(A;;FA;;;" + user + L")");
+    }
+    EXPECT_EQ(readFileBytes(dir.file("secret.txt")), kNew);
+    // What the folder gives any other new output: more than the owner.
+    ASSERT_EQ(writeOutput(files, dir.file("plain.bin"), Replace::Never, kOld), OutputStatus::Ready);
+    const std::vector<std::wstring> plain = grantees(accessListOf(dir.file("plain.bin")));
+    EXPECT_TRUE(std::any_of(plain.begin(), plain.end(),
+                            [&](const std::wstring& grantee) { return grantee != user && grantee != L"SY"; }));
 }
 
 // A process that ends before its output takes its name leaves nothing: the

@@ -105,16 +105,23 @@ TEST(FileTypeRecognizer, TellsAnEncryptedMessageByItsSignatureEvenWithoutItsData
     FileTypeRecognizer withDatabase;
     FileTypeRecognizer withoutDatabase({dir.file("no-such-database"), kSystemMimeTable});
     Bytes container = test::patternBytes(200, 3);
-    std::memcpy(container.data(), "VLMCENC1", 8);
+    std::memcpy(container.data(), "VLMCENC2", 8);
+    Bytes earlier = container;
+    earlier[7] = '1';
     for (FileTypeRecognizer* recognizer : {&withDatabase, &withoutDatabase}) {
         const FileType type = recognizer->recognise(container.data(), container.size());
         EXPECT_EQ(type.name(), "Velmic encrypted message");
         EXPECT_EQ(type.mimeType, "application/x-velmic-encrypted");
         EXPECT_EQ(type.extension, "vlmc");
         EXPECT_TRUE(type.known());
+        // The unreleased first form, which this version cannot open: named, with no extension.
+        const FileType earlierType = recognizer->recognise(earlier.data(), earlier.size());
+        EXPECT_EQ(earlierType.name(), "Velmic encrypted message of an earlier unreleased format");
+        EXPECT_EQ(earlierType.mimeType, "application/x-velmic-encrypted-v1");
+        EXPECT_EQ(earlierType.extension, std::nullopt);
     }
     // One changed byte of the signature is any other data.
-    container[7] = '2';
+    container[7] = '3';
     EXPECT_NE(withDatabase.recognise(container.data(), container.size()).name(), "Velmic encrypted message");
 }
 

@@ -1,14 +1,20 @@
 // The layer between the window and Qt: application title, where the real
 // boxes and dialogs appear, the program icon, the design's fonts, and the
 // picture loader with Qt's readers of icons and embedded pictures.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QBuffer>
 #include <QDialog>
+#include <QFileDialog>
 #include <QFontDatabase>
 #include <QImageWriter>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <map>
+#include <optional>
 
 #include "app/app_title.h"
 #include "app/dialogs.h"
@@ -44,6 +50,26 @@ QImage sampleImage() {
     return image;
 }
 
+template <typename Window>
+Window* shownWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* found = qobject_cast<Window*>(window);
+        if (found != nullptr && found->isVisible()) return found;
+    }
+    return nullptr;
+}
+
+// The next question box, once it is up, has its text added to questions and
+// is answered with button.
+void answerNextQuestion(QStringList& questions, QMessageBox::StandardButton button) {
+    QTimer::singleShot(0, [&questions, button] {
+        if (auto* box = shownWindow<QMessageBox>()) {
+            questions.append(box->text());
+            box->button(button)->click();
+        }
+    });
+}
+
 // The message a CommandFailure carried, or an empty text when none was raised.
 QString loadError(const QString& name) {
     try {
@@ -69,6 +95,10 @@ private slots:
     void boxesAndDialogsAreCentredWithTheProgramIcon_data();
     // clang-format on
     void boxesAndDialogsAreCentredWithTheProgramIcon();
+    // clang-format off
+    void saveDialogsAskBeforeReplacing_data();
+    // clang-format on
+    void saveDialogsAskBeforeReplacing();
     void programIcon();
     // clang-format off
     void designFacesFallBackToInstalledOnes_data();
@@ -157,6 +187,61 @@ void LayerTest::boxesAndDialogsAreCentredWithTheProgramIcon() {
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
     }
+}
+
+void LayerTest::saveDialogsAskBeforeReplacing_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("asks");
+    // The name is the existing file's once the dialog adds its suffix.
+    QTest::newRow("save picture, suffix added") << "save picture"
+                                                << "kept" << true;
+    QTest::newRow("save") << "save"
+                          << "kept.bmp" << true;
+    QTest::newRow("open picture") << "open picture"
+                                  << "kept.bmp" << false;
+    QTest::newRow("open") << "open"
+                          << "kept.bmp" << false;
+}
+
+void LayerTest::saveDialogsAskBeforeReplacing() {
+    QFETCH(QString, what);
+    QFETCH(QString, typed);
+    QFETCH(bool, asks);
+    const velmic::test::ScratchDir folder;
+    const QString existing = QString::fromStdString(folder.file("kept.bmp"));
+    velmic::test::writeFileBytes(existing.toStdString(), velmic::test::makeBmp({4, 4}));
+    QStringList questions;
+    bool openAfterNo = false;
+    bool confirms = false;
+    // Enter on the name; No keeps the dialog open, and a second Enter says Yes.
+    QTimer::singleShot(0, [&] {
+        auto* dialog = shownWindow<QFileDialog>();
+        if (dialog == nullptr) return;
+        confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        dialog->setDirectory(QString::fromStdString(folder.path()));
+        dialog->selectFile(typed);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        answerNextQuestion(questions, QMessageBox::No);
+        QTest::keyClick(name, Qt::Key_Return);
+        openAfterNo = dialog->isVisible();
+        if (!openAfterNo) return;
+        answerNextQuestion(questions, QMessageBox::Yes);
+        QTest::keyClick(name, Qt::Key_Return);
+        if (dialog->isVisible()) dialog->reject();
+    });
+    const std::map<QString, velmic::FileDialogSetup> setups = {{"open picture", velmic::openPictureDialogSetup()},
+                                                               {"open", velmic::openDialogSetup()},
+                                                               {"save picture", velmic::savePictureDialogSetup()},
+                                                               {"save", velmic::saveDialogSetup()}};
+    velmic::QtDialogs dialogs;
+    const std::optional<QString> chosen = dialogs.runFileDialog(setups.at(what), {});
+    QCOMPARE(confirms, asks);
+    QCOMPARE(openAfterNo, asks);
+    QCOMPARE(questions.size(), asks ? 2 : 0);
+    for (const QString& question : questions) QVERIFY2(question.contains("kept.bmp"), qPrintable(question));
+    QCOMPARE(chosen, std::optional<QString>(existing));
+    QCOMPARE(velmic::test::readFileBytes(existing.toStdString()), velmic::test::makeBmp({4, 4}));
 }
 
 void LayerTest::programIcon() {

@@ -278,7 +278,7 @@ void WindowHintsTest::bitmapHiddenInABitmapIsNotProposedOverItsCarrier() {
     h().dialogs.clearLog();
 }
 
-// The save replaces without asking, so the proposal never names a file
+// A proposal is taken with one key, so it never names a file
 // that exists when the dialog opens, even one that came after the carrier.
 void WindowHintsTest::proposalGivesWayToAFileThatHasItsName() {
     const Bytes clean = velmic::test::makeBmp({64, 64, 24});

@@ -1,6 +1,6 @@
-// What the window asks of its outputs: it replaces a file without asking,
-// as the design says, and flushes a file it replaces to the disk, as an
-// editor saving a document does; the output is made from its inputs. A
+// What the window asks of its outputs: it replaces the file its save dialog
+// returned (the dialog asked first), and flushes a file it replaces to the
+// disk, as an editor saving a document does; the output is made from its inputs. A
 // message whose size is not what it holds is reported as unreadable, never
 // as hidden.
 #include <QFileInfo>
@@ -16,7 +16,7 @@ class WindowOutputsTest : public velmic::test::WindowFixture {
     Q_OBJECT
 
 private slots:
-    void replacesWithoutAskingAndFlushesWhatItReplaces();
+    void replacesWhatTheDialogReturnedAndFlushesIt();
     void messageWhoseSizeIsNotWhatItHoldsIsAReadError();
 
 private:
@@ -24,7 +24,7 @@ private:
     QList<velmic::OutputPolicy> m_policies;
 };
 
-void WindowOutputsTest::replacesWithoutAskingAndFlushesWhatItReplaces() {
+void WindowOutputsTest::replacesWhatTheDialogReturnedAndFlushesIt() {
     const QString carrier = writeFile("carrier.bmp", velmic::test::makeBmp({64, 64, 24}));
     const QString message = writeFile("message.bin", velmic::test::patternBytes(100));
     const QString hidden = writeFile("hidden.bmp", {1, 2, 3});

@@ -134,11 +134,107 @@ INSTANTIATE_TEST_SUITE_P(
         DialogCase{"SavePictureKeepsASuffixTyped", savePictureDialogSetup(), kPictureTypes, L"result.bmp",
                    "result.bmp"},
         DialogCase{"SaveAddsNothing", saveDialogSetup(), {}, L"result", "result"},
-        // No overwrite question.
-        DialogCase{"SavePictureReplacesWithoutAsking", savePictureDialogSetup(), kPictureTypes, L"existing.bmp",
-                   "existing.bmp"},
+        // An open dialog replaces nothing, so it asks nothing of an existing name.
+        DialogCase{"OpenTakesAnExistingName", openDialogSetup(), {}, L"existing.bmp", "existing.bmp"},
         DialogCase{"SaveTakesAChineseName", saveDialogSetup(), {}, L"\u7ED3\u679C.dat", "结果.dat"}),
     test::rowName<DialogCase>);
+
+// The visible window the dialog's question box is, owned by the dialog;
+// nullptr when none came.
+HWND waitForQuestion(DWORD thread, HWND dialog) {
+    struct Search {
+        HWND dialog;
+        HWND found;
+    } search{dialog, nullptr};
+    waitFor([&] {
+        EnumThreadWindows(
+            thread,
+            [](HWND window, LPARAM data) -> BOOL {
+                auto* looking = reinterpret_cast<Search*>(data);
+                if (IsWindowVisible(window) && GetWindow(window, GW_OWNER) == looking->dialog) looking->found = window;
+                return looking->found == nullptr;
+            },
+            reinterpret_cast<LPARAM>(&search));
+        return search.found != nullptr;
+    });
+    return search.found;
+}
+
+// What a question box says: its static texts joined.
+std::wstring questionText(HWND box) {
+    std::wstring text;
+    for (HWND control : descendantsOf(box))
+        if (classOf(control) == L"Static") text += textOf(control);
+    return text;
+}
+
+struct ReplaceCase {
+    const char* name;
+    FileDialogSetup setup;
+    std::wstring typed;  // the existing file's name, once the dialog adds its suffix
+};
+
+void PrintTo(const ReplaceCase& row, std::ostream* out) { *out << row.name; }
+
+class ReplacingAFile : public ::testing::TestWithParam<ReplaceCase> {};
+
+// OK on an existing name asks first; No leaves the dialog open with the name
+// in it, and Yes then takes it.
+TEST_P(ReplacingAFile, AsksAndNoKeepsTheDialogOpen) {
+    const ReplaceCase& row = GetParam();
+    test::ScratchDir folder;
+    const std::string existing = windowsName(folder, "existing.bmp");
+    test::writeFileBytes(existing, test::makeBmp({}));
+    OwnerWindow owner;
+    SystemDialogs dialogs(nullptr, {});
+    const DWORD thread = GetCurrentThreadId();
+    struct {
+        bool found = false;
+        std::vector<std::wstring> questions;
+        bool openAfterNo = false;
+        std::wstring nameAfterNo;
+        bool closed = false;
+    } seen;
+    std::optional<std::string> chosen;
+    {
+        DialogDriver driver([&] {
+            const HWND dialog = waitForWindow(thread, utf16Text(row.setup.title));
+            seen.found = dialog != nullptr;
+            if (dialog == nullptr) return;
+            const HWND name = GetDlgItem(dialog, cmb13);
+            SetWindowTextW(name, row.typed.c_str());
+            for (const int answer : {IDNO, IDYES}) {
+                press(dialog, IDOK);
+                const HWND question = waitForQuestion(thread, dialog);
+                if (question == nullptr) break;
+                seen.questions.push_back(questionText(question));
+                press(question, answer);
+                if (answer == IDNO) {
+                    waitFor([&] { return !IsWindow(question); }, 5000);
+                    seen.openAfterNo = IsWindow(dialog) && IsWindowVisible(dialog);
+                    seen.nameAfterNo = textOf(name);
+                }
+            }
+            seen.closed = closes(thread, dialog);
+        });
+        chosen = dialogs.runFileDialog(owner.handle(), row.setup, windowsName(folder, "start.bmp"));
+    }
+    ASSERT_TRUE(seen.found);
+    // The question's words are the system's own (Wine's name no file).
+    ASSERT_EQ(seen.questions.size(), 2u) << "no question before replacing";
+    for (const std::wstring& question : seen.questions) EXPECT_FALSE(question.empty());
+    EXPECT_TRUE(seen.openAfterNo);
+    EXPECT_EQ(seen.nameAfterNo, row.typed);
+    EXPECT_TRUE(seen.closed);
+    EXPECT_EQ(chosen, existing);
+    EXPECT_EQ(test::readFileBytes(existing), test::makeBmp({}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, ReplacingAFile,
+                         ::testing::Values(ReplaceCase{"SavePictureWithTheSuffixAdded", savePictureDialogSetup(),
+                                                       L"existing"},
+                                           ReplaceCase{"Save", saveDialogSetup(), L"existing.bmp"}),
+                         test::rowName<ReplaceCase>);
 
 TEST(FileDialog, CancelledGivesNothing) {
     test::ScratchDir folder;

@@ -5,10 +5,12 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "dialog_driver.h"
 #include "files/utf16.h"
 #include "picture_fixtures.h"
+#include "row_name.h"
 #include "win32/common_file_dialog.h"
 #include "win32/picture_preview.h"
 #include "win32/system_dialogs.h"
@@ -110,9 +113,12 @@ constexpr COLORREF kBlue = RGB(0, 0, 255);
 struct PaneLook {
     COLORREF centre = CLR_INVALID;
     int colours = 0;  // how many of a grid of points are not the background
-    // The pixels of the centre's colour along the centre row and column, and the pane's size.
+    // The pixels of the centre's colour along the centre row and column,
+    // the first of each, and the pane's size.
     int across = 0;
     int down = 0;
+    int left = -1;
+    int top = -1;
     SIZE pane{};
 };
 
@@ -128,8 +134,16 @@ PaneLook lookAt(HWND pane) {
             if (GetPixel(dc, area.right * x / 8, area.bottom * y / 8) != background) ++look.colours;
         }
     }
-    for (int x = 0; x < area.right; ++x) look.across += GetPixel(dc, x, area.bottom / 2) == look.centre ? 1 : 0;
-    for (int y = 0; y < area.bottom; ++y) look.down += GetPixel(dc, area.right / 2, y) == look.centre ? 1 : 0;
+    for (int x = 0; x < area.right; ++x) {
+        if (GetPixel(dc, x, area.bottom / 2) != look.centre) continue;
+        ++look.across;
+        if (look.left < 0) look.left = x;
+    }
+    for (int y = 0; y < area.bottom; ++y) {
+        if (GetPixel(dc, area.right / 2, y) != look.centre) continue;
+        ++look.down;
+        if (look.top < 0) look.top = y;
+    }
     look.pane = {area.right, area.bottom};
     ReleaseDC(pane, dc);
     return look;
@@ -246,17 +260,86 @@ TEST(PicturePreview, DrawsTheSelectedBitmapAndIconAndNothingForOtherFiles) {
     }
 }
 
-// An 8 x 4 bitmap is stretched to the largest size that fits the pane and
-// keeps its proportions, in the pane's middle.
-TEST(PicturePreview, StretchesThePictureKeepingItsProportions) {
-    const PreviewSeen seen = preview({{L"red.bmp", true, kRed}});
-    ASSERT_EQ(seen.looks.size(), 1u);
-    const PaneLook& look = seen.looks[0];
-    EXPECT_EQ(look.centre, kRed);
-    const int width = std::min<int>(look.pane.cx, 2 * look.pane.cy);
-    EXPECT_NEAR(look.across, width, 1);
-    EXPECT_NEAR(look.down, width / 2, 1);
+// The size a picture is seen at in a pane: its own when it fits, otherwise
+// the largest with its proportions.
+SIZE drawnIn(SIZE pane, int width, int height) {
+    if (width <= pane.cx && height <= pane.cy) return {width, height};
+    const double scale = std::min(static_cast<double>(pane.cx) / width, static_cast<double>(pane.cy) / height);
+    return {std::lround(width * scale), std::lround(height * scale)};
 }
+
+// Whether the pane shows a red picture of that size, to a pixel, in its middle.
+bool showsFitted(const PaneLook& look, int width, int height) {
+    const SIZE drawn = drawnIn(look.pane, width, height);
+    return look.centre == kRed && std::abs(look.across - drawn.cx) <= 1 && std::abs(look.down - drawn.cy) <= 1 &&
+           std::abs(look.left - (look.pane.cx - drawn.cx) / 2) <= 1 &&
+           std::abs(look.top - (look.pane.cy - drawn.cy) / 2) <= 1;
+}
+
+struct FitCase {
+    const char* name;
+    int width;
+    int height;
+};
+
+void PrintTo(const FitCase& row, std::ostream* out) { *out << row.name; }
+
+class PaneFit : public ::testing::TestWithParam<FitCase> {};
+
+// The pane at its first size, then 100 pixels higher with the dialog: the
+// picture keeps its proportions, is never drawn larger than it is, and sits
+// in the pane's middle.
+TEST_P(PaneFit, KeepsTheProportionsAndTheSizeAsThePaneGrows) {
+    const FitCase& row = GetParam();
+    test::ScratchDir folder;
+    test::writeFileBytes(folder.path() + "\\picture.bmp", solidBitmap(row.width, row.height, kRed));
+    OwnerWindow owner;
+    SystemDialogs dialogs(nullptr, {});
+    const DWORD thread = GetCurrentThreadId();
+    std::vector<PaneLook> looks;
+    std::vector<bool> fitted;
+    {
+        DialogDriver driver([&] {
+            const HWND dialog = waitForWindow(thread, L"Please select a BMP file");
+            if (dialog == nullptr) return;
+            const HWND pane = descendantOfClass(dialog, PicturePreview::kPaneClass);
+            const HWND list = descendantOfClass(dialog, L"SysListView32");
+            if (pane == nullptr || list == nullptr || !waitFor([&] { return select(list, L"picture.bmp"); }, 5000))
+                return;
+            const auto look = [&] {
+                PaneLook seen;
+                fitted.push_back(
+                    waitFor([&] { return showsFitted(seen = lookAt(pane), row.width, row.height); }, 5000));
+                looks.push_back(seen);
+            };
+            look();
+            RECT frame{};
+            GetWindowRect(dialog, &frame);
+            SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top + 100,
+                         SWP_NOMOVE | SWP_NOZORDER);
+            look();
+            // The dialog opens again at the size it closed with.
+            SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                         SWP_NOMOVE | SWP_NOZORDER);
+            PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        });
+        dialogs.runFileDialog(owner.handle(), openPictureDialogSetup(), folder.path() + "\\picture.bmp");
+    }
+    ASSERT_EQ(looks.size(), 2u) << "the pane or the picture was not found";
+    EXPECT_EQ(looks[1].pane.cy, looks[0].pane.cy + 100);
+    for (std::size_t i = 0; i < looks.size(); ++i) {
+        const SIZE drawn = drawnIn(looks[i].pane, row.width, row.height);
+        EXPECT_TRUE(fitted[i]) << (i == 0 ? "first" : "grown") << " pane " << looks[i].pane.cx << " x "
+                               << looks[i].pane.cy << ": " << looks[i].across << " x " << looks[i].down << " at "
+                               << looks[i].left << "," << looks[i].top << ", not " << drawn.cx << " x " << drawn.cy;
+    }
+}
+
+// The pane is about 172 x 275 at 96 DPI, and 100 pixels higher grown.
+INSTANTIATE_TEST_SUITE_P(Pictures, PaneFit,
+                         ::testing::Values(FitCase{"Square", 600, 600}, FitCase{"WideFourToOne", 800, 200},
+                                           FitCase{"TallLimitedByTheHeight", 150, 600}, FitCase{"Tiny", 8, 4}),
+                         test::rowName<FitCase>);
 
 // A reader that holds slow.bmp (green) and held.emf (nothing) until each
 // is released, and reads red.bmp as red.

@@ -124,8 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         MessageFitRow{"exactly_full", kSmallCapacity, "The message fits: this carrier can hold 46 bytes.", false},
         MessageFitRow{"one_byte_over", kSmallCapacity + 1,
                       "The message is 1 byte too large: this carrier can hold 46 bytes.", true},
-        MessageFitRow{"far_over", 5000, "The message is 4,954 bytes too large: this carrier can hold 46 bytes.",
-                      true}),
+        MessageFitRow{"far_over", 5000, "The message is 4,954 bytes too large: this carrier can hold 46 bytes.", true}),
     rowName<MessageFitRow>);
 
 struct HiddenTypeRow {
@@ -176,7 +175,13 @@ TEST_P(HiddenTypeTable, TellsWhatACrypticCarrierHoldsAndProposesItsName) {
 Bytes encryptedMessage() {
     // velmic-cli's encrypted message: its own name and extension, known without libmagic.
     Bytes container = patternBytes(200, 4);
-    std::copy_n("VLMCENC1", 8, container.begin());
+    std::copy_n("VLMCENC2", 8, container.begin());
+    return container;
+}
+
+Bytes earlierEncryptedMessage() {
+    Bytes container = encryptedMessage();
+    container[7] = '1';
     return container;
 }
 
@@ -186,12 +191,13 @@ INSTANTIATE_TEST_SUITE_P(
     HiddenFiles, HiddenTypeTable,
     ::testing::Values(
         HiddenTypeRow{"pdf", withHiddenMessage(kClean, pdfFile()), "Hidden file: PDF document (.pdf)", "holiday.pdf"},
-        HiddenTypeRow{"png", withHiddenMessage(kClean, pngFile()), "Hidden file: PNG image data (.png)",
-                      "holiday.png"},
-        HiddenTypeRow{"text", withHiddenMessage(kClean, textFile()), "Hidden file: ASCII text (.txt)",
-                      "holiday.txt"},
+        HiddenTypeRow{"png", withHiddenMessage(kClean, pngFile()), "Hidden file: PNG image data (.png)", "holiday.png"},
+        HiddenTypeRow{"text", withHiddenMessage(kClean, textFile()), "Hidden file: ASCII text (.txt)", "holiday.txt"},
         HiddenTypeRow{"encrypted", withHiddenMessage(kClean, encryptedMessage()),
                       "Hidden file: Velmic encrypted message (.vlmc)", "holiday.vlmc"},
+        // Its unreleased first form is named, but no extension says this version opens it.
+        HiddenTypeRow{"earlier_encrypted", withHiddenMessage(kClean, earlierEncryptedMessage()),
+                      "Hidden file: Velmic encrypted message of an earlier unreleased format", "holiday"},
         HiddenTypeRow{"unknown", withHiddenMessage(kClean, patternBytes(1000)),
                       "Hidden file: of a type that cannot be told", "holiday"},
         // The reserved words of another program: more than it can hold.

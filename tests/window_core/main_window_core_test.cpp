@@ -354,6 +354,8 @@ TEST_P(RunCheckTable, AsksForTheOutputFirstThenChecksInOrder) {
     settle();
     ASSERT_EQ(window.dialogs.size(), 1u);
     EXPECT_EQ(window.dialogs.front().setup.title, row.dialogTitle);
+    // Whichever name it opens with, an existing file is replaced only after a Yes.
+    EXPECT_TRUE(window.dialogs.front().setup.askBeforeReplacing);
     EXPECT_EQ(core->saveFileName(), row.save);
     EXPECT_EQ(window.boxes, Strings{plain(row.box)});
     EXPECT_EQ(memory.find("out.bmp"), nullptr);
@@ -603,7 +605,7 @@ TEST_F(MainWindowCoreTest, HintsTellCapacityFitAndHiddenType) {
 
 TEST_F(MainWindowCoreTest, ACrypticCarrierTellsItsHiddenTypeAndProposesItsName) {
     Bytes container = patternBytes(200, 4);
-    std::copy_n("VLMCENC1", 8, container.begin());
+    std::copy_n("VLMCENC2", 8, container.begin());
     memory.put("holiday.bmp", withHiddenMessage(makeBmp({64, 64}), container));
     chooseCarrier("holiday.bmp");
     EXPECT_EQ(window.panel(Panel::MessageDetails).toolTip, "Hidden file: Velmic encrypted message (.vlmc)");

@@ -62,22 +62,20 @@ TEST(MainWindowDesign, WindowControlsAndTheirStatesAtStart) {
     EXPECT_EQ(window.client, (design::Size{547, 343}));
     EXPECT_EQ(window.font, (design::Font{"MS Sans Serif", 11}));
     // Made in this order: the result preview lies on top.
-    expectControls(window, {
-                               {"Panel1", ControlKind::LinePanel, {0, 0, 547, 2}, "", true, true, Action::None},
-                               {"BitBtnCarrier", ControlKind::BitmapButton, {4, 8, 80, 25}, "Carrier...", true, true,
-                                Action::Carrier},
-                               {"BitBtnMessage", ControlKind::BitmapButton, {90, 8, 80, 25}, "Message...", true,
-                                false, Action::Message},
-                               {"BitBtnRun", ControlKind::BitmapButton, {181, 8, 80, 25}, "Run", true, false,
-                                Action::Run},
-                               {"BitBtnClose", ControlKind::BitmapButton, {464, 8, 68, 25}, "&Exit", true, true,
-                                Action::Close},
-                               {"Panel2", ControlKind::LinePanel, {0, 40, 547, 2}, "", true, true, Action::None},
-                               {"Image1", ControlKind::Image, {9, 56, 257, 257}, "", false, true, Action::None},
-                               {"Image3", ControlKind::Image, {144, 56, 257, 257}, "", true, true, Action::None},
-                               {"Image2", ControlKind::Image, {279, 56, 257, 257}, "", false, true, Action::None},
-                               {"StatusBar1", ControlKind::StatusBar, {0, 325, 547, 18}, "", true, true, Action::None},
-                           });
+    expectControls(
+        window,
+        {
+            {"Panel1", ControlKind::LinePanel, {0, 0, 547, 2}, "", true, true, Action::None},
+            {"BitBtnCarrier", ControlKind::BitmapButton, {4, 8, 80, 25}, "Carrier...", true, true, Action::Carrier},
+            {"BitBtnMessage", ControlKind::BitmapButton, {90, 8, 80, 25}, "Message...", true, false, Action::Message},
+            {"BitBtnRun", ControlKind::BitmapButton, {181, 8, 80, 25}, "Run", true, false, Action::Run},
+            {"BitBtnClose", ControlKind::BitmapButton, {464, 8, 68, 25}, "&Exit", true, true, Action::Close},
+            {"Panel2", ControlKind::LinePanel, {0, 40, 547, 2}, "", true, true, Action::None},
+            {"Image1", ControlKind::Image, {9, 56, 257, 257}, "", false, true, Action::None},
+            {"Image3", ControlKind::Image, {144, 56, 257, 257}, "", true, true, Action::None},
+            {"Image2", ControlKind::Image, {279, 56, 257, 257}, "", false, true, Action::None},
+            {"StatusBar1", ControlKind::StatusBar, {0, 325, 547, 18}, "", true, true, Action::None},
+        });
     // The close kind's glyph; room for glyphs on the others, but none.
     for (const char* name : {"BitBtnCarrier", "BitBtnMessage", "BitBtnRun", "BitBtnClose"}) {
         const design::Glyph glyph = std::string(name) == "BitBtnClose" ? design::Glyph::Close : design::Glyph::None;
@@ -95,8 +93,8 @@ TEST(MainWindowDesign, WindowControlsAndTheirStatesAtStart) {
         EXPECT_EQ(design::controlNamed(window, image.name).stretch, image.stretch) << image.name;
         EXPECT_EQ(design::controlNamed(window, image.name).picture, image.picture) << image.name;
     }
-    EXPECT_EQ(window.focusOrder, (std::vector<std::string>{"BitBtnRun", "BitBtnClose", "BitBtnCarrier",
-                                                           "BitBtnMessage", "Panel1", "Panel2", "StatusBar1"}));
+    EXPECT_EQ(window.focusOrder, (std::vector<std::string>{"BitBtnRun", "BitBtnClose", "BitBtnCarrier", "BitBtnMessage",
+                                                           "Panel1", "Panel2", "StatusBar1"}));
 }
 
 TEST(MainWindowDesign, StatusPanelsAndTheirTooltips) {
@@ -234,20 +232,20 @@ TEST(InfoWindowDesigns, About) {
     EXPECT_EQ(about.name, "FormAbout");
     EXPECT_EQ(about.caption, "About");
     EXPECT_EQ(about.client, (design::Size{325, 177}));
-    expectInfoWindow(about, {"Image1", "LabelVelmic", "Label2", "Label3", "Label4", "Panel2", "Label1", "Button1"},
-                     {
-                         {"LabelVelmic", {80, 8, 59, 24}, "Velmic", 21, kTeal},
-                         {"Label2", {80, 37, 132, 19}, "Version 3.20030415", 16, std::nullopt},
-                         {"Label3", {80, 58, 212, 19}, texts::kRightsNotice, 16, std::nullopt},
-                         {"Label4", {80, 80, 194, 19}, std::string("Email: ") + texts::kContactAddress, 16,
-                          std::nullopt},
-                         {"Label1", {80, 110, 137, 19}, homePageAddress(), 16, kBlue},
-                     },
-                     {
-                         {"Image1", ControlKind::Image, {26, 42, 32, 32}, "", true, true, Action::None},
-                         {"Panel2", ControlKind::LinePanel, {0, 106, 400, 2}, "", true, true, Action::None},
-                         {"Button1", ControlKind::Button, {128, 145, 75, 25}, "Ok", true, true, Action::Close},
-                     });
+    expectInfoWindow(
+        about, {"Image1", "LabelVelmic", "Label2", "Label3", "Label4", "Panel2", "Label1", "Button1"},
+        {
+            {"LabelVelmic", {80, 8, 59, 24}, "Velmic", 21, kTeal},
+            {"Label2", {80, 37, 132, 19}, "Version 3.20030415", 16, std::nullopt},
+            {"Label3", {80, 58, 212, 19}, texts::kRightsNotice, 16, std::nullopt},
+            {"Label4", {80, 80, 194, 19}, std::string("Email: ") + texts::kContactAddress, 16, std::nullopt},
+            {"Label1", {80, 110, 137, 19}, homePageAddress(), 16, kBlue},
+        },
+        {
+            {"Image1", ControlKind::Image, {26, 42, 32, 32}, "", true, true, Action::None},
+            {"Panel2", ControlKind::LinePanel, {0, 106, 400, 2}, "", true, true, Action::None},
+            {"Button1", ControlKind::Button, {128, 145, 75, 25}, "Ok", true, true, Action::Close},
+        });
     // The link: underlined, opened when clicked, red under the mouse.
     const design::ControlDesign& link = design::controlNamed(about, "Label1");
     EXPECT_TRUE(link.font->underline);
@@ -263,28 +261,24 @@ TEST(InfoWindowDesigns, Help) {
     EXPECT_EQ(help.name, "FormHelp");
     EXPECT_EQ(help.caption, "FormHelp");
     EXPECT_EQ(help.client, (design::Size{447, 241}));
-    expectInfoWindow(help,
-                     {"Label2", "Panel1", "Label3", "Image1", "Label4", "Label5", "Label1", "Panel2", "Label6",
-                      "Label7", "Button1"},
-                     {
-                         {"Label2", {10, 5, 75, 17}, "加密步骤：", 14, kPurple},
-                         {"Label3", {64, 34, 263, 17}, "1.点击Carrier...按钮，打开一个BMP文件", 14, std::nullopt},
-                         {"Label4", {64, 56, 300, 17}, "2.点击Message...按钮，打开欲加密的任何文件", 14, std::nullopt},
-                         {"Label5", {64, 78, 337, 17}, "3.点击Run按钮，输入加密后的文件名并进行加密。", 14, std::nullopt},
-                         {"Label1", {10, 117, 75, 17}, "解密步骤：", 14, kTeal},
-                         {"Label6",
-                          {64, 143, 368, 17},
-                          "1.点击Carrier...按钮，打开一个含有加密信息的BMP文件",
-                          14,
-                          std::nullopt},
-                         {"Label7", {64, 167, 337, 17}, "2.点击Run按钮，输入解密后的文件名并进行解密。", 14, std::nullopt},
-                     },
-                     {
-                         {"Panel1", ControlKind::LinePanel, {-4, 24, 500, 2}, "", true, true, Action::None},
-                         {"Image1", ControlKind::Image, {10, 50, 32, 32}, "", true, true, Action::None},
-                         {"Panel2", ControlKind::LinePanel, {0, 136, 500, 2}, "", true, true, Action::None},
-                         {"Button1", ControlKind::Button, {192, 201, 75, 25}, "Ok", true, true, Action::Close},
-                     });
+    expectInfoWindow(
+        help,
+        {"Label2", "Panel1", "Label3", "Image1", "Label4", "Label5", "Label1", "Panel2", "Label6", "Label7", "Button1"},
+        {
+            {"Label2", {10, 5, 75, 17}, "加密步骤：", 14, kPurple},
+            {"Label3", {64, 34, 263, 17}, "1.点击Carrier...按钮，打开一个BMP文件", 14, std::nullopt},
+            {"Label4", {64, 56, 300, 17}, "2.点击Message...按钮，打开欲加密的任何文件", 14, std::nullopt},
+            {"Label5", {64, 78, 337, 17}, "3.点击Run按钮，输入加密后的文件名并进行加密。", 14, std::nullopt},
+            {"Label1", {10, 117, 75, 17}, "解密步骤：", 14, kTeal},
+            {"Label6", {64, 143, 368, 17}, "1.点击Carrier...按钮，打开一个含有加密信息的BMP文件", 14, std::nullopt},
+            {"Label7", {64, 167, 337, 17}, "2.点击Run按钮，输入解密后的文件名并进行解密。", 14, std::nullopt},
+        },
+        {
+            {"Panel1", ControlKind::LinePanel, {-4, 24, 500, 2}, "", true, true, Action::None},
+            {"Image1", ControlKind::Image, {10, 50, 32, 32}, "", true, true, Action::None},
+            {"Panel2", ControlKind::LinePanel, {0, 136, 500, 2}, "", true, true, Action::None},
+            {"Button1", ControlKind::Button, {192, 201, 75, 25}, "Ok", true, true, Action::Close},
+        });
 }
 
 }  // namespace

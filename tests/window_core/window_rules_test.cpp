@@ -58,12 +58,15 @@ TEST(WindowRules, DialogSetups) {
     const std::string pictures =
         "All (*.bmp *.ico *.emf *.wmf);;Bitmaps (*.bmp);;Icons (*.ico);;"
         "Enhanced Metafiles (*.emf);;Metafiles (*.wmf)";
-    EXPECT_EQ(openPictureDialogSetup(), (FileDialogSetup{Purpose::Open, "Please select a BMP file", pictures, ""}));
+    // The save dialogs ask before replacing a file; the open dialogs replace nothing.
+    constexpr bool asks = true;
+    EXPECT_EQ(openPictureDialogSetup(),
+              (FileDialogSetup{Purpose::Open, "Please select a BMP file", pictures, "", !asks}));
     EXPECT_EQ(openDialogSetup(),
-              (FileDialogSetup{Purpose::Open, "Please select a file which you want to encrypt", "", ""}));
+              (FileDialogSetup{Purpose::Open, "Please select a file which you want to encrypt", "", "", !asks}));
     EXPECT_EQ(savePictureDialogSetup(),
-              (FileDialogSetup{Purpose::Save, "Please save the encrypted BMP file", pictures, "bmp"}));
-    EXPECT_EQ(saveDialogSetup(), (FileDialogSetup{Purpose::Save, "Please save the decrypted file", "", ""}));
+              (FileDialogSetup{Purpose::Save, "Please save the encrypted BMP file", pictures, "bmp", asks}));
+    EXPECT_EQ(saveDialogSetup(), (FileDialogSetup{Purpose::Save, "Please save the decrypted file", "", "", asks}));
 }
 
 TEST(WindowRules, FileDialogRemembersLastChosenName) {

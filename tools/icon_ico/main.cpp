@@ -1,17 +1,19 @@
 // Build-time tool: converts the program icon to the Windows icon file that
-// velmic.exe carries as a resource. Plain C++, so a cross build compiles it
-// for the build machine and runs it there.
+// velmic.exe carries as a resource, or, for an output named .svg, to the
+// page's SVG icon. Plain C++, so a cross build compiles it for the build
+// machine and runs it there.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
 #include "icon_file.h"
+#include "icon_svg.h"
 #include "xpm_image.h"
 
 int main(int argc, char* argv[]) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <icon.xpm> <icon.ico>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <icon.xpm> <icon.ico|icon.svg>\n", argv[0]);
         return 2;
     }
     std::ifstream input(argv[1], std::ios::binary);
@@ -23,8 +25,15 @@ int main(int argc, char* argv[]) {
     }
     std::string error;
     const velmic::XpmImage design = velmic::parseXpm(text.str(), error);
+    const std::string outputName = argv[2];
+    const bool svg = outputName.size() > 4 && outputName.compare(outputName.size() - 4, 4, ".svg") == 0;
     std::vector<std::uint8_t> icon;
-    if (error.empty()) icon = velmic::makeIconFile(design, error);
+    if (error.empty() && svg) {
+        const std::string text = velmic::makeIconSvg(design);
+        icon.assign(text.begin(), text.end());
+    } else if (error.empty()) {
+        icon = velmic::makeIconFile(design, error);
+    }
     if (!error.empty()) {
         std::fprintf(stderr, "%s: %s: %s\n", argv[0], argv[1], error.c_str());
         return 1;

@@ -52,10 +52,21 @@ struct PreviewResult {
     bool ok() const { return error == PreviewError::None; }
 };
 
-// Reads the bitmap in input, positioned at its start, into a preview of
-// min(maxWidth, width) x min(maxHeight, height) pixels: at full size every
-// pixel is the picture's own; smaller, each is the average of the pixels it
-// covers in the rows sampled. maxWidth and maxHeight are at least 1.
-PreviewResult readBitmapPreview(InputFile& input, std::uint32_t maxWidth, std::uint32_t maxHeight);
+// How a preview takes the size it is given.
+enum class PreviewSizing {
+    // min(maxWidth, width) x min(maxHeight, height): the caller has sized it
+    // to the picture already.
+    EachSide,
+    // The size fitInBox gives the picture in a maxWidth x maxHeight box: its
+    // own when it fits, otherwise the largest with its proportions.
+    Proportions,
+};
+
+// Reads the bitmap in input, positioned at its start, into a preview of the
+// size sizing says: at full size every pixel is the picture's own; smaller,
+// each is the average of the pixels it covers in the rows sampled. maxWidth
+// and maxHeight are at least 1.
+PreviewResult readBitmapPreview(InputFile& input, std::uint32_t maxWidth, std::uint32_t maxHeight,
+                                PreviewSizing sizing = PreviewSizing::EachSide);
 
 }  // namespace velmic

@@ -19,16 +19,37 @@ namespace velmic::cli {
 
 namespace texts {
 
-// Help.
+// The start of every line of the tool's own errors, as GNU tools have it;
+// the words after it, the codec's among them, are as they stand.
+inline constexpr char kErrorPrefix[] = "velmic-cli: ";
+// Usage errors: the argument the tool does not know, as given.
+inline constexpr char kUnknownOption[] = "unknown option '%1'";
+inline constexpr char kUnknownCommand[] = "unknown command '%1'";
+inline constexpr char kUnexpectedArgument[] = "unexpected argument '%1'";
+inline constexpr char kNoCommand[] = "no command given: probe, hide, reveal, encrypt or decrypt";
+inline constexpr char kTryHelp[] = "Try 'velmic-cli --help' for more information.";
+
+// Help: the footer's paragraphs are wrapped to the terminal's 80 columns;
+// the last line gives the home page.
 inline constexpr char kToolSummary[] = "Hides any file inside a BMP picture and recovers it byte for byte.";
 inline constexpr char kToolFooter[] =
-    "hide puts a file into a copy of a picture and reveal takes it out again. With --passphrase they also\n"
-    "encrypt the file before it is hidden and decrypt it once recovered (AES-256-GCM; the presence and\n"
-    "length of a message stay visible). encrypt and decrypt do only that, without a picture, for a file\n"
-    "hidden or recovered through the window, whose own words \"encrypt\" and \"decrypt\" mean hiding and\n"
-    "recovering. Passphrases are asked on the terminal or read from the first line of a file, never\n"
-    "taken from the command line.";
-inline constexpr char kVersion[] = "velmic-cli %1";
+    "hide puts a file into a copy of a picture and reveal takes it out again. With --passphrase they also "
+    "encrypt the file before it is hidden and decrypt it once recovered (AES-256-GCM; the presence and "
+    "length of a message stay visible). encrypt and decrypt do only that, without a picture, for a file "
+    "hidden or recovered through the window, whose own words \"encrypt\" and \"decrypt\" mean hiding and "
+    "recovering. Passphrases are asked on the terminal or read from the first line of a file, never "
+    "taken from the command line.\n"
+    "\n"
+    "Exit status: 0 done, 1 refused or failed, 2 wrong usage, 3 --sync could not flush the output's folder.";
+inline constexpr char kHomePageLine[] = "Home page: <%1>";
+// The version, with the copyright and the licence; %1 is the version, %2
+// the copyright line.
+inline constexpr char kVersion[] =
+    "velmic-cli %1\n"
+    "%2\n"
+    "License MIT: <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.";
 inline constexpr char kProbeSummary[] = "Tell whether files are carriers, clean or cryptic";
 inline constexpr char kJsonHelp[] = "One JSON object per file and line";
 inline constexpr char kProbeFilesHelp[] = "Files to examine";
@@ -49,7 +70,7 @@ inline constexpr char kQuietHelp[] = "Draw no progress bar and give no warning";
 inline constexpr char kHidePassphraseHelp[] =
     "Encrypt MESSAGE before hiding it, with a passphrase asked twice on the terminal";
 inline constexpr char kRevealPassphraseHelp[] =
-    "Decrypt the hidden file, with a passphrase asked on the terminal; OUTPUT appears only if it is intact";
+    "Decrypt the hidden file, with a passphrase asked on the terminal; a named OUTPUT appears only if it is intact";
 inline constexpr char kPassphraseFileHelp[] = "Take the passphrase from the first line of FILE instead";
 inline constexpr char kEncryptSummary[] =
     "Encrypt FILE with a passphrase into OUTPUT, a container to hide through the window (not hiding)";
@@ -58,7 +79,8 @@ inline constexpr char kDecryptSummary[] =
 inline constexpr char kEncryptFileHelp[] = "Any file";
 inline constexpr char kDecryptFileHelp[] = "An encrypted message (.vlmc)";
 inline constexpr char kEncryptOutputHelp[] = "The container to write, - for standard output";
-inline constexpr char kDecryptOutputHelp[] = "The file to write; written only if it is intact";
+inline constexpr char kDecryptOutputHelp[] =
+    "The file to write, only if it is intact; - for standard output, which gets each chunk once it is proved";
 inline constexpr char kEncryptPassphraseHelp[] = "Ask the passphrase twice on the terminal (the default)";
 inline constexpr char kDecryptPassphraseHelp[] = "Ask the passphrase on the terminal (the default)";
 
@@ -72,10 +94,13 @@ inline constexpr char kPassphrasesDiffer[] = "The passphrases do not match";
 inline constexpr char kPassphraseTooLong[] = "The passphrase is longer than %1 bytes";
 inline constexpr char kPassphraseLineEmpty[] = "The first line of %1 is empty: it holds no passphrase";
 inline constexpr char kPassphraseLineTooLong[] = "The first line of %1 is longer than %2 bytes";
-// A decrypted file is whole only once its tag is checked, at its end.
-inline constexpr char kDecryptedToStream[] =
-    "A decrypted file is released only once its end proves it intact, so it cannot be written to %1 as it "
-    "comes; name a file with -o";
+// The bytes are the passphrase: text that is not Unicode would be typed otherwise elsewhere.
+inline constexpr char kPassphraseNotText[] =
+    "The passphrase is not valid Unicode text, so it could not be typed the same on another system";
+inline constexpr char kPassphraseLineNotText[] = "The first line of %1 is not UTF-8 text";
+inline constexpr char kPassphraseLineHasNul[] = "The first line of %1 holds a NUL byte, which no passphrase typed can";
+inline constexpr char kPassphraseFileReadable[] =
+    "Warning: %1 can be read by others than its owner; keep a passphrase file readable by you alone (chmod 600)";
 
 // The progress bar's label while each operation runs.
 inline constexpr char kHidingLabel[] = "Hiding";
@@ -88,9 +113,11 @@ inline constexpr char kOutputExists[] = "%1 exists (use --force to replace it)";
 inline constexpr char kWouldReplaceCarrier[] = "%1 would replace its own carrier (name the output with -o)";
 // A message too large for its carrier: the message, its size, the carrier, its capacity.
 inline constexpr char kMessageTooLarge[] = "%1 is %2 bytes; %3 can hold at most %4";
-// The same once encrypted: the message, its size, its size encrypted, the carrier, its capacity.
+// The same once encrypted: the message, its size, its size encrypted, the header's size, a tag's
+// size, the chunk's size in KiB, the carrier, its capacity.
 inline constexpr char kEncryptedMessageTooLarge[] =
-    "%1 is %2 bytes, %3 once encrypted (56 bytes of header and tag); %4 can hold at most %5";
+    "%1 is %2 bytes, %3 once encrypted (%4 bytes of header, %5 bytes of tag per %6 KiB chunk); %7 can hold at most "
+    "%8";
 // Memory or threads running out midway; %1 is the reason.
 inline constexpr char kHidingStopped[] = "Hiding stopped: %1";
 inline constexpr char kRevealingStopped[] = "Revealing stopped: %1";
@@ -106,6 +133,13 @@ inline constexpr char kChangedWhileRead[] = "its bytes did not match its size";
 inline constexpr char kOutputUnflushed[] =
     "%1 is in place, but may not survive a power cut: its folder could not be flushed to the disk: %2";
 inline constexpr char kUnexpectedError[] = "unexpected error";
+// An output written as it comes (%1: standard output or the name given)
+// that failed after %2 bytes had gone to it, which cannot be taken back.
+inline constexpr char kStreamIncomplete[] = "The output is incomplete: %1 received only the first %2 bytes";
+// The same when decrypting, whose bytes were each proved before they went.
+inline constexpr char kDecryptedStreamIncomplete[] =
+    "The output is incomplete: %1 received only the first %2 bytes, each proved intact before it was written";
+inline constexpr char kStandardOutputWords[] = "standard output";
 
 // The readable probe report: the file, the state word, width, height, size,
 // capacity and, for a cryptic carrier, the hidden length.
@@ -135,6 +169,8 @@ inline constexpr char kHiddenTypeUnknownLine[] = "  Hidden file: of a type that 
 inline constexpr char kEncryptedLine[] =
     "  Encrypted with a passphrase (%1 PBKDF2 iterations); reveal --passphrase recovers the original";
 inline constexpr char kEncryptedCutLine[] = "  Encrypted with a passphrase, but cut short";
+inline constexpr char kEarlierEncryptedLine[] =
+    "  Encrypted in an earlier, unreleased encrypted format, which this version cannot decrypt";
 
 // The one line hide writes before it goes on; %1 is the carrier, %2 the codec's reason.
 inline constexpr char kVisibleChangeWarning[] = "Warning: hiding will visibly change %1. %2";
@@ -144,6 +180,10 @@ inline constexpr char kEmptyMessageWarning[] =
     "Warning: %1 is empty, so %2 holds nothing and probes as clean: nothing can be recovered from it";
 
 }  // namespace texts
+
+// The lines of the tool's own error: kErrorPrefix before each line of the
+// words, and a line end.
+std::string errorLine(const std::string& words);
 
 // A file's name as a line of text shows it: control characters, a newline
 // among them, are written as escapes (\n, \t, \r, \xNN), so that a name

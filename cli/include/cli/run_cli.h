@@ -24,6 +24,9 @@ struct CliContext {
     std::function<bool()> cancelRequested;
     // Asks for a passphrase on the terminal; none: there is no terminal.
     AskOnTerminal askPassphrase;
+    // Called before a passphrase is read: from then on the process keeps
+    // what it holds out of core dumps and other users' debuggers.
+    std::function<void()> guardSecrets;
 };
 
 int runCli(int argc, const char* const* argv, const CliContext& context);

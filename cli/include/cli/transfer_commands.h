@@ -33,7 +33,7 @@ int runReveal(FileSystem& files, RecoverRequest request, const TransferSettings&
 // A file to its encrypted container and back, without a carrier.
 int runEncrypt(FileSystem& files, CipherFileRequest request, const Encryption& encryption,
                const TransferSettings& settings, std::ostream& err);
-int runDecrypt(FileSystem& files, CipherFileRequest request, const SecretBytes& passphrase,
-               const TransferSettings& settings, std::ostream& err);
+int runDecrypt(FileSystem& files, CipherFileRequest request, SecretBytes& passphrase, const TransferSettings& settings,
+               std::ostream& err);
 
 }  // namespace velmic::cli

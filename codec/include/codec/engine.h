@@ -32,7 +32,8 @@ struct HideRequest {
     // measured and the capacity tested before anything is opened.
     bool openInputsFirst = false;
     // Hide the message's encrypted container instead of the message; its
-    // size, 56 bytes more, is what must fit.
+    // size (encryptedSize) is what must fit. The key is derived once the
+    // output is made, and a stop asked for meanwhile is heard.
     const Encryption* encryption = nullptr;
 };
 
@@ -45,10 +46,11 @@ struct RecoverRequest {
     bool requireMessage = false;
     Replace replace = Replace::Allowed;
     Flush flush = Flush::Never;
-    // Decrypt the recovered container with this passphrase: the original
-    // file takes the output's name only once the tag proves it, and a
-    // container refused is named after the carrier.
-    const SecretBytes* decryptWith = nullptr;
+    // Decrypt the recovered container with this passphrase, which is spent
+    // (see Encryption): each chunk of the original file is written once its
+    // tag proves it, the output takes its name only once the container's end
+    // is proved, and a container refused is named after the carrier.
+    SecretBytes* decryptWith = nullptr;
 };
 
 Outcome hideFile(FileSystem& files, const HideRequest& request, const ProgressCallback& progress = {});

@@ -29,10 +29,20 @@ enum class OutcomeKind {
     NotBitmap,      // file: no BMP signature
     // file below: the carrier or file the encrypted message came from
     NotEncrypted,          // the message does not start as an encrypted one
-    EncryptionCut,         // shorter than an encrypted message's header and tag
+    EarlierEncryption,     // it starts as the unreleased first container, which is not read
+    EncryptionCut,         // shorter than an encrypted message's header and one tag
     IterationsOutOfRange,  // claimedLength: the iteration count its header gives
-    NotAuthentic,          // the tag does not match: a wrong passphrase or changed bytes
-    CipherFailed,          // the platform's cryptography refused to work
+    NotAuthentic,          // the first chunk's tag does not match: a wrong passphrase or changed bytes
+    // claimedLength: the number of the chunk, from 1, whose tag does not
+    // match, when the chunks before it matched: changed or missing bytes
+    ChunkNotAuthentic,
+    EncryptionEndsEarly,  // it ends after an intact chunk that is not its last; claimedLength: its number
+    TrailingBytes,        // bytes follow its final chunk
+    EmptyFinalChunk,      // its final chunk is empty though chunks come before it
+    CipherFailed,         // the platform's cryptography refused to work
+    // no file: the platform's cryptography fails the known answers it is
+    // checked against before it is used
+    CryptographyWrong,
 };
 
 struct Outcome {

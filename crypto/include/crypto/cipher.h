@@ -1,6 +1,7 @@
 // The cryptographic primitives of the encrypted message, all taken from
-// the platform: random bytes, PBKDF2-HMAC-SHA256 and AES-256-GCM streamed
-// over a message of any length.
+// the platform: random bytes, PBKDF2-HMAC-SHA256 and AES-256-GCM, one call
+// for each sealed or opened chunk. They sit behind one interface so that
+// tests can put a faulty platform in its place.
 #pragma once
 
 #include <cstddef>
@@ -11,37 +12,40 @@
 
 namespace velmic {
 
-// How many bytes a cipher may hold back between calls: CNG takes whole
-// blocks only until the last call.
-constexpr std::size_t kCipherHeldBack = 16;
-
-// Fills bytes from the system's random source; false when it fails.
-bool fillRandom(std::uint8_t* bytes, std::size_t size);
-
-// PBKDF2-HMAC-SHA256 of passphrase with salt, kContainerKeySize bytes into
-// key; false when the platform fails.
-bool deriveKey(const SecretBytes& passphrase, const std::uint8_t* salt, std::size_t saltSize, std::uint32_t iterations,
-               std::uint8_t* key);
-
-// AES-256-GCM over one message with a 12-byte nonce and a 16-byte tag,
-// given in pieces of any size. Every call writes at most its input size
-// plus kCipherHeldBack bytes.
-class GcmCipher {
+// AES-256-GCM under one key, each message whole in one call, with a 12-byte
+// nonce and a 16-byte tag.
+class AeadCipher {
 public:
-    enum class Direction { Encrypt, Decrypt };
+    virtual ~AeadCipher() = default;
 
-    // nullptr when the platform refuses.
-    static std::unique_ptr<GcmCipher> start(Direction direction, const std::uint8_t* key, const std::uint8_t* nonce,
-                                            const std::uint8_t* associated, std::size_t associatedSize);
-    virtual ~GcmCipher() = default;
+    // size bytes of plain into out (as many) and their tag; false when the
+    // platform fails.
+    virtual bool seal(const std::uint8_t* nonce, const std::uint8_t* associated, std::size_t associatedSize,
+                      const std::uint8_t* plain, std::size_t size, std::uint8_t* out, std::uint8_t* tag) = 0;
 
-    // The next size bytes; returns how many bytes went to out, -1 on failure.
-    virtual std::int64_t update(const std::uint8_t* in, std::size_t size, std::uint8_t* out) = 0;
-    // Encrypting: the bytes still held go to out and the tag to tag.
-    virtual std::int64_t finishEncrypting(std::uint8_t* out, std::uint8_t* tag) = 0;
-    // Decrypting: the bytes still held go to out; -1 when tag is not the
-    // message's, which then must not be used.
-    virtual std::int64_t finishDecrypting(std::uint8_t* out, const std::uint8_t* tag) = 0;
+    enum class Opened { Authentic, NotAuthentic, Failed };
+    // size bytes of sealed into out (as many) when tag proves them and the
+    // associated data; otherwise out must not be used.
+    virtual Opened open(const std::uint8_t* nonce, const std::uint8_t* associated, std::size_t associatedSize,
+                        const std::uint8_t* sealed, std::size_t size, const std::uint8_t* tag, std::uint8_t* out) = 0;
 };
+
+class Cryptography {
+public:
+    virtual ~Cryptography() = default;
+    // Fills bytes from the system's random source; false when it fails.
+    virtual bool fillRandom(std::uint8_t* bytes, std::size_t size) const = 0;
+    // PBKDF2-HMAC-SHA256 of passphrase with salt, kContainerKeySize bytes
+    // into key; false when the platform fails.
+    virtual bool deriveKey(const SecretBytes& passphrase, const std::uint8_t* salt, std::size_t saltSize,
+                           std::uint32_t iterations, std::uint8_t* key) const = 0;
+    // A cipher under the kContainerKeySize bytes of key, which it copies;
+    // nullptr when the platform refuses.
+    virtual std::unique_ptr<AeadCipher> cipher(const std::uint8_t* key) const = 0;
+};
+
+// The operating system's: OpenSSL 3's libcrypto on Linux, CNG (bcrypt.dll)
+// on Windows. It lives as long as the process.
+const Cryptography& systemCryptography();
 
 }  // namespace velmic

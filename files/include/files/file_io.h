@@ -34,6 +34,21 @@ struct Readers {
     }
 };
 
+// A file's length and the time its bytes or attributes last changed, taken
+// at one moment: two taken at different moments differ when the file was
+// written, cut or grown between them, whatever its length.
+struct FileStamp {
+    std::int64_t length = -1;
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
+
+    bool operator==(const FileStamp& other) const {
+        return length == other.length && changedSeconds == other.changedSeconds &&
+               changedNanoseconds == other.changedNanoseconds;
+    }
+    bool operator!=(const FileStamp& other) const { return !(*this == other); }
+};
+
 class InputFile {
 public:
     virtual ~InputFile() = default;
@@ -52,6 +67,8 @@ public:
     virtual std::optional<SystemHandle> systemHandle() const { return std::nullopt; }
     // Who may read the file; an output made from it is readable by no more.
     virtual Readers readers() const { return {}; }
+    // The file's stamp now, where the system keeps a change time for it.
+    virtual std::optional<FileStamp> stamp() const { return std::nullopt; }
     // Why the last read, length or skip that failed did, where the system said.
     virtual SystemError lastError() const { return {}; }
 };
@@ -116,6 +133,15 @@ struct OutputPolicy {
     // The files the output is made from: no one who cannot read all of them
     // may read the output. They stay open until the output is put in place.
     std::vector<const InputFile*> madeFrom;
+    // A secret (a decrypted file), for its owner's eyes alone from the
+    // moment it is created: POSIX gives every output that until it takes
+    // its name; on Windows its file gets an access list of its owner alone,
+    // instead of the folder's, and keeps it.
+    bool ownerOnly = false;
+    // The most bytes the output will hold, when that is known before it is
+    // written; -1 when it is not. A file system short of room may refuse
+    // the output at once rather than fail part of the way through.
+    std::int64_t sizeAtMost = -1;
 };
 
 struct CreatedOutput {

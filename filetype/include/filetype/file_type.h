@@ -37,6 +37,14 @@ inline constexpr char kEncryptedMessageMimeType[] = "application/x-velmic-encryp
 inline constexpr char kEncryptedMessageDescription[] = "Velmic encrypted message";
 inline constexpr char kEncryptedMessageExtension[] = "vlmc";
 FileType encryptedMessageType();
+// The unreleased first form of it, which this version names but cannot
+// decrypt: no extension is proposed for it.
+inline constexpr char kEarlierEncryptedMessageMimeType[] = "application/x-velmic-encrypted-v1";
+inline constexpr char kEarlierEncryptedMessageDescription[] =
+    "Velmic encrypted message of an earlier unreleased format";
+FileType earlierEncryptedMessageType();
+// Either of them, told by its signature; none for other bytes.
+std::optional<FileType> velmicTypeOf(const std::uint8_t* bytes, std::size_t size);
 
 // Recognises file types with libmagic's database. Loading the database
 // takes a few milliseconds, so make one recogniser and ask it many times,
@@ -64,7 +72,7 @@ public:
     FileType recognise(const std::uint8_t* bytes, std::size_t size);
 
 private:
-    ::magic_set* m_cookie = nullptr;  // libmagic's; Windows has none
+    [[maybe_unused]] ::magic_set* m_cookie = nullptr;  // libmagic's; Windows and the browser have none
     MimeExtensions m_extensions;
 };
 
