@@ -308,7 +308,7 @@ TEST_P(SharedBlocksCancel, AtEveryReportLeavesNothing) {
         options.cancelRequested = [&] { return reports++ >= stopAt; };
         const CliResult result = runInProcess(args, options);
         EXPECT_EQ(result.exitCode, cli::kExitFailure) << "stopped at report " << stopAt;
-        EXPECT_EQ(result.err, "Cancelled\n");
+        EXPECT_EQ(result.err, toolErrors("Cancelled\n"));
         EXPECT_EQ(entries(), before) << "stopped at report " << stopAt;
         EXPECT_EQ(readFileBytes(m_carrier), carrier);
         if (row.into != Into::NewName) EXPECT_EQ(readFileBytes(output), old);
@@ -359,7 +359,7 @@ TEST_P(SharedBlocksFaults, FailureAfterTheTailIsSharedLeavesNothing) {
             runInProcess({"hide", m_carrier, messageName, "-o", output, "-q", "--force", "--sync"}, options);
 
         EXPECT_EQ(result.exitCode, cli::kExitFailure);
-        EXPECT_EQ(result.err, "Can't write file " + output + ": input/output error\n");
+        EXPECT_EQ(result.err, toolErrors("Can't write file " + output + ": input/output error\n"));
         EXPECT_EQ(entries(), before);
         EXPECT_EQ(readFileBytes(output), kTheirs);
         if (temporary == Temporary::Named) EXPECT_GT(sharedMidway, 0u) << "the tail was copied, not shared";
@@ -387,7 +387,7 @@ TEST_P(SharedBlocksFaults, CarrierWrittenOverMidwayIsReported) {
     const CliResult result = runInProcess({"hide", m_carrier, messageName, "-o", at("new.bmp"), "-q"}, options);
 
     EXPECT_EQ(result.exitCode, cli::kExitFailure);
-    EXPECT_EQ(result.err, "Can't read file " + m_carrier + ": its bytes did not match its size\n");
+    EXPECT_EQ(result.err, toolErrors("Can't read file " + m_carrier + ": its bytes did not match its size\n"));
     EXPECT_EQ(entries(), before);
 }
 
