@@ -87,9 +87,9 @@ protected:
     void expectRefused(const CliResult& result, const std::string& output) const {
         EXPECT_EQ(result.exitCode, cli::kExitFailure);
         if (GetParam().expect == Expect::Full)
-            EXPECT_EQ(result.err, "Can't write file " + output + ": no space left on the device\n");
+            EXPECT_EQ(result.err, toolErrors("Can't write file " + output + ": no space left on the device\n"));
         else
-            EXPECT_EQ(result.err, "Can't create file " + output + ": read-only file system\n");
+            EXPECT_EQ(result.err, toolErrors("Can't create file " + output + ": read-only file system\n"));
     }
 
     std::string m_root;
@@ -125,7 +125,7 @@ TEST_P(FileSystemTableTest, ExistingNameOnlyWithForce) {
 
     const CliResult unforced = hide(out("taken.bmp"));
     EXPECT_EQ(unforced.exitCode, cli::kExitFailure);
-    EXPECT_EQ(unforced.err, out("taken.bmp") + " exists (use --force to replace it)\n");
+    EXPECT_EQ(unforced.err, toolErrors(out("taken.bmp") + " exists (use --force to replace it)\n"));
     EXPECT_EQ(readFileBytes(out("taken.bmp")), theirs);
 
     const CliResult forced = hide(out("taken.bmp"), {"--force", "--sync"});
@@ -154,7 +154,7 @@ TEST_P(FileSystemTableTest, NameAppearingMidRunIsKept) {
     const CliResult result = hide(out("new.bmp"), {}, options);
 
     EXPECT_EQ(result.exitCode, cli::kExitFailure);
-    EXPECT_EQ(result.err, out("new.bmp") + " exists (use --force to replace it)\n");
+    EXPECT_EQ(result.err, toolErrors(out("new.bmp") + " exists (use --force to replace it)\n"));
     EXPECT_EQ(readFileBytes(out("new.bmp")), theirs);
     EXPECT_EQ(entries(), std::vector<std::string>{"new.bmp"});
 }
@@ -165,7 +165,7 @@ TEST_P(FileSystemTableTest, CancelLeavesNothing) {
     options.cancelRequested = [] { return true; };
     const CliResult result = hide(out("new.bmp"), {}, options);
     EXPECT_EQ(result.exitCode, cli::kExitFailure);
-    EXPECT_EQ(result.err, "Cancelled\n");
+    EXPECT_EQ(result.err, toolErrors("Cancelled\n"));
     EXPECT_EQ(entries(), std::vector<std::string>{});
 }
 

@@ -181,14 +181,18 @@ struct HideCase {
     bool passphrase;
 };
 
-class SharedBlocksHide : public SharedBlocksFolder,
-                         public testing::WithParamInterface<std::tuple<const char*, HideCase>> {
+// A table's rows, each on every file system mounted.
+template <class Case>
+class OnEveryKind : public SharedBlocksFolder, public testing::WithParamInterface<std::tuple<const char*, Case>> {
 protected:
-    void SetUp() override { enter(std::get<0>(GetParam())); }
+    void SetUp() override { enter(std::get<0>(this->GetParam())); }
+    const Case& row() const { return std::get<1>(this->GetParam()); }
 };
 
+using SharedBlocksHide = OnEveryKind<HideCase>;
+
 TEST_P(SharedBlocksHide, GivesTheBytesOfHidingInSequenceAndSharesTheRest) {
-    const HideCase& row = std::get<1>(GetParam());
+    const HideCase& row = this->row();
     const std::int64_t size = row.size == Size::Full   ? fullMessage()
                               : row.size == Size::Half ? fullMessage() / 2
                                                        : kSmallMessage;
@@ -271,17 +275,13 @@ struct CancelCase {
     Temporary temporary;
 };
 
-class SharedBlocksCancel : public SharedBlocksFolder,
-                           public testing::WithParamInterface<std::tuple<const char*, CancelCase>> {
-protected:
-    void SetUp() override { enter(std::get<0>(GetParam())); }
-};
+using SharedBlocksCancel = OnEveryKind<CancelCase>;
 
 // At the start, after the header, after the payload, after the piece of the
 // tail before its first shared block and once the rest shares the
 // carrier's blocks: a stop at each report leaves every file as it was.
 TEST_P(SharedBlocksCancel, AtEveryReportLeavesNothing) {
-    const CancelCase& row = std::get<1>(GetParam());
+    const CancelCase& row = this->row();
     const std::string messageName = message(kSmallMessage);
     const std::string output = at(outputName(row.into));
     const std::vector<std::string> args{"hide", m_carrier, messageName, "-o", output, "-q", "--force"};
@@ -308,7 +308,7 @@ TEST_P(SharedBlocksCancel, AtEveryReportLeavesNothing) {
         options.cancelRequested = [&] { return reports++ >= stopAt; };
         const CliResult result = runInProcess(args, options);
         EXPECT_EQ(result.exitCode, cli::kExitFailure) << "stopped at report " << stopAt;
-        EXPECT_EQ(result.err, "Cancelled\n");
+        EXPECT_EQ(result.err, toolErrors("Cancelled\n"));
         EXPECT_EQ(entries(), before) << "stopped at report " << stopAt;
         EXPECT_EQ(readFileBytes(m_carrier), carrier);
         if (row.into != Into::NewName) EXPECT_EQ(readFileBytes(output), old);
@@ -359,7 +359,7 @@ TEST_P(SharedBlocksFaults, FailureAfterTheTailIsSharedLeavesNothing) {
             runInProcess({"hide", m_carrier, messageName, "-o", output, "-q", "--force", "--sync"}, options);
 
         EXPECT_EQ(result.exitCode, cli::kExitFailure);
-        EXPECT_EQ(result.err, "Can't write file " + output + ": input/output error\n");
+        EXPECT_EQ(result.err, toolErrors("Can't write file " + output + ": input/output error\n"));
         EXPECT_EQ(entries(), before);
         EXPECT_EQ(readFileBytes(output), kTheirs);
         if (temporary == Temporary::Named) EXPECT_GT(sharedMidway, 0u) << "the tail was copied, not shared";
@@ -387,7 +387,7 @@ TEST_P(SharedBlocksFaults, CarrierWrittenOverMidwayIsReported) {
     const CliResult result = runInProcess({"hide", m_carrier, messageName, "-o", at("new.bmp"), "-q"}, options);
 
     EXPECT_EQ(result.exitCode, cli::kExitFailure);
-    EXPECT_EQ(result.err, "Can't read file " + m_carrier + ": its bytes did not match its size\n");
+    EXPECT_EQ(result.err, toolErrors("Can't read file " + m_carrier + ": its bytes did not match its size\n"));
     EXPECT_EQ(entries(), before);
 }
 
