@@ -181,14 +181,18 @@ struct HideCase {
     bool passphrase;
 };
 
-class SharedBlocksHide : public SharedBlocksFolder,
-                         public testing::WithParamInterface<std::tuple<const char*, HideCase>> {
+// A table's rows, each on every file system mounted.
+template <class Case>
+class OnEveryKind : public SharedBlocksFolder, public testing::WithParamInterface<std::tuple<const char*, Case>> {
 protected:
-    void SetUp() override { enter(std::get<0>(GetParam())); }
+    void SetUp() override { enter(std::get<0>(this->GetParam())); }
+    const Case& row() const { return std::get<1>(this->GetParam()); }
 };
 
+using SharedBlocksHide = OnEveryKind<HideCase>;
+
 TEST_P(SharedBlocksHide, GivesTheBytesOfHidingInSequenceAndSharesTheRest) {
-    const HideCase& row = std::get<1>(GetParam());
+    const HideCase& row = this->row();
     const std::int64_t size = row.size == Size::Full   ? fullMessage()
                               : row.size == Size::Half ? fullMessage() / 2
                                                        : kSmallMessage;
@@ -271,17 +275,13 @@ struct CancelCase {
     Temporary temporary;
 };
 
-class SharedBlocksCancel : public SharedBlocksFolder,
-                           public testing::WithParamInterface<std::tuple<const char*, CancelCase>> {
-protected:
-    void SetUp() override { enter(std::get<0>(GetParam())); }
-};
+using SharedBlocksCancel = OnEveryKind<CancelCase>;
 
 // At the start, after the header, after the payload, after the piece of the
 // tail before its first shared block and once the rest shares the
 // carrier's blocks: a stop at each report leaves every file as it was.
 TEST_P(SharedBlocksCancel, AtEveryReportLeavesNothing) {
-    const CancelCase& row = std::get<1>(GetParam());
+    const CancelCase& row = this->row();
     const std::string messageName = message(kSmallMessage);
     const std::string output = at(outputName(row.into));
     const std::vector<std::string> args{"hide", m_carrier, messageName, "-o", output, "-q", "--force"};
