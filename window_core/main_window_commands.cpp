@@ -109,7 +109,7 @@ void MainWindowCore::showMessageHint(const CarrierState& carrier, std::int64_t m
 
 void MainWindowCore::refuseCarrier(const Outcome& outcome) {
     forgetCarrier();
-    showMessage(outcomeText(outcome));
+    report(failureOf(outcome));
 }
 
 void MainWindowCore::forgetCarrier() {

@@ -112,14 +112,20 @@ void MainWindowCore::stopRequested() {
 void MainWindowCore::guarded(const std::function<void()>& command) {
     try {
         command();
+    } catch (const CommandFailure& failure) {
+        report(failure.failure());
     } catch (const std::exception& failure) {
-        if (!m_ending) m_services.showBox(errorBox(m_applicationTitle, failure.what()));
+        // Raised by something other than the rules: the class library's
+        // default handler shows it in the error box.
+        report({MessageBoxSetup::Kind::Error, failure.what()});
     }
 }
 
-void MainWindowCore::showMessage(const std::string& text) {
-    if (!m_ending) m_services.showBox(plainMessageBox(m_applicationTitle, text));
+void MainWindowCore::report(const Failure& failure) {
+    if (!m_ending) m_services.showBox(boxOf(m_applicationTitle, failure));
 }
+
+void MainWindowCore::showMessage(const std::string& text) { report({MessageBoxSetup::Kind::Plain, text}); }
 
 void MainWindowCore::setStatus(Panel panel, const std::string& text) { m_services.setPanelText(panel, text); }
 
@@ -170,7 +176,7 @@ void MainWindowCore::showRunEnded(const Outcome& outcome) {
     }
     if (outcome.succeeded()) return;
     if (m_runStarted) setStatus(Panel::ProcessStatus, texts::kFailed);
-    showMessage(outcomeText(outcome));
+    report(failureOf(outcome));
 }
 
 // Instantiated here for the results the commands wait for.

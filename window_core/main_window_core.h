@@ -24,6 +24,7 @@
 #include "codec/engine.h"
 #include "window_core/carrier_reading.h"
 #include "window_core/carrier_state.h"
+#include "window_core/command_failure.h"
 #include "window_core/file_dialog.h"
 #include "window_core/preview_sizing.h"
 #include "window_core/window_services.h"
@@ -110,8 +111,10 @@ public:
     void stopRequested();
 
 private:
-    // Runs a command; a failure raised inside it is shown in the error box.
+    // Runs a command; a failure raised inside it is shown in its box.
     void guarded(const std::function<void()>& command);
+    void report(const Failure& failure);
+    // A plain box with the text.
     void showMessage(const std::string& text);
     void setStatus(Panel panel, const std::string& text);
     // The carrier shown from now on, with the commands it enables.
@@ -131,7 +134,7 @@ private:
 
     // Runs work on the worker's thread; then, unless the window is being
     // closed, takes the next steps with what it came to. A failure raised in
-    // either is shown in the error box.
+    // either is shown in its box.
     template <typename Result>
     void startWork(std::function<Result()> work, std::function<void(const Result&)> then);
     // Runs a codec operation on the worker's thread with "running..." and
