@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "bitmap/bitmap_header.h"
 #include "block_bytes.h"
 #include "codec/carrier_layout.h"
 #include "codec/carrier_probe.h"

@@ -42,20 +42,34 @@ struct FaultCase {
     Role concerns;
 };
 
+// A carrier and a message in a folder of their own, and the output's name
+// there; for a recovery, the carrier holds the message.
+struct RunFiles {
+    explicit RunFiles(Operation operation) {
+        test::writeFileBytes(carrier, test::makeBmp({700, 500, 24}));
+        test::writeFileBytes(message, test::patternBytes(kMessageSize));
+        SystemFileSystem plain;
+        if (operation == Operation::Recover)
+            made = hideFile(plain, {carrier, message, carrier}).kind == OutcomeKind::Done;
+    }
+
+    test::ScratchDir dir;
+    std::string carrier = dir.file("carrier.bmp");
+    std::string message = dir.file("message.bin");
+    std::string save = dir.file("save.out");
+    bool made = true;
+};
+
 class Faults : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(Faults, AreReportedAndLeaveNoOutput) {
     const auto& param = GetParam();
-    test::ScratchDir dir;
-    const std::string carrier = dir.file("carrier.bmp");
-    const std::string message = dir.file("message.bin");
-    const std::string save = dir.file("save.out");
-    test::writeFileBytes(carrier, test::makeBmp({700, 500, 24}));
-    test::writeFileBytes(message, test::patternBytes(kMessageSize));
-    if (param.operation == Operation::Recover) {
-        SystemFileSystem plain;
-        ASSERT_EQ(hideFile(plain, {carrier, message, carrier}).kind, OutcomeKind::Done);
-    }
+    const RunFiles run(param.operation);
+    ASSERT_TRUE(run.made);
+    const test::ScratchDir& dir = run.dir;
+    const std::string& carrier = run.carrier;
+    const std::string& message = run.message;
+    const std::string& save = run.save;
     const Bytes previous{9, 8, 7};
     test::writeFileBytes(save, previous);
 
@@ -141,15 +155,12 @@ TEST(Faults, CarryTheSystemsReasonOfTheFileThatFailed) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        test::ScratchDir dir;
-        const std::string carrier = dir.file("carrier.bmp");
-        const std::string message = dir.file("message.bin");
-        const std::string save = dir.file("save.out");
-        test::writeFileBytes(carrier, test::makeBmp({700, 500, 24}));
-        test::writeFileBytes(message, test::patternBytes(kMessageSize));
+        const RunFiles run(row.operation);
+        ASSERT_TRUE(run.made);
+        const std::string& carrier = run.carrier;
+        const std::string& message = run.message;
+        const std::string& save = run.save;
         SystemFileSystem system;
-        if (row.operation == Operation::Recover)
-            ASSERT_EQ(hideFile(system, {carrier, message, carrier}).kind, OutcomeKind::Done);
         FaultyFileSystem files(system);
         FS::InputFault read{kMessageSize / 2, -1};
         read.cause = row.cause;

@@ -1,4 +1,4 @@
-#include "app/frame_extents.h"
+#include "frame_extents.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "files/utf16.h"
+#include "screen_placement.h"
 #include "win32/file_filter.h"
-#include "win32/screen_placement.h"
 
 namespace velmic {
 namespace {

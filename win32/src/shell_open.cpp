@@ -1,4 +1,4 @@
-#include "win32/shell_open.h"
+#include "shell_open.h"
 
 #include <shellapi.h>
 

@@ -7,6 +7,7 @@
 
 #include "codec/text_template.h"
 #include "files/file_io.h"
+#include "files/little_endian.h"
 #include "window_core/bitmap_picture.h"
 #include "window_core/command_failure.h"
 #include "window_core/file_name_parts.h"
@@ -25,19 +26,13 @@ std::string lowerAscii(std::string text) {
     return text;
 }
 
-std::uint32_t little32(const std::uint8_t* bytes) {
-    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
-
-std::uint16_t little16(const std::uint8_t* bytes) { return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8); }
-
 bool hasMetafileSignature(const std::uint8_t* head, std::int64_t size, bool enhanced) {
     if (enhanced) {
         // EMR_HEADER record (type 1) whose signature reads " EMF".
-        return size >= 44 && little32(head) == 1 && std::equal(head + 40, head + 44, " EMF");
+        return size >= 44 && readLittle32(head) == 1 && std::equal(head + 40, head + 44, " EMF");
     }
-    if (size >= 4 && little32(head) == 0x9AC6CDD7u) return true;  // placeable
-    return size >= 4 && little16(head) <= 2 && little16(head + 2) == 9;
+    if (size >= 4 && readLittle32(head) == 0x9AC6CDD7u) return true;  // placeable
+    return size >= 4 && readLittle16(head) <= 2 && readLittle16(head + 2) == 9;
 }
 
 // No metafile player is available to draw with, so a metafile is checked
@@ -57,8 +52,8 @@ bool hasIconHeader(const std::string& fileName, FileSystem& files) {
     auto input = files.openForReading(fileName);
     if (!input) cannotOpen(fileName);
     std::array<std::uint8_t, 4> head{};
-    return readFully(*input, head.data(), head.size()) == 4 && little16(head.data()) == 0 &&
-           little16(head.data() + 2) == 1;
+    return readFully(*input, head.data(), head.size()) == 4 && readLittle16(head.data()) == 0 &&
+           readLittle16(head.data() + 2) == 1;
 }
 
 PreviewPixels readIcon(const std::string& fileName, FileSystem& files, PictureDecoder& decoder) {

@@ -1,9 +1,9 @@
-#include "win32/message_boxes.h"
+#include "message_boxes.h"
 
 #include <string>
 
 #include "files/utf16.h"
-#include "win32/screen_placement.h"
+#include "screen_placement.h"
 
 namespace velmic {
 namespace {

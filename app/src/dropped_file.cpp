@@ -1,4 +1,4 @@
-#include "app/dropped_file.h"
+#include "dropped_file.h"
 
 #include <QFileInfo>
 #include <QMimeData>

@@ -1,4 +1,4 @@
-#include "win32/icon_pixels.h"
+#include "icon_pixels.h"
 
 #include <cstdint>
 #include <optional>

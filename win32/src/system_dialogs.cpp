@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "message_boxes.h"
 #include "win32/common_file_dialog.h"
-#include "win32/message_boxes.h"
 #include "win32/picture_preview.h"
 #include "window_core/window_texts.h"
 #include "windows/info_window_designs.h"

@@ -1,4 +1,4 @@
-#include "win32/screen_placement.h"
+#include "screen_placement.h"
 
 #include <algorithm>
 

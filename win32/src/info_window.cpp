@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "files/utf16.h"
-#include "win32/screen_placement.h"
+#include "screen_placement.h"
 
 namespace velmic {
 namespace {

@@ -1,4 +1,4 @@
-#include "win32/line_panel.h"
+#include "line_panel.h"
 
 #include <stdexcept>
 

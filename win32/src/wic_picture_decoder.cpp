@@ -6,7 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "win32/icon_pixels.h"
+#include "files/little_endian.h"
+#include "icon_pixels.h"
 
 namespace velmic {
 namespace {
@@ -20,9 +21,6 @@ constexpr std::int32_t kLargestIconSide = 1024;
 constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 DecodedPicture invalid() { return {DecodedPicture::Status::Invalid, {}}; }
-
-std::uint32_t little16(const std::uint8_t* at) { return static_cast<std::uint32_t>(at[0] | at[1] << 8); }
-std::uint32_t little32(const std::uint8_t* at) { return little16(at) | little16(at + 2) << 16; }
 
 template <class Interface>
 class ComPointer {
@@ -75,13 +73,13 @@ DecodedPicture decodedPixels(std::uint32_t width, std::uint32_t height, std::vec
 // and mask. The loader is handed only images that hold them.
 bool bitmapImageComplete(const std::uint8_t* image, std::size_t size) {
     if (size < 40) return false;
-    const std::uint32_t headerSize = little32(image);
-    const auto width = static_cast<std::int32_t>(little32(image + 4));
-    const auto doubleHeight = static_cast<std::int32_t>(little32(image + 8));
-    const std::uint32_t planes = little16(image + 12);
-    const std::uint32_t bits = little16(image + 14);
-    const std::uint32_t compression = little32(image + 16);
-    const std::uint32_t coloursUsed = little32(image + 32);
+    const std::uint32_t headerSize = readLittle32(image);
+    const auto width = static_cast<std::int32_t>(readLittle32(image + 4));
+    const auto doubleHeight = static_cast<std::int32_t>(readLittle32(image + 8));
+    const std::uint32_t planes = readLittle16(image + 12);
+    const std::uint32_t bits = readLittle16(image + 14);
+    const std::uint32_t compression = readLittle32(image + 16);
+    const std::uint32_t coloursUsed = readLittle32(image + 32);
     if (headerSize < 40 || headerSize > size || planes != 1 || compression != BI_RGB) return false;
     if (width <= 0 || width > kLargestIconSide || doubleHeight <= 0 || doubleHeight > 2 * kLargestIconSide ||
         doubleHeight % 2 != 0)
@@ -109,11 +107,11 @@ DecodedPicture WicPictureDecoder::decodeIcon(const std::string& fileName) {
 
     // The directory (its header checked by the picture loader), then one
     // entry per image.
-    const std::uint32_t count = little16(file.data() + 4);
+    const std::uint32_t count = readLittle16(file.data() + 4);
     if (count == 0 || 6 + std::uint64_t{count} * 16 > file.size()) return invalid();
     const std::uint8_t* entry = file.data() + 6;
-    const std::uint64_t imageSize = little32(entry + 8);
-    const std::uint64_t imageOffset = little32(entry + 12);
+    const std::uint64_t imageSize = readLittle32(entry + 8);
+    const std::uint64_t imageOffset = readLittle32(entry + 12);
     if (imageSize == 0 || imageOffset + imageSize > file.size()) return invalid();
     const std::uint8_t* image = file.data() + imageOffset;
     const bool png =

@@ -8,8 +8,8 @@
 #include <QPushButton>
 
 #include "app/fonts.h"
-#include "app/link_label.h"
 #include "app/window_placement.h"
+#include "link_label.h"
 #include "resources/program_icon.h"
 
 namespace velmic {

@@ -11,13 +11,13 @@
 #include <stdexcept>
 #include <utility>
 
+#include "bitmap_button.h"
 #include "files/utf16.h"
-#include "win32/bitmap_button.h"
-#include "win32/icon_pixels.h"
-#include "win32/line_panel.h"
+#include "icon_pixels.h"
+#include "line_panel.h"
+#include "screen_placement.h"
 #include "win32/main_layout.h"
 #include "win32/main_menu.h"
-#include "win32/screen_placement.h"
 #include "window_core/main_window_design.h"
 #include "window_core/message_box.h"
 

@@ -1,4 +1,4 @@
-#include "app/default_button_frame.h"
+#include "default_button_frame.h"
 
 #include <QApplication>
 #include <QPushButton>

@@ -21,13 +21,13 @@
 #include <optional>
 #include <utility>
 
-#include "app/default_button_frame.h"
-#include "app/dropped_file.h"
 #include "app/fonts.h"
 #include "app/preview_image.h"
 #include "app/status_panels.h"
 #include "app/url_opener.h"
 #include "app/window_placement.h"
+#include "default_button_frame.h"
+#include "dropped_file.h"
 #include "files/file_io.h"
 #include "resources/program_icon.h"
 #include "window_core/focus_order.h"

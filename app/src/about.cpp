@@ -2,8 +2,8 @@
 
 #include <QMouseEvent>
 
-#include "app/link_label.h"
 #include "app/url_opener.h"
+#include "link_label.h"
 #include "windows/info_window_designs.h"
 
 using namespace velmic;

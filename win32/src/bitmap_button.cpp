@@ -1,4 +1,4 @@
-#include "win32/bitmap_button.h"
+#include "bitmap_button.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "app/window_placement.h"
 
-#include "app/frame_extents.h"
+#include "frame_extents.h"
 
 #include <QEvent>
 #include <QGuiApplication>

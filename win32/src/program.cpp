@@ -11,11 +11,11 @@
 
 #include "files/system_file_system_windows.h"
 #include "files/utf16.h"
+#include "shell_open.h"
 #include "signals/stop_requests.h"
 #include "win32/main_form.h"
 #include "win32/message_loop.h"
 #include "win32/program_icon.h"
-#include "win32/shell_open.h"
 #include "win32/system_dialogs.h"
 #include "win32/wic_picture_decoder.h"
 #include "window_core/application_title.h"
