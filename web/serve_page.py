@@ -26,12 +26,10 @@ import sys
 import threading
 
 # What the page may load: its own files, its WebAssembly compiled, and
-# nothing from any other origin.
-CONTENT_SECURITY_POLICY = (
-    "default-src 'none'; script-src 'self' 'wasm-unsafe-eval'; worker-src 'self'; connect-src 'self'; "
-    "style-src 'self'; img-src 'self'; manifest-src 'self'; base-uri 'none'; form-action 'none'; "
-    "frame-ancestors 'none'"
-)
+# nothing from any other origin; the page states the same in index.html,
+# where no page may say who may frame it.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "content_security_policy.txt")) as policy:
+    CONTENT_SECURITY_POLICY = policy.read().strip() + "; frame-ancestors 'none'"
 
 TYPES = {
     ".html": "text/html; charset=utf-8",
