@@ -21,8 +21,9 @@ int runProgram() {
     // Past a file-size limit a write then fails with an error the window
     // reports, instead of the program being killed with its output half-made.
     std::signal(SIGXFSZ, SIG_IGN);
-    // Lets desktops match the running window to its installed desktop entry.
-    QGuiApplication::setDesktopFileName(QStringLiteral("velmic"));
+    // Lets desktops match the running window to its installed desktop entry
+    // (the Wayland app id and the X11 window's desktop-file hint).
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(VELMIC_APP_ID));
     // Every window the program opens, Qt's own included, shows its icon.
     QApplication::setWindowIcon(programIcon());
     const QString title = applicationTitle(QCoreApplication::applicationFilePath());

@@ -31,6 +31,15 @@ std::string shownName(const std::string& name) {
     return shown;
 }
 
+std::string errorLine(const std::string& words) {
+    std::string lines = texts::kErrorPrefix;
+    for (const char ch : words) {
+        lines += ch;
+        if (ch == '\n') lines += texts::kErrorPrefix;
+    }
+    return lines + '\n';
+}
+
 std::string outputExistsText(const std::string& outputName) {
     return fillIn(texts::kOutputExists, {shownName(outputName)});
 }

@@ -10,8 +10,7 @@
 namespace velmic::cli {
 namespace {
 
-std::optional<std::string> hiddenExtension(FileSystem& files, const std::string& carrierName) {
-    const CarrierFileProbe probed = probeCarrierFile(files, carrierName, kTypeSampleSize);
+std::optional<std::string> hiddenExtension(const CarrierFileProbe& probed) {
     const CarrierReport& report = probed.report;
     if (!probed.outcome.succeeded() || !report.cryptic() || !report.plausible) return std::nullopt;
     FileTypeRecognizer recognizer;
@@ -22,7 +21,14 @@ std::optional<std::string> hiddenExtension(FileSystem& files, const std::string&
 
 OutputByType outputNameByType(FileSystem& files, const std::string& carrierName) {
     OutputByType output;
-    output.name = recoveredFileName(carrierName, hiddenExtension(files, carrierName));
+    const CarrierFileProbe probed = probeCarrierFile(files, carrierName, kTypeSampleSize);
+    // A carrier that cannot be opened, a folder among them, is refused for
+    // that before a name is made from it (a folder's own name, at that).
+    if (probed.outcome.kind == OutcomeKind::CantOpen) {
+        output.refusal = failureText(probed.outcome);
+        return output;
+    }
+    output.name = recoveredFileName(carrierName, hiddenExtension(probed));
     // By the file the names lead to, not their text: a link to a folder or a
     // second hard link leads to the same carrier under another name.
     if (files.sameFile(output.name, carrierName))

@@ -1,8 +1,10 @@
 #include "cli/probe_command.h"
 
+#include <cstdint>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
+#include <string>
 
 #include "cli/cli_texts.h"
 #include "cli/exit_codes.h"
@@ -44,10 +46,41 @@ void addAssessment(nlohmann::ordered_json& line, const CarrierAssessment& assess
     if (assessment.visibleChange()) line["visible_change_reason"] = visibleChangeText(assessment);
 }
 
+// Whether JSON can hold the name as it is: a name is any bytes but JSON's
+// strings are UTF-8, and the parser's own check is the one the report's
+// replacement of stray bytes follows.
+bool isUtf8(const std::string& name) {
+    try {
+        (void)nlohmann::json(name).dump();
+        return true;
+    } catch (const nlohmann::json::type_error&) {
+        return false;
+    }
+}
+
+// The standard base64 alphabet with padding (RFC 4648).
+std::string base64(const std::string& bytes) {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string encoded;
+    for (std::size_t at = 0; at < bytes.size(); at += 3) {
+        std::uint32_t group = static_cast<unsigned char>(bytes[at]) << 16;
+        if (at + 1 < bytes.size()) group |= static_cast<unsigned char>(bytes[at + 1]) << 8;
+        if (at + 2 < bytes.size()) group |= static_cast<unsigned char>(bytes[at + 2]);
+        encoded += kAlphabet[(group >> 18) & 63];
+        encoded += kAlphabet[(group >> 12) & 63];
+        encoded += at + 1 < bytes.size() ? kAlphabet[(group >> 6) & 63] : '=';
+        encoded += at + 2 < bytes.size() ? kAlphabet[group & 63] : '=';
+    }
+    return encoded;
+}
+
 // Keys keep the documented order, which makes the lines easier to read.
 nlohmann::ordered_json jsonLine(const std::string& name, const CarrierFileProbe& probed, const FileType* hiddenType) {
     nlohmann::ordered_json line;
     line["file"] = name;
+    // A name that is not UTF-8 shows with its stray bytes replaced in
+    // "file", so "file_bytes" keeps it byte for byte for a script to use.
+    if (!isUtf8(name)) line["file_bytes"] = base64(name);
     if (!probed.outcome.succeeded()) {
         line["bitmap"] = false;
         line["error"] = failureWords(probed.outcome);
@@ -100,7 +133,7 @@ int runProbe(FileSystem& files, const std::vector<std::string>& names, ProbeForm
         } else if (probed.outcome.succeeded()) {
             for (const std::string& line : bitmapReportLines(name, probed.report, type)) out << line << '\n';
         } else {
-            err << failureText(probed.outcome) << '\n';
+            err << errorLine(failureText(probed.outcome));
         }
     }
     return allBitmaps ? kExitSuccess : kExitFailure;

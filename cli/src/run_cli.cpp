@@ -1,7 +1,9 @@
 #include "cli/run_cli.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -16,6 +18,8 @@
 #include "cli/transfer_commands.h"
 #include "codec/outcome.h"
 #include "files/system_file_system.h"
+#include "help_formatter.h"
+#include "windows/home_page.h"
 
 namespace velmic::cli {
 namespace {
@@ -58,10 +62,43 @@ std::pair<CLI::Option*, CLI::Option*> addPassphraseOptions(CLI::App& command, Ar
     return {ask, file};
 }
 
-// Help and version are answers (0); any other complaint of the parser is a usage error.
-int parserExitCode(const CLI::App& app, const CLI::ParseError& error, const CliContext& context) {
-    const int code = app.exit(error, context.out, context.err);
-    return code == static_cast<int>(CLI::ExitCodes::Success) ? kExitSuccess : kExitUsage;
+// A report that never reached its reader is a failure, not a success; a
+// stream over a descriptor leaves the system's reason in errno, which the
+// caller clears before the writes that may fail.
+bool reportWritten(const CliContext& context) {
+    if (context.out.flush()) return true;
+    const SystemError cause = errno != 0 ? lastSystemError() : SystemError{};
+    context.err << errorLine(failureText(Outcome::of(OutcomeKind::CantWrite, kStandardOutputName, cause)));
+    return false;
+}
+
+// What the parser could not place, named as the user wrote it: the first
+// argument no command or option took.
+std::string usageWords(const CLI::App& app, const CLI::ParseError& error, int argc, const char* const* argv) {
+    const std::vector<std::string> unplaced = app.remaining(true);
+    for (int index = 1; index < argc; ++index) {
+        const std::string argument = argv[index];
+        if (std::find(unplaced.begin(), unplaced.end(), argument) == unplaced.end()) continue;
+        if (argument.size() > 1 && argument[0] == '-')
+            return fillIn(texts::kUnknownOption, {shownName(argument.substr(0, argument.find('=')))});
+        const bool commandGiven = !app.get_subcommands().empty();
+        return fillIn(commandGiven ? texts::kUnexpectedArgument : texts::kUnknownCommand, {shownName(argument)});
+    }
+    if (app.get_subcommands().empty()) return texts::kNoCommand;
+    return shownName(error.what());
+}
+
+// Help and version are answers (0) once written; any other complaint of the
+// parser is a usage error, named on one line with the way to the help.
+int parserExitCode(const CLI::App& app, const CLI::ParseError& error, int argc, const char* const* argv,
+                   const CliContext& context) {
+    if (error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) {
+        errno = 0;
+        app.exit(error, context.out, context.err);
+        return reportWritten(context) ? kExitSuccess : kExitFailure;
+    }
+    context.err << errorLine(usageWords(app, error, argc, argv)) << texts::kTryHelp << '\n';
+    return kExitUsage;
 }
 
 // reveal -O: the name chosen goes to the output stream once the file is
@@ -70,7 +107,7 @@ int revealByType(FileSystem& files, const std::string& carrier, const TransferSe
                  const CliContext& context) {
     const OutputByType output = outputNameByType(files, carrier);
     if (!output.refusal.empty()) {
-        context.err << output.refusal << '\n';
+        context.err << errorLine(output.refusal);
         return kExitFailure;
     }
     const int exitCode = runReveal(files, {carrier, output.name}, settings, context.err);
@@ -92,7 +129,7 @@ int runFileCommand(FileSystem& files, const Arguments& arguments, const Commands
                                      : passphraseFromFile(files, arguments.passphraseFile);
         if (!given.warning.empty()) context.err << given.warning << '\n';
         if (!given.passphrase) {
-            context.err << given.refusal << '\n';
+            context.err << errorLine(given.refusal);
             return kExitFailure;
         }
         passphrase = std::move(given.passphrase);
@@ -127,9 +164,8 @@ int runFileCommand(FileSystem& files, const Arguments& arguments, const Commands
     if (exitCode == kExitFailure && outputFiles.streamedBytes() > 0) {
         const std::string where = isStandardOutputName(arguments.output) ? std::string(texts::kStandardOutputWords)
                                                                          : shownName(arguments.output);
-        context.err << fillIn(decrypting ? texts::kDecryptedStreamIncomplete : texts::kStreamIncomplete,
-                              {where, std::to_string(outputFiles.streamedBytes())})
-                    << '\n';
+        context.err << errorLine(fillIn(decrypting ? texts::kDecryptedStreamIncomplete : texts::kStreamIncomplete,
+                                        {where, std::to_string(outputFiles.streamedBytes())}));
     }
     return exitCode;
 }
@@ -138,9 +174,10 @@ int runFileCommand(FileSystem& files, const Arguments& arguments, const Commands
 
 int runCli(int argc, const char* const* argv, const CliContext& context) {
     CLI::App app{texts::kToolSummary, "velmic-cli"};
-    app.set_version_flag("--version", fillIn(texts::kVersion, {VELMIC_VERSION}));
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.set_version_flag("--version", fillIn(texts::kVersion, {VELMIC_VERSION, VELMIC_COPYRIGHT}));
     app.require_subcommand(1);
-    app.footer(texts::kToolFooter);
+    app.footer(std::string(texts::kToolFooter) + "\n\n" + fillIn(texts::kHomePageLine, {homePageAddress()}));
 
     Arguments arguments;
     CLI::App* probe = app.add_subcommand("probe", texts::kProbeSummary);
@@ -182,7 +219,7 @@ int runCli(int argc, const char* const* argv, const CliContext& context) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& error) {
-        return parserExitCode(app, error, context);
+        return parserExitCode(app, error, argc, argv, context);
     }
 
     SystemFileSystem systemFiles;
@@ -194,15 +231,9 @@ int runCli(int argc, const char* const* argv, const CliContext& context) {
     } else {
         exitCode = runFileCommand(files, arguments, {hide, reveal, encrypt, decrypt}, context);
     }
-    // A report that never reached its reader is a failure, not a success;
-    // a stream over a descriptor leaves the system's reason in errno.
+    // Only the last writes are still buffered; errno is the flush's own.
     errno = 0;
-    if (!context.out.flush()) {
-        const SystemError cause = errno != 0 ? lastSystemError() : SystemError{};
-        context.err << failureText(Outcome::of(OutcomeKind::CantWrite, kStandardOutputName, cause)) << '\n';
-        return kExitFailure;
-    }
-    return exitCode;
+    return reportWritten(context) ? exitCode : kExitFailure;
 }
 
 }  // namespace velmic::cli

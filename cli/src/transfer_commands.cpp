@@ -61,7 +61,7 @@ int runTransfer(const OperationWords& words, const TransferSettings& settings, s
         },
         words.stopped, encrypted);
     bar.finish();
-    if (!ending.words.empty()) err << ending.words << '\n';
+    if (!ending.words.empty()) err << errorLine(ending.words);
     return ending.exitCode;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "block_bytes.h"
@@ -23,6 +24,15 @@ constexpr std::size_t kMessageBlockSize = kCarrierBlockSize / kCarrierBytesPerMe
 // The untouched tail is copied by the kernel in pieces of this size, so that
 // progress is still reported and a cancel is still heard.
 constexpr std::int64_t kKernelCopyPiece = 16 * 1024 * 1024;
+// Where the file system can (XFS, Btrfs), the kernel's copy shares the
+// carrier's blocks with the output instead of copying their bytes, but only
+// from an offset that is a multiple of the file system's block size in both
+// files. The tail's first piece ends on a multiple of this, the largest
+// block size those file systems use, so that every piece after it starts
+// on one: the tail then costs neither the time nor the disk space of a
+// copy. Where the kernel copies, that short piece is one call more.
+constexpr std::int64_t kSharedBlockAlignment = 64 * 1024;
+static_assert(kKernelCopyPiece % kSharedBlockAlignment == 0, "every whole piece ends on a shared block");
 
 class Progress {
 public:
@@ -107,16 +117,23 @@ Outcome commit(OutputFile& output, const RunOutcomes& outcomes, OutcomeKind succ
     return {success, {}, {}, 0, 0};
 }
 
-// Copies the carrier from its current position to the length it was
-// measured at, which must be its end.
-Outcome copyRest(InputFile& carrier, OutputFile& output, std::int64_t expected, const RunOutcomes& outcomes,
-                 Progress& progress) {
+// The bytes the kernel copies next from offset: up to the next multiple of
+// kSharedBlockAlignment where offset is not on one, else a whole piece.
+std::int64_t kernelPiece(std::int64_t offset) {
+    const std::int64_t pastBoundary = offset % kSharedBlockAlignment;
+    return pastBoundary == 0 ? kKernelCopyPiece : kSharedBlockAlignment - pastBoundary;
+}
+
+// Copies the carrier from offset, where it is read and the output has come
+// to, to the length it was measured at, which must be its end.
+Outcome copyRest(InputFile& carrier, OutputFile& output, std::int64_t offset, std::int64_t expected,
+                 const RunOutcomes& outcomes, Progress& progress) {
     std::int64_t copied = 0;
     using Status = OutputFile::CopyResult::Status;
     // The kernel copies what the carrier was measured to hold, and no more:
     // asking it for bytes past a full output would fail even with none left.
     while (copied < expected) {
-        const auto copy = output.copyFrom(carrier, std::min(kKernelCopyPiece, expected - copied));
+        const auto copy = output.copyFrom(carrier, std::min(kernelPiece(offset + copied), expected - copied));
         if (copy.status == Status::Unsupported) break;
         if (copy.status == Status::ReadError || (copy.status == Status::Copied && copy.bytes == 0))
             return outcomes.carrierUnreadable();
@@ -146,6 +163,9 @@ struct HideInputs {
     std::int64_t messageSize = -1;
     std::vector<std::uint8_t> header = std::vector<std::uint8_t>(static_cast<std::size_t>(CarrierHeaderSize));
     std::int64_t headerRead = 0;  // how many header bytes the carrier held
+    // The carrier's length and change time as it was opened, before any of
+    // its bytes were read, where the system keeps them.
+    std::optional<FileStamp> carrierStamp;
     // The message as it is hidden, when that is its encrypted container.
     detail::EncryptingInput* encrypting = nullptr;
 };
@@ -192,6 +212,7 @@ Outcome measureThenOpen(FileSystem& files, HideInputs& inputs, const Encryption*
     if (encryption) inputs.messageSize = encryptedSize(inputs.messageSize);
     if (Outcome refused = testCapacity(inputs, outcomes); !refused.succeeded()) return refused;
     if (Outcome refused = openInput(files, outcomes.carrier, inputs.carrier); !refused.succeeded()) return refused;
+    inputs.carrierStamp = inputs.carrier->stamp();
     if (Outcome refused = openMessage(files, outcomes.message, encryption, inputs); !refused.succeeded())
         return refused;
     // A message that could not be measured cannot be hidden, even if it opens now.
@@ -206,6 +227,7 @@ Outcome measureThenOpen(FileSystem& files, HideInputs& inputs, const Encryption*
 Outcome openThenMeasure(FileSystem& files, HideInputs& inputs, bool requireBitmap, const Encryption* encryption,
                         const RunOutcomes& outcomes) {
     if (Outcome refused = openInput(files, outcomes.carrier, inputs.carrier); !refused.succeeded()) return refused;
+    inputs.carrierStamp = inputs.carrier->stamp();
     if (Outcome refused = openMessage(files, outcomes.message, encryption, inputs); !refused.succeeded())
         return refused;
     inputs.carrierSize = inputs.carrier->length();
@@ -313,10 +335,14 @@ Outcome hideInto(FileSystem& files, const HideRequest& request, const ProgressCa
         return laid;
     }
 
-    const std::int64_t tailSize =
-        inputs.carrierSize - CarrierHeaderSize - kCarrierBytesPerMessageByte * inputs.messageSize;
-    const Outcome tail = copyRest(*inputs.carrier, *output, tailSize, outcomes, progress);
+    const std::int64_t payloadEnd = CarrierHeaderSize + kCarrierBytesPerMessageByte * inputs.messageSize;
+    const Outcome tail =
+        copyRest(*inputs.carrier, *output, payloadEnd, inputs.carrierSize - payloadEnd, outcomes, progress);
     if (!tail.succeeded()) return tail;
+    // Its length tells whether it grew or shrank; its change time also tells
+    // of bytes written over in place, which would leave the output partly
+    // the carrier as it was and partly as it is now.
+    if (inputs.carrier->stamp() != inputs.carrierStamp) return outcomes.carrierUnreadable();
     return commit(*output, outcomes, OutcomeKind::Done);
 }
 
@@ -370,7 +396,10 @@ Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const Prog
     // A decrypted output is a secret: for its owner alone. No more can be
     // recovered than the carrier can hold (nothing, when its length cannot
     // be told: the run then fails on reading it).
-    const OutputPolicy policy{request.replace, request.flush, {carrier.get()}, request.decryptWith != nullptr,
+    const OutputPolicy policy{request.replace,
+                              request.flush,
+                              {carrier.get()},
+                              request.decryptWith != nullptr,
                               carrierCapacity(carrier->length())};
     if (Outcome refused = createOutput(files, policy, outcomes, output); !refused.succeeded()) return refused;
     if (!request.decryptWith)

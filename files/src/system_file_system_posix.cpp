@@ -74,6 +74,12 @@ public:
 
     std::optional<SystemHandle> systemHandle() const override { return m_fd.get(); }
 
+    std::optional<FileStamp> stamp() const override {
+        struct stat status {};
+        if (::fstat(m_fd.get(), &status) != 0) return std::nullopt;
+        return FileStamp{status.st_size, status.st_ctim.tv_sec, status.st_ctim.tv_nsec};
+    }
+
     // Nobody, when the file cannot be looked at: the output is then narrowed to its owner's eyes.
     Readers readers() const override {
         struct stat status {};

@@ -315,14 +315,19 @@ TEST(Preview, EmbeddedPictureIsLocatedForItsOwnReader) {
     EXPECT_TRUE(result.preview.pixels.empty());
 }
 
-// A picture of 2 x 2 blocks in four colours, 8 x 4 pixels, previewed at 4 x 2.
-TEST(Preview, SmallerPreviewAveragesThePixelsItCovers) {
+// 8 x 4 pixels of two colours in turn, which average to 0x305070.
+Bytes checkeredPicture() {
     std::vector<std::uint64_t> values;
     for (std::uint32_t y = 0; y < 4; ++y)
         for (std::uint32_t x = 0; x < 8; ++x) values.push_back((x + y) % 2 == 0 ? 0x204060 : 0x406080);
     BitmapLayout base = layout(40, 8, 4, 24);
     base.pixels = storeRows(8, 4, 24, values);
-    const PreviewResult result = previewOf(buildBitmap(base), 4, 2);
+    return buildBitmap(base);
+}
+
+// The picture previewed at 4 x 2.
+TEST(Preview, SmallerPreviewAveragesThePixelsItCovers) {
+    const PreviewResult result = previewOf(checkeredPicture(), 4, 2);
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.preview.width, 4u);
     EXPECT_EQ(result.preview.height, 2u);
@@ -332,12 +337,7 @@ TEST(Preview, SmallerPreviewAveragesThePixelsItCovers) {
 // Sized to keep its proportions, the same picture in a 4 x 4 box is 4 x 2
 // as well, and at its own size in a box larger than it.
 TEST(Preview, ProportionalPreviewFitsTheBoxWithThePicturesShape) {
-    std::vector<std::uint64_t> values;
-    for (std::uint32_t y = 0; y < 4; ++y)
-        for (std::uint32_t x = 0; x < 8; ++x) values.push_back((x + y) % 2 == 0 ? 0x204060 : 0x406080);
-    BitmapLayout base = layout(40, 8, 4, 24);
-    base.pixels = storeRows(8, 4, 24, values);
-    const Bytes file = buildBitmap(base);
+    const Bytes file = checkeredPicture();
     struct Row {
         std::uint32_t boxWidth, boxHeight, width, height;
     };

@@ -32,6 +32,17 @@ std::string filled(std::string text, const std::string& path) {
     return text;
 }
 
+std::string toolErrors(const std::string& lines) {
+    std::string prefixed;
+    for (std::size_t start = 0; start < lines.size();) {
+        const std::size_t end = lines.find('\n', start);
+        const std::size_t next = end == std::string::npos ? lines.size() : end + 1;
+        prefixed += "velmic-cli: " + lines.substr(start, next - start);
+        start = next;
+    }
+    return prefixed;
+}
+
 namespace {
 
 Bytes readAll(std::FILE* file) {

@@ -18,6 +18,10 @@ std::vector<std::string> drawnPieces(const std::string& terminal);
 // An expected text with every "@" in it replaced by path.
 std::string filled(std::string text, const std::string& path);
 
+// Lines of the tool's own errors as it writes them: each line of lines
+// after the program's name ("velmic-cli: ").
+std::string toolErrors(const std::string& lines);
+
 struct CliResult {
     int exitCode = -1;
     std::string out;

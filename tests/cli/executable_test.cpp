@@ -83,7 +83,12 @@ TEST_P(ExecutableExitTest, ExitStatusAsDocumented) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Table, ExecutableExitTest,
-    ::testing::Values(ProgramCase{"version", {"--version"}, 0, "velmic-cli " VELMIC_PROJECT_VERSION "\n"},
+    ::testing::Values(ProgramCase{"version", {"--version"}, 0,
+                                  "velmic-cli " VELMIC_PROJECT_VERSION "\n"
+                                  "Copyright (c) 2026 the Velmic developers\n"
+                                  "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                                  "This is free software: you are free to change and redistribute it.\n"
+                                  "There is NO WARRANTY, to the extent permitted by law.\n"},
                       ProgramCase{"no_command", {}, 2, ""},
                       ProgramCase{"unknown_option", {"probe", "--xml", "a.bmp"}, 2, ""},
                       ProgramCase{"missing_file", {"probe", "/nonexistent/velmic/a.bmp"}, 1, ""}),
@@ -111,7 +116,7 @@ TEST_P(ExecutableFullDeviceTest, OutputThatCannotBeWrittenFails) {
     const CliResult result = runProgram(args, "/dev/full");
 
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, std::string(GetParam().reason) + "\n");
+    EXPECT_EQ(result.err, toolErrors(std::string(GetParam().reason) + "\n"));
 }
 
 // clang-format off
@@ -138,7 +143,7 @@ TEST(ExecutableTest, FileSizeLimitIsAWriteErrorWithNoOutputLeft) {
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &previous), 0);
 
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "Can't write file " + output + ": the file is too large for the file system\n");
+    EXPECT_EQ(result.err, toolErrors("Can't write file " + output + ": the file is too large for the file system\n"));
     EXPECT_EQ(files.entries(), (std::vector<std::string>{"carrier.bmp", "message.bin"}));
 }
 

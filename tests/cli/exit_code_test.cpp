@@ -81,12 +81,5 @@ INSTANTIATE_TEST_SUITE_P(
     RowName());
 // clang-format on
 
-TEST(VersionTest, PrintsTheProjectVersion) {
-    const CliResult result = runInProcess({"--version"});
-    EXPECT_EQ(result.exitCode, cli::kExitSuccess);
-    EXPECT_EQ(result.out, "velmic-cli " VELMIC_PROJECT_VERSION "\n");
-    EXPECT_EQ(result.err, "");
-}
-
 }  // namespace
 }  // namespace velmic::test

@@ -112,7 +112,7 @@ TEST(HideWarningOutputTest, ExistingOutputIsRefusedWithoutAWarning) {
     const CliResult result = runInProcess({"hide", carrier, message, "-o", output});
 
     EXPECT_EQ(result.exitCode, cli::kExitFailure);
-    EXPECT_EQ(result.err, output + " exists (use --force to replace it)\n");
+    EXPECT_EQ(result.err, toolErrors(output + " exists (use --force to replace it)\n"));
 }
 
 }  // namespace

@@ -170,14 +170,14 @@ TEST_P(SharedFolderLinkTest, IsFollowedExactlyWhereTheKernelWouldOpenIt) {
 
     const CliResult unforced = toolAs(kNobody, {"reveal", m_inputs.cryptic, "-o", link});
     EXPECT_EQ(unforced.exitCode, 1);
-    EXPECT_EQ(unforced.err, link + " exists (use --force to replace it)\n");
+    EXPECT_EQ(unforced.err, toolErrors(link + " exists (use --force to replace it)\n"));
 
     const CliResult forced = toolAs(kNobody, {"reveal", m_inputs.cryptic, "-o", link, "--force"});
 
     EXPECT_EQ(forced.exitCode, kernelOpens ? 0 : 1) << forced.err;
     EXPECT_EQ(readFileBytes(victim), kernelOpens ? kMessage : before);
     if (!kernelOpens) {
-        EXPECT_EQ(forced.err, "Can't create file " + link + ": permission denied\n");
+        EXPECT_EQ(forced.err, toolErrors("Can't create file " + link + ": permission denied\n"));
     }
     struct stat linkStatus {};
     ASSERT_EQ(::lstat(link.c_str(), &linkStatus), 0);

@@ -141,7 +141,7 @@ TEST_P(TerminalPassphraseTest, AskedAsOftenAsItMustBeAndRefusedWhenItIsNoPassphr
     const CliResult result = runInProcess(commandLine(f, row.command, out), options);
 
     EXPECT_EQ(result.exitCode, row.exitCode) << result.err;
-    EXPECT_EQ(result.err, row.err);
+    EXPECT_EQ(result.err, toolErrors(row.err));
     EXPECT_EQ(terminal.prompts, row.prompts);
     EXPECT_EQ(fileExists(out), row.exitCode == 0);
     // What decrypting gives back is the message; what encrypting gives is no copy of it.
@@ -184,7 +184,7 @@ TEST(PassphraseTest, WrongPassphraseOnTheTerminalIsRefusedNamingTheCarrier) {
     const auto before = f.files.entries();
     const CliResult result = runInProcess(commandLine(f, "reveal", f.files.path("out")), options);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, filled(kWrong, f.hidden));
+    EXPECT_EQ(result.err, toolErrors(filled(kWrong, f.hidden)));
     EXPECT_EQ(f.files.entries(), before);
 }
 
@@ -212,7 +212,8 @@ TEST_P(PassphraseFileTest, FirstLineWithoutItsEndIsThePassphrase) {
     EXPECT_EQ(result.exitCode, row.exitCode);
     std::string err = filled(row.err, passphraseFile);
     if (const auto at = err.find('#'); at != std::string::npos) err.replace(at, 1, f.container);
-    EXPECT_EQ(result.err, err);
+    // A warning is no error of the tool's: it has no prefix.
+    EXPECT_EQ(result.err, row.exitCode == 0 ? err : toolErrors(err));
     if (row.exitCode == 0) {
         EXPECT_EQ(readFileBytes(out), f.messageBytes());
     } else {
@@ -257,9 +258,10 @@ TEST(PassphraseTest, CapacityCountsTheContainerAndSaysSo) {
     const CliResult result =
         runInProcess({"hide", carrierPath, message, "-o", files.path("out.bmp"), "--passphrase-file", passphraseFile});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, message + " is " + std::to_string(capacity - 43) + " bytes, " + std::to_string(capacity + 1) +
-                              " once encrypted (28 bytes of header, 16 bytes of tag per 64 KiB chunk); " + carrierPath +
-                              " can hold at most " + std::to_string(capacity) + "\n");
+    EXPECT_EQ(result.err,
+              toolErrors(message + " is " + std::to_string(capacity - 43) + " bytes, " + std::to_string(capacity + 1) +
+                         " once encrypted (28 bytes of header, 16 bytes of tag per 64 KiB chunk); " + carrierPath +
+                         " can hold at most " + std::to_string(capacity) + "\n"));
     EXPECT_FALSE(fileExists(files.path("out.bmp")));
 }
 
@@ -306,7 +308,7 @@ TEST_P(RefusedTest, ExitsWithTheCauseAndLeavesNothing) {
     const auto before = f.files.entries();
     const CliResult result = runInProcess(args);
     EXPECT_EQ(result.exitCode, row.exitCode);
-    EXPECT_EQ(result.err, filled(row.err, args[1]));
+    EXPECT_EQ(result.err, toolErrors(filled(row.err, args[1])));
     EXPECT_TRUE(result.piped.empty());
     EXPECT_EQ(f.files.entries(), before);
 }
@@ -342,11 +344,11 @@ TEST(PassphraseTest, StandardOutputGetsEveryChunkProvedAndIsToldWhenTheRestIsMis
         EXPECT_EQ(cut.exitCode, 1);
         EXPECT_EQ(cut.piped, Bytes(message.begin(), message.begin() + 2 * 65536)) << command;
         EXPECT_EQ(cut.err,
-                  "The encrypted message in " + source +
-                      " is damaged or cut short at chunk 3 (from byte 131072 of the original file); the chunks "
-                      "before it are intact, so the passphrase is right\n"
-                      "The output is incomplete: standard output received only the first 131072 bytes, each "
-                      "proved intact before it was written\n");
+                  toolErrors("The encrypted message in " + source +
+                             " is damaged or cut short at chunk 3 (from byte 131072 of the original file); the chunks "
+                             "before it are intact, so the passphrase is right\n"
+                             "The output is incomplete: standard output received only the first 131072 bytes, each "
+                             "proved intact before it was written\n"));
         EXPECT_EQ(files.entries(), before);
     }
 }

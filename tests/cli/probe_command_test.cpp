@@ -250,18 +250,63 @@ TEST(ProbeJsonFaultTest, ReadErrorIsReportedInTheLine) {
               (json{{"file", path}, {"bitmap", false}, {"error", "Can't read file " + path + ": input/output error"}}));
 }
 
-TEST(ProbeJsonNameTest, NameThatIsNotUtf8StillGivesALine) {
+// RFC 4648's base64, read back here independently of the tool's writer.
+std::string fromBase64(const std::string& text) {
+    static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string bytes;
+    std::uint32_t bits = 0;
+    int held = 0;
+    for (const char ch : text) {
+        if (ch == '=') break;
+        const auto value = kAlphabet.find(ch);
+        if (value == std::string::npos) return "<not base64>";
+        bits = (bits << 6) | static_cast<std::uint32_t>(value);
+        held += 6;
+        if (held >= 8) {
+            held -= 8;
+            bytes += static_cast<char>((bits >> held) & 0xFF);
+        }
+    }
+    return bytes;
+}
+
+struct NameCase {
+    const char* name;
+    const char* fileName;
+    const char* shownName;  // "file" as JSON holds it; stray bytes become U+FFFD
+    bool keptAsBytes;       // whether "file_bytes" is needed to recover the name
+};
+
+class ProbeJsonNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(ProbeJsonNameTest, NameIsRecoverableByteForByte) {
+    const NameCase& row = GetParam();
     CliFiles files;
-    const std::string path = files.write("photo\xff.bmp", bitmapHiding(0));
+    const std::string path = files.write(row.fileName, bitmapHiding(0));
 
     const CliResult result = runInProcess({"probe", "--json", path});
 
     EXPECT_EQ(result.exitCode, cli::kExitSuccess);
     const auto lines = jsonLines(result.out);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0]["file"], files.path("photo\xef\xbf\xbd.bmp"));  // the stray byte as U+FFFD
+    EXPECT_EQ(lines[0]["file"], files.path(row.shownName));
     EXPECT_EQ(lines[0]["state"], "clean");
+    EXPECT_EQ(lines[0].contains("file_bytes"), row.keptAsBytes);
+    if (row.keptAsBytes) EXPECT_EQ(fromBase64(lines[0]["file_bytes"]), path);
 }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Table, ProbeJsonNameTest,
+    ::testing::Values(
+        NameCase{"ascii", "photo.bmp", "photo.bmp", false},
+        NameCase{"utf8", "caf\xc3\xa9 \xe7\x85\xa7\xe7\x89\x87.bmp", "caf\xc3\xa9 \xe7\x85\xa7\xe7\x89\x87.bmp", false},
+        NameCase{"stray_byte", "photo\xff.bmp", "photo\xef\xbf\xbd.bmp", true},
+        NameCase{"latin1", "caf\xe9.bmp", "caf\xef\xbf\xbd.bmp", true},
+        NameCase{"cut_sequence", "photo\xe7\x85.bmp", "photo\xef\xbf\xbd.bmp", true},
+        NameCase{"overlong_slash", "photo\xc0\xaf.bmp", "photo\xef\xbf\xbd\xef\xbf\xbd.bmp", true}),
+    RowName());
+// clang-format on
 
 // A newline in a name splits neither kind of report: the readable line
 // shows it escaped, and JSON escapes it as JSON does, keeping the name whole.
@@ -270,7 +315,8 @@ TEST(ProbeControlNameTest, NewlineIsEscapedInEitherReport) {
     const std::string path = files.path("two\nlines.bmp");
 
     const CliResult readable = runInProcess({"probe", path});
-    EXPECT_EQ(readable.err, "Can't open file " + files.path("two\\nlines.bmp") + ": no such file or folder\n");
+    EXPECT_EQ(readable.err,
+              toolErrors("Can't open file " + files.path("two\\nlines.bmp") + ": no such file or folder\n"));
 
     const CliResult lined = runInProcess({"probe", "--json", path});
     EXPECT_EQ(std::count(lined.out.begin(), lined.out.end(), '\n'), 1);
@@ -334,7 +380,7 @@ TEST_P(ProbeReadableTest, SaysCleanOrCrypticOrWhyNot) {
     const CliResult result = runInProcess({"probe", path});
 
     EXPECT_EQ(result.out, filled(row.out, path));
-    EXPECT_EQ(result.err, filled(row.err, path));
+    EXPECT_EQ(result.err, toolErrors(filled(row.err, path)));
     EXPECT_EQ(result.exitCode, row.exitCode);
 }
 

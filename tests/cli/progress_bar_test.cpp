@@ -151,7 +151,7 @@ TEST(ToolProgressFailureTest, ReasonStartsOnAWipedLine) {
     ASSERT_GE(pieces.size(), 3u) << result.err;
     EXPECT_EQ(pieces.front().rfind("Hiding [", 0), 0u);
     EXPECT_TRUE(blank(pieces[pieces.size() - 2]));
-    EXPECT_EQ(pieces.back(), "Cancelled\n");
+    EXPECT_EQ(pieces.back(), toolErrors("Cancelled\n"));
     EXPECT_FALSE(fileExists(files.path("hidden.bmp")));
 }
 

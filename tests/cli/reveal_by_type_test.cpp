@@ -98,7 +98,7 @@ TEST_P(RevealByTypeRefusalTest, ExplainsAndWritesNothing) {
     const CliResult result = runInProcess(args);
 
     EXPECT_EQ(result.exitCode, cli::kExitFailure);
-    EXPECT_EQ(result.err, std::string(row.err) + "\n");
+    EXPECT_EQ(result.err, toolErrors(std::string(row.err) + "\n"));
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(files.entries(), before);
     EXPECT_EQ(readFileBytes(files.path("photo.bmp")), carrierBefore);
@@ -123,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--force"}, "photo.bmp would replace its own carrier (name the output with -o)"},
         RefusedCase{"clean_carrier", makeBmp({64, 64}), "photo.bmp", {}, "photo.bmp holds no message"},
         RefusedCase{"not_a_bitmap", bytesOf("just some words"), "photo.bmp", {},
-                    "File photo.bmp is not a BITMAP file!"}),
+                    "File photo.bmp is not a BITMAP file!"},
+        RefusedCase{"carrier_is_a_folder", carrierOf(pdfFile()), "pictures", {},
+                    "Can't open file pictures: it is a folder"}),
     RowName());
 // clang-format on
 

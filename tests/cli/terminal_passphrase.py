@@ -174,35 +174,22 @@ def main():
     if not echo_on:
         failures.append("the echo stayed off after the tool asked")
 
-    # Ctrl-C at the prompt: the tool stops cleanly, with the echo back on.
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.execv(tool, [tool, "encrypt", "/nonexistent/velmic", "-o", "/nonexistent/out"])
-    read_until(fd, b"Passphrase: ", b"")
-    os.kill(pid, signal.SIGINT)
-    shown = read_until(fd, b"Cancelled", b"")
-    echo_on = termios.tcgetattr(fd)[3] & termios.ECHO
-    drain(fd)
-    _, status = os.waitpid(pid, 0)
-    os.close(fd)
-    if os.waitstatus_to_exitcode(status) != 1 or not echo_on:
-        failures.append(f"Ctrl-C at the prompt: exit {os.waitstatus_to_exitcode(status)}, echo on {bool(echo_on)}, "
-                        f"terminal showed {shown!r}")
-
-    # Ctrl-\\ at the prompt: cancelled as Ctrl-C is, with the echo back on, and no core dump.
-    pid, fd = pty.fork()
-    if pid == 0:
-        os.execv(tool, [tool, "decrypt", "/nonexistent/velmic.vlmc", "-o", "/nonexistent/out"])
-    read_until(fd, b"Passphrase: ", b"")
-    os.kill(pid, signal.SIGQUIT)
-    shown = read_until(fd, b"Cancelled", b"")
-    on = echoing(fd)
-    drain(fd)
-    _, status = os.waitpid(pid, 0)
-    os.close(fd)
-    if os.waitstatus_to_exitcode(status) != 1 or not on:
-        failures.append(f"Ctrl-\\ at the prompt: exit {os.waitstatus_to_exitcode(status)}, echo on {on}, "
-                        f"terminal showed {shown!r}")
+    # Ctrl-C and Ctrl-\\ at the prompt: the tool stops cleanly, with the echo
+    # back on (Ctrl-\\ would otherwise end it with a core dump and the echo off).
+    for key, signal_number in (("Ctrl-C", signal.SIGINT), ("Ctrl-\\", signal.SIGQUIT)):
+        pid, fd = pty.fork()
+        if pid == 0:
+            os.execv(tool, [tool, "encrypt", "/nonexistent/velmic", "-o", "/nonexistent/out"])
+        read_until(fd, b"Passphrase: ", b"")
+        os.kill(pid, signal_number)
+        shown = read_until(fd, b"Cancelled", b"")
+        on = echoing(fd)
+        drain(fd)
+        _, status = os.waitpid(pid, 0)
+        os.close(fd)
+        if os.waitstatus_to_exitcode(status) != 1 or not on:
+            failures.append(f"{key} at the prompt: exit {os.waitstatus_to_exitcode(status)}, echo on {on}, "
+                            f"terminal showed {shown!r}")
 
     with tempfile.TemporaryDirectory() as folder:
         path = lambda name: os.path.join(folder, name)

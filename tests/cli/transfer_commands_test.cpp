@@ -135,7 +135,7 @@ TEST_P(RefusalTest, ExplainsAndWritesNothing) {
     const CliResult result = runInProcess(row.args(fixture));
 
     EXPECT_EQ(result.exitCode, cli::kExitFailure);
-    EXPECT_EQ(result.err, row.reason(fixture) + "\n");
+    EXPECT_EQ(result.err, toolErrors(row.reason(fixture) + "\n"));
     EXPECT_EQ(result.out, "");
     EXPECT_TRUE(result.piped.empty());
     EXPECT_EQ(fixture.files.entries(), before);
@@ -245,7 +245,7 @@ TEST(ExistingOutputTest, FolderAndDanglingLinkCountAsTaken) {
     for (const std::string& taken : {folder, link}) {
         const CliResult result = runInProcess({"reveal", fixture.cryptic, "-o", taken});
         EXPECT_EQ(result.exitCode, cli::kExitFailure);
-        EXPECT_EQ(result.err, taken + " exists (use --force to replace it)\n");
+        EXPECT_EQ(result.err, toolErrors(taken + " exists (use --force to replace it)\n"));
     }
     EXPECT_FALSE(fileExists(fixture.files.path("nowhere")));
 }
@@ -321,9 +321,10 @@ TEST_P(FaultTest, ReportsInTheCodecsWordsAndLeavesNoOutput) {
                      options);
 
     EXPECT_EQ(result.exitCode, cli::kExitFailure);
-    EXPECT_EQ(result.err, (row.failRead ? "Can't read file " + carrier + ": input/output error"
-                                        : "Can't write file " + fixture.output + ": no space left on the device") +
-                              "\n");
+    EXPECT_EQ(result.err,
+              toolErrors((row.failRead ? "Can't read file " + carrier + ": input/output error"
+                                       : "Can't write file " + fixture.output + ": no space left on the device") +
+                         "\n"));
     EXPECT_EQ(fixture.files.entries(), before);
 }
 
@@ -348,7 +349,7 @@ TEST(StandardOutputFaultTest, FullDeviceIsAWriteFailure) {
     ::close(full);
 
     EXPECT_EQ(exitCode, cli::kExitFailure);
-    EXPECT_EQ(err.str(), "Can't write file -: no space left on the device\n");
+    EXPECT_EQ(err.str(), toolErrors("Can't write file -: no space left on the device\n"));
 }
 
 struct CancelCase {
@@ -370,7 +371,7 @@ TEST_P(CancelTest, StopsWithoutOutput) {
         options);
 
     EXPECT_EQ(result.exitCode, cli::kExitFailure);
-    EXPECT_EQ(result.err, "Cancelled\n");
+    EXPECT_EQ(result.err, toolErrors("Cancelled\n"));
     EXPECT_EQ(fixture.files.entries(), before);
 }
 
@@ -418,7 +419,7 @@ TEST_P(MoveDuringRunTest, IsRefusedAndLosesNothing) {
     const CliResult result = runInProcess(args, options);
 
     EXPECT_EQ(result.exitCode, cli::kExitFailure);
-    EXPECT_EQ(result.err, row.reason(fixture) + "\n");
+    EXPECT_EQ(result.err, toolErrors(row.reason(fixture) + "\n"));
     EXPECT_EQ(fixture.files.entries(), moved);
     EXPECT_EQ(readFileBytes(fixture.existing), existing);
 }
@@ -499,9 +500,9 @@ TEST_P(UnflushedFolderTest, SaysTheOutputIsInPlace) {
     const CliResult result = runInProcess(args, options);
 
     EXPECT_EQ(result.exitCode, cli::kExitUnflushed);
-    EXPECT_EQ(result.err, output +
-                              " is in place, but may not survive a power cut: its folder could not be flushed to the "
-                              "disk: input/output error\n");
+    EXPECT_EQ(result.err,
+              toolErrors(output + " is in place, but may not survive a power cut: its folder could not be flushed "
+                                  "to the disk: input/output error\n"));
     EXPECT_EQ(calls.calls, row.calls);
     EXPECT_EQ(readFileBytes(output), readFileBytes(fixture.fits));
 }
@@ -531,7 +532,7 @@ TEST(UnflushedDataTest, FailsAndLeavesTheOldFile) {
         runInProcess({"reveal", fixture.cryptic, "-o", fixture.existing, "--sync", "--force"}, options);
 
     EXPECT_EQ(result.exitCode, cli::kExitFailure);
-    EXPECT_EQ(result.err, "Can't write file " + fixture.existing + ": input/output error\n");
+    EXPECT_EQ(result.err, toolErrors("Can't write file " + fixture.existing + ": input/output error\n"));
     EXPECT_EQ(readFileBytes(fixture.existing), before);
     EXPECT_EQ(fixture.files.entries(), entries);
 }
@@ -568,7 +569,7 @@ TEST_P(ControlNameTest, IsShownEscaped) {
     const std::string shown = fixture.files.path("two\\nlines\\x1b[2J\\t.bin");
     const CliResult result = runInProcess(GetParam().args(fixture, odd));
     EXPECT_EQ(result.exitCode, cli::kExitFailure);
-    EXPECT_EQ(result.err, GetParam().err(shown) + "\n");
+    EXPECT_EQ(result.err, toolErrors(GetParam().err(shown) + "\n"));
 }
 
 // clang-format off

@@ -77,7 +77,7 @@ TEST_P(UnexpectedFailureTest, ReportsTheReasonAndLeavesNoOutput) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(files.entries(), before);
     if (!row.terminal) {
-        EXPECT_EQ(result.err, std::string(row.reason) + "\n");
+        EXPECT_EQ(result.err, toolErrors(std::string(row.reason) + "\n"));
         return;
     }
     // The bar was drawn, then wiped, and the reason starts on a clean line.
@@ -85,7 +85,7 @@ TEST_P(UnexpectedFailureTest, ReportsTheReasonAndLeavesNoOutput) {
     ASSERT_GE(pieces.size(), 3u) << result.err;
     EXPECT_EQ(pieces.front().rfind(row.hide ? "Hiding [" : "Revealing [", 0), 0u) << pieces.front();
     EXPECT_EQ(pieces[pieces.size() - 2].find_first_not_of(' '), std::string::npos);
-    EXPECT_EQ(pieces.back(), std::string(row.reason) + "\n");
+    EXPECT_EQ(pieces.back(), toolErrors(std::string(row.reason) + "\n"));
 }
 
 // clang-format off

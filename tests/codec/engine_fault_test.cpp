@@ -4,9 +4,12 @@
 // input that grows or shrinks) are reported too, and lose nothing.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iterator>
+#include <thread>
 
 #include "bmp_fixture.h"
 #include "codec/carrier_layout.h"
@@ -154,6 +157,15 @@ struct RaceFiles {
         grown.insert(grown.end(), bytes.begin(), bytes.end());
         test::writeFileBytes(name, grown);
     }
+    // Writes bytes over the file's own at offset, its length kept, a tick
+    // of the clock after it was opened: kernels that keep change times to
+    // the tick would not tell a change within it.
+    void overwrite(const std::string& name, std::int64_t offset, const Bytes& bytes) const {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::fstream file(std::filesystem::u8path(name), std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(offset);
+        file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
 };
 
 struct RaceCase {
@@ -264,8 +276,23 @@ INSTANTIATE_TEST_SUITE_P(Table, Races, testing::Values(
 ), [](const testing::TestParamInfo<RaceCase>& row) { return std::string(row.param.name); });
 // clang-format on
 
-// Links: Windows lets only privileged processes make them.
+// Links: Windows lets only privileged processes make them. Bytes written
+// over in place leave a carrier's length as it was, and only its change
+// time tells, which Windows' files do not give here.
 #ifndef _WIN32
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(InPlace, Races, testing::Values(
+    RaceCase{"hideCarrierWrittenOverInItsTail", Operation::Hide, Replace::Never, [](const RaceFiles&) {},
+             [](FS& fs, const RaceFiles& f, const Moved& moved) {
+                 whenReadTo(fs, f.carrier, CarrierHeaderSize, [&f, moved] { f.overwrite(f.carrier, kPayloadEnd + 10, kTheirs); moved(); }); },
+             OutcomeKind::CantRead, Role::Carrier},
+    RaceCase{"hideCarrierWrittenOverInItsHeader", Operation::Hide, Replace::Allowed, [](const RaceFiles&) {},
+             [](FS& fs, const RaceFiles& f, const Moved& moved) {
+                 whenReadTo(fs, f.carrier, kPayloadEnd / 2, [&f, moved] { f.overwrite(f.carrier, 20, kTheirs); moved(); }); },
+             OutcomeKind::CantRead, Role::Carrier}
+), [](const testing::TestParamInfo<RaceCase>& row) { return std::string(row.param.name); });
+// clang-format on
+
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Links, Races, testing::Values(
     RaceCase{"hideLinkAppears", Operation::Hide, Replace::Never, [](const RaceFiles&) {},

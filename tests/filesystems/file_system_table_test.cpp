@@ -12,30 +12,17 @@
 
 #include <algorithm>
 #include <csignal>
-#include <cstdlib>
-#include <map>
-#include <sstream>
 
 #include "bmp_fixture.h"
 #include "cli/exit_codes.h"
 #include "cli_runner.h"
 #include "faulty_file_system.h"
 #include "files/system_file_system.h"
+#include "mounted_kinds.h"
 #include "signals/stop_requests.h"
 
 namespace velmic::test {
 namespace {
-
-std::map<std::string, std::string> mounts() {
-    std::map<std::string, std::string> found;
-    const char* listed = std::getenv("VELMIC_TABLE_MOUNTS");
-    std::stringstream pairs(listed ? listed : "");
-    for (std::string pair; std::getline(pairs, pair, ':');) {
-        const auto equals = pair.find('=');
-        if (equals != std::string::npos) found[pair.substr(0, equals)] = pair.substr(equals + 1);
-    }
-    return found;
-}
 
 // What a run on a file system is expected to come to.
 enum class Expect {
@@ -52,7 +39,7 @@ struct MountCase {
 class FileSystemTableTest : public testing::TestWithParam<MountCase> {
 protected:
     void SetUp() override {
-        const auto all = mounts();
+        const auto all = mountedKinds();
         const auto mount = all.find(GetParam().name);
         if (mount == all.end())
             GTEST_SKIP() << GetParam().name << " is not mounted (tests/filesystems/run-table mounts it)";
@@ -100,9 +87,9 @@ protected:
     void expectRefused(const CliResult& result, const std::string& output) const {
         EXPECT_EQ(result.exitCode, cli::kExitFailure);
         if (GetParam().expect == Expect::Full)
-            EXPECT_EQ(result.err, "Can't write file " + output + ": no space left on the device\n");
+            EXPECT_EQ(result.err, toolErrors("Can't write file " + output + ": no space left on the device\n"));
         else
-            EXPECT_EQ(result.err, "Can't create file " + output + ": read-only file system\n");
+            EXPECT_EQ(result.err, toolErrors("Can't create file " + output + ": read-only file system\n"));
     }
 
     std::string m_root;
@@ -138,7 +125,7 @@ TEST_P(FileSystemTableTest, ExistingNameOnlyWithForce) {
 
     const CliResult unforced = hide(out("taken.bmp"));
     EXPECT_EQ(unforced.exitCode, cli::kExitFailure);
-    EXPECT_EQ(unforced.err, out("taken.bmp") + " exists (use --force to replace it)\n");
+    EXPECT_EQ(unforced.err, toolErrors(out("taken.bmp") + " exists (use --force to replace it)\n"));
     EXPECT_EQ(readFileBytes(out("taken.bmp")), theirs);
 
     const CliResult forced = hide(out("taken.bmp"), {"--force", "--sync"});
@@ -167,7 +154,7 @@ TEST_P(FileSystemTableTest, NameAppearingMidRunIsKept) {
     const CliResult result = hide(out("new.bmp"), {}, options);
 
     EXPECT_EQ(result.exitCode, cli::kExitFailure);
-    EXPECT_EQ(result.err, out("new.bmp") + " exists (use --force to replace it)\n");
+    EXPECT_EQ(result.err, toolErrors(out("new.bmp") + " exists (use --force to replace it)\n"));
     EXPECT_EQ(readFileBytes(out("new.bmp")), theirs);
     EXPECT_EQ(entries(), std::vector<std::string>{"new.bmp"});
 }
@@ -178,7 +165,7 @@ TEST_P(FileSystemTableTest, CancelLeavesNothing) {
     options.cancelRequested = [] { return true; };
     const CliResult result = hide(out("new.bmp"), {}, options);
     EXPECT_EQ(result.exitCode, cli::kExitFailure);
-    EXPECT_EQ(result.err, "Cancelled\n");
+    EXPECT_EQ(result.err, toolErrors("Cancelled\n"));
     EXPECT_EQ(entries(), std::vector<std::string>{});
 }
 

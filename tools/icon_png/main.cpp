@@ -1,7 +1,9 @@
 // Build-time tool: converts the program icon to the PNG files that desktops
 // look up by name when the program is installed, at the design's own size or
-// enlarged by a whole factor. Each design pixel then becomes a square block
-// of equal pixels, so the icon stays sharp where a dock shows it large.
+// enlarged. Every pixel takes the colour of the design pixel it lies on, with
+// nothing blended: enlarged by a whole factor, each design pixel becomes a
+// square block of equal pixels; at 48 pixels (one and a half times) a block
+// of one or two pixels a side. Either way the icon stays sharp.
 #include <QImage>
 #include <QString>
 
@@ -31,13 +33,17 @@ int main(int argc, char* argv[]) {
         if (*end != '\0' || wanted <= 0 || wanted > 4096) return usage(argv[0]);
         size = static_cast<int>(wanted);
     }
-    // Only whole factors keep every design pixel the same square.
-    if (icon.width() != icon.height() || size % icon.width() != 0) {
-        std::fprintf(stderr, "%s: %d is not a whole multiple of the icon's %d pixels\n", argv[0], size, icon.width());
+    // Made smaller, the design would lose pixels.
+    if (icon.width() != icon.height() || size < icon.width()) {
+        std::fprintf(stderr, "%s: %d is smaller than the icon's %d pixels\n", argv[0], size, icon.width());
         return 2;
     }
-    const QImage scaled =
-        icon.convertToFormat(QImage::Format_ARGB32).scaled(size, size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage design = icon.convertToFormat(QImage::Format_ARGB32);
+    QImage scaled(size, size, QImage::Format_ARGB32);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x)
+            scaled.setPixel(x, y, design.pixel(x * design.width() / size, y * design.width() / size));
+    }
     if (!scaled.save(QString::fromLocal8Bit(argv[2]), "PNG")) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], argv[2]);
         return 1;

@@ -19,16 +19,37 @@ namespace velmic::cli {
 
 namespace texts {
 
-// Help.
+// The start of every line of the tool's own errors, as GNU tools have it;
+// the words after it, the codec's among them, are as they stand.
+inline constexpr char kErrorPrefix[] = "velmic-cli: ";
+// Usage errors: the argument the tool does not know, as given.
+inline constexpr char kUnknownOption[] = "unknown option '%1'";
+inline constexpr char kUnknownCommand[] = "unknown command '%1'";
+inline constexpr char kUnexpectedArgument[] = "unexpected argument '%1'";
+inline constexpr char kNoCommand[] = "no command given: probe, hide, reveal, encrypt or decrypt";
+inline constexpr char kTryHelp[] = "Try 'velmic-cli --help' for more information.";
+
+// Help: the footer's paragraphs are wrapped to the terminal's 80 columns;
+// the last line gives the home page.
 inline constexpr char kToolSummary[] = "Hides any file inside a BMP picture and recovers it byte for byte.";
 inline constexpr char kToolFooter[] =
-    "hide puts a file into a copy of a picture and reveal takes it out again. With --passphrase they also\n"
-    "encrypt the file before it is hidden and decrypt it once recovered (AES-256-GCM; the presence and\n"
-    "length of a message stay visible). encrypt and decrypt do only that, without a picture, for a file\n"
-    "hidden or recovered through the window, whose own words \"encrypt\" and \"decrypt\" mean hiding and\n"
-    "recovering. Passphrases are asked on the terminal or read from the first line of a file, never\n"
-    "taken from the command line.";
-inline constexpr char kVersion[] = "velmic-cli %1";
+    "hide puts a file into a copy of a picture and reveal takes it out again. With --passphrase they also "
+    "encrypt the file before it is hidden and decrypt it once recovered (AES-256-GCM; the presence and "
+    "length of a message stay visible). encrypt and decrypt do only that, without a picture, for a file "
+    "hidden or recovered through the window, whose own words \"encrypt\" and \"decrypt\" mean hiding and "
+    "recovering. Passphrases are asked on the terminal or read from the first line of a file, never "
+    "taken from the command line.\n"
+    "\n"
+    "Exit status: 0 done, 1 refused or failed, 2 wrong usage, 3 --sync could not flush the output's folder.";
+inline constexpr char kHomePageLine[] = "Home page: <%1>";
+// The version, with the copyright and the licence; %1 is the version, %2
+// the copyright line.
+inline constexpr char kVersion[] =
+    "velmic-cli %1\n"
+    "%2\n"
+    "License MIT: <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.";
 inline constexpr char kProbeSummary[] = "Tell whether files are carriers, clean or cryptic";
 inline constexpr char kJsonHelp[] = "One JSON object per file and line";
 inline constexpr char kProbeFilesHelp[] = "Files to examine";
@@ -159,6 +180,10 @@ inline constexpr char kEmptyMessageWarning[] =
     "Warning: %1 is empty, so %2 holds nothing and probes as clean: nothing can be recovered from it";
 
 }  // namespace texts
+
+// The lines of the tool's own error: kErrorPrefix before each line of the
+// words, and a line end.
+std::string errorLine(const std::string& words);
 
 // A file's name as a line of text shows it: control characters, a newline
 // among them, are written as escapes (\n, \t, \r, \xNN), so that a name

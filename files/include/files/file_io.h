@@ -34,6 +34,21 @@ struct Readers {
     }
 };
 
+// A file's length and the time its bytes or attributes last changed, taken
+// at one moment: two taken at different moments differ when the file was
+// written, cut or grown between them, whatever its length.
+struct FileStamp {
+    std::int64_t length = -1;
+    std::int64_t changedSeconds = 0;
+    std::int64_t changedNanoseconds = 0;
+
+    bool operator==(const FileStamp& other) const {
+        return length == other.length && changedSeconds == other.changedSeconds &&
+               changedNanoseconds == other.changedNanoseconds;
+    }
+    bool operator!=(const FileStamp& other) const { return !(*this == other); }
+};
+
 class InputFile {
 public:
     virtual ~InputFile() = default;
@@ -52,6 +67,8 @@ public:
     virtual std::optional<SystemHandle> systemHandle() const { return std::nullopt; }
     // Who may read the file; an output made from it is readable by no more.
     virtual Readers readers() const { return {}; }
+    // The file's stamp now, where the system keeps a change time for it.
+    virtual std::optional<FileStamp> stamp() const { return std::nullopt; }
     // Why the last read, length or skip that failed did, where the system said.
     virtual SystemError lastError() const { return {}; }
 };

@@ -39,6 +39,7 @@ public:
     std::int64_t skip(std::int64_t count) override { return m_inner->skip(count); }
     std::optional<SystemHandle> systemHandle() const override { return m_inner->systemHandle(); }
     Readers readers() const override { return m_inner->readers(); }
+    std::optional<FileStamp> stamp() const override { return m_inner->stamp(); }
     SystemError lastError() const override { return m_inner->lastError(); }
 
 protected:

@@ -15,9 +15,9 @@ class TestIconPng : public QObject {
 private slots:
     void convertsTheProgramIcon();
     // clang-format off
-    void enlargesByWholeFactors_data();
+    void enlargesPixelForPixel_data();
     // clang-format on
-    void enlargesByWholeFactors();
+    void enlargesPixelForPixel();
     // clang-format off
     void buildsEveryInstalledSize_data();
     // clang-format on
@@ -30,15 +30,15 @@ private slots:
 private:
     static QImage design() { return velmic::programIconPixmap().toImage().convertToFormat(QImage::Format_ARGB32); }
 
-    // Every pixel is the design's pixel that it enlarges.
+    // Every pixel is the design's pixel that it lies on, nothing blended.
     static void compareWithDesign(const QImage& written, int size) {
         QCOMPARE(written.size(), QSize(size, size));
         const QImage pixels = written.convertToFormat(QImage::Format_ARGB32);
         const QImage original = design();
-        const int factor = size / original.width();
+        const int side = original.width();
         for (int y = 0; y < size; ++y) {
             for (int x = 0; x < size; ++x) {
-                if (pixels.pixel(x, y) != original.pixel(x / factor, y / factor))
+                if (pixels.pixel(x, y) != original.pixel(x * side / size, y * side / size))
                     QFAIL(qPrintable(
                         QStringLiteral("pixel %1, %2 of %3 is not its design pixel").arg(x).arg(y).arg(size)));
             }
@@ -67,12 +67,12 @@ void TestIconPng::convertsTheProgramIcon() {
              velmic::programIconPixmap().toImage().convertToFormat(QImage::Format_ARGB32));
 }
 
-void TestIconPng::enlargesByWholeFactors_data() {
+void TestIconPng::enlargesPixelForPixel_data() {
     QTest::addColumn<int>("size");
-    for (const int size : {32, 64, 96, 128, 256}) QTest::newRow(qPrintable(QString::number(size))) << size;
+    for (const int size : {32, 48, 64, 96, 128, 256}) QTest::newRow(qPrintable(QString::number(size))) << size;
 }
 
-void TestIconPng::enlargesByWholeFactors() {
+void TestIconPng::enlargesPixelForPixel() {
     QFETCH(int, size);
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -86,7 +86,7 @@ void TestIconPng::enlargesByWholeFactors() {
 // The files the build made for installing, one for each size docks ask for.
 void TestIconPng::buildsEveryInstalledSize_data() {
     QTest::addColumn<int>("size");
-    for (const int size : {32, 64, 128, 256}) QTest::newRow(qPrintable(QString::number(size))) << size;
+    for (const int size : {32, 48, 64, 128, 256}) QTest::newRow(qPrintable(QString::number(size))) << size;
 }
 
 void TestIconPng::buildsEveryInstalledSize() {
@@ -105,7 +105,6 @@ void TestIconPng::refusesBadArguments_data() {
     QTest::newRow("no output") << QStringList{VELMIC_ICON_XPM} << 2;
     QTest::newRow("missing icon") << QStringList{"no-such-icon.xpm", "out.png"} << 1;
     QTest::newRow("unwritable output") << QStringList{VELMIC_ICON_XPM, "/no-such-folder/velmic.png"} << 1;
-    QTest::newRow("size not a whole multiple") << QStringList{VELMIC_ICON_XPM, "out.png", "48"} << 2;
     QTest::newRow("size smaller than the design") << QStringList{VELMIC_ICON_XPM, "out.png", "16"} << 2;
     QTest::newRow("size zero") << QStringList{VELMIC_ICON_XPM, "out.png", "0"} << 2;
     QTest::newRow("size not a number") << QStringList{VELMIC_ICON_XPM, "out.png", "64px"} << 2;
