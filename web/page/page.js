@@ -489,10 +489,10 @@ function onMessage(message) {
 }
 worker.onmessage = ({ data }) => onMessage(data);
 
-// Exit: a page cannot end its browser; an installed one closes its window,
-// a tab says it is done.
+// Exit: a page cannot end its browser. Installed, it closes its own
+// window; in a tab, which is the user's, it says it has ended.
 function closePage() {
-  window.close();
+  if (matchMedia('(display-mode: standalone)').matches) window.close();
   document.getElementById('FormMain').hidden = true;
   document.getElementById('Closed').hidden = false;
 }
