@@ -132,6 +132,11 @@ void TFormMain::close() {
     if (m_core->closeRequested()) closeWindow();
 }
 
+void TFormMain::drop(int file) {
+    const std::string name = m_files.admitChosen(file);
+    if (m_core->dropCommand(name)) m_core->drop(name);
+}
+
 // Every job posted so far, and those they post, in order: one turn of the
 // page's for a run of progress reports rather than one each.
 void TFormMain::runPosted() {

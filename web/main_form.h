@@ -29,6 +29,9 @@ public:
     void handle(const std::string& event);
     // The jobs posted to the window.
     void runPosted();
+    // A file dropped on the window, by the page's number for it: taken as
+    // if a dialog had returned it, when the rules would take it now.
+    void drop(int file);
     void setScale(double scale) { m_scale = scale; }
 
 private:

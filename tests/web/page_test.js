@@ -288,6 +288,26 @@ describe(`the page in ${browserName}`, () => {
     await h.noStaging(page);
   });
 
+  it('takes a bitmap dropped on the window as the carrier, and leaves any other file with no clean carrier', async () => {
+    page = await h.openPage(browser, browserName, server.address);
+    const drop = (name, bytes) =>
+      page.evaluate(
+        (fileName, base64) => {
+          const transfer = new DataTransfer();
+          transfer.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], fileName));
+          const target = document.getElementById('Image3');
+          for (const type of ['dragenter', 'dragover', 'drop'])
+            target.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: transfer }));
+        },
+        name,
+        bytes.toString('base64'),
+      );
+    await drop('notes.txt', fs.readFileSync(files['notes.txt']));
+    await drop('dropped.bmp', fs.readFileSync(files['cryptic.bmp']));
+    assert.match(await h.waitForPanel(page, 0, /^Carrier: /), /cryptic/);
+    assert.equal(await h.panelText(page, 2), `Message Size: ${fs.statSync(files['letter.pdf']).size}`);
+  });
+
   it('opens and closes About and Help from the Help menu', async () => {
     page = await h.openPage(browser, browserName, server.address);
     await h.chooseMenuItem(page, 'Help1', 'About1');

@@ -114,6 +114,7 @@ function buildMainWindow(design) {
   menuBar.setAttribute('role', 'menubar');
   for (const entry of design.menu) buildMenuEntry(entry, menuBar, true);
   fitToScreen(frame, design.client[0]);
+  takeDrops(frame);
 
   const client = element('div', 'client', frame);
   place(client, [0, 0, ...design.client]);
@@ -213,6 +214,22 @@ function focusKey(event, name) {
     event.preventDefault();
     send({ type: 'event', name: `Focus:Enter:${name}` });
   }
+}
+
+// A file dropped on the window goes to the rules, which take it as the
+// carrier or the message, or leave it, as the window's own drops go. It is
+// always copied, never moved: the page only reads it.
+function takeDrops(frame) {
+  frame.addEventListener('dragover', (event) => {
+    if (!event.dataTransfer.types.includes('Files') || modalDepth > 0) return;
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+  });
+  frame.addEventListener('drop', (event) => {
+    event.preventDefault();
+    const file = event.dataTransfer.files[0];
+    if (file && modalDepth === 0) send({ type: 'drop', file });
+  });
 }
 
 document.addEventListener('keydown', (event) => {

@@ -20,7 +20,7 @@ const WAITING_CALLS = [
   'velmic_page_show_box', 'velmic_page_open_dialog', 'velmic_page_save_dialog', 'velmic_file_read',
   'velmic_output_create', 'velmic_output_commit', 'velmic_picture_icon', 'velmic_picture_embedded',
 ];
-const WAITING_WAYS_IN = ['velmic_event', 'velmic_run_posted', 'velmic_run_job'];
+const WAITING_WAYS_IN = ['velmic_event', 'velmic_run_posted', 'velmic_run_job', 'velmic_drop'];
 const WORK_STACK_SIZE = 1024 * 1024;
 // Where the outputs are written until they are handed over, in the page's
 // origin-private storage.
@@ -455,6 +455,7 @@ self.onmessage = ({ data: message }) => {
   switch (message.type) {
     case 'start': return start(message.scale).catch(failed);
     case 'event': return windowTurn(() => withText(message.name, (name) => program._velmic_event(formMain, name)));
+    case 'drop': return windowTurn(() => program._velmic_drop(formMain, addFile(message.file)));
     case 'answer': return answer(message);
     case 'scale': return program._velmic_set_scale(formMain, message.scale);
     case 'handedOver': return removeStaging(message.staging);
