@@ -90,6 +90,16 @@ async function hide(carrier, message, saveName) {
   return h.answerSaveDialog(page, saveName);
 }
 
+// A hiding that takes long enough to be stopped, under way once its
+// progress shows.
+async function startLargeRun(saveName) {
+  await hide(files['big.bmp'], files['big-message.bin'], saveName);
+  await page.waitForFunction(() => Number(document.querySelector('[data-panel="1"]').dataset.progress) > 0, {
+    timeout: 20000,
+    polling: 5,
+  });
+}
+
 before(async () => {
   makeFiles();
   server = await h.servePage(pageFolder);
@@ -239,11 +249,7 @@ describe(`the page in ${browserName}`, () => {
 
   it('cancels a large run on Esc and leaves no staging file', async () => {
     page = await h.openPage(browser, browserName, server.address);
-    await hide(files['big.bmp'], files['big-message.bin'], 'cancelled.bmp');
-    await page.waitForFunction(
-      () => Number(document.querySelector('[data-panel="1"]').dataset.progress) > 0,
-      { timeout: 20000, polling: 5 },
-    );
+    await startLargeRun('cancelled.bmp');
     assert.equal(await h.panelText(page, 1), 'running...');
     await page.keyboard.press('Escape');
     assert.equal(await h.waitForPanel(page, 1, /^cancelled$/), 'cancelled');
@@ -265,11 +271,7 @@ describe(`the page in ${browserName}`, () => {
 
   it('ends on Exit, cancelling the run under way first', async () => {
     page = await h.openPage(browser, browserName, server.address);
-    await hide(files['big.bmp'], files['big-message.bin'], 'exited.bmp');
-    await page.waitForFunction(
-      () => Number(document.querySelector('[data-panel="1"]').dataset.progress) > 0,
-      { timeout: 20000, polling: 5 },
-    );
+    await startLargeRun('exited.bmp');
     await page.click('#BitBtnClose');
     await page.waitForSelector('#Closed:not([hidden])', { timeout: 20000 });
     assert.equal(await page.$eval('#FormMain', (window) => window.hidden), true);
