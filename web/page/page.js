@@ -500,8 +500,7 @@ function onMessage(message) {
     case 'unsupported':
       return unsupported(message.missing);
     case 'failed':
-      console.error(message.text);
-      return;
+      return stopped(message.text);
   }
 }
 worker.onmessage = ({ data }) => onMessage(data);
@@ -512,6 +511,16 @@ function closePage() {
   if (matchMedia('(display-mode: standalone)').matches) window.close();
   document.getElementById('FormMain').hidden = true;
   document.getElementById('Closed').hidden = false;
+}
+
+// The program itself failed (a fault of Velmic's own, never a file's): the
+// window can no longer be trusted, so it goes, and the page says why.
+function stopped(text) {
+  console.error(text);
+  document.getElementById('FormMain').hidden = true;
+  const notice = document.getElementById('Stopped');
+  notice.querySelector('.reason').textContent = text;
+  notice.hidden = false;
 }
 
 function unsupported(missing) {
