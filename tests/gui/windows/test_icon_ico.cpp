@@ -1,3 +1,4 @@
+#include "icon_tool.h"
 #include "resources/program_icon.h"
 
 #include <QDir>
@@ -28,10 +29,7 @@ private slots:
 
 private:
     static int runTool(const QStringList& arguments) {
-        QProcess tool;
-        tool.start(QStringLiteral(VELMIC_ICON_ICO_TOOL), arguments);
-        if (!tool.waitForFinished()) return -1;
-        return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+        return velmic::test::runIconTool(QStringLiteral(VELMIC_ICON_ICO_TOOL), arguments);
     }
 
     static QByteArray makeIco(const QTemporaryDir& folder) {
@@ -142,12 +140,7 @@ void TestIconIco::refusesBadArguments_data() {
 void TestIconIco::refusesBadArguments() {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    QVERIFY(QDir::setCurrent(folder.path()));
-
-    QCOMPARE(runTool(arguments), exitCode);
-    QVERIFY(!QFile::exists(QStringLiteral("out.ico")));
+    velmic::test::checkRefusal(QStringLiteral(VELMIC_ICON_ICO_TOOL), arguments, exitCode, QStringLiteral("out.ico"));
 }
 
 QTEST_MAIN(TestIconIco)

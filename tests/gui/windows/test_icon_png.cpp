@@ -1,3 +1,4 @@
+#include "icon_tool.h"
 #include "resources/program_icon.h"
 
 #include <QDir>
@@ -46,10 +47,7 @@ private:
     }
 
     static int runTool(const QStringList& arguments) {
-        QProcess tool;
-        tool.start(QStringLiteral(VELMIC_ICON_PNG_TOOL), arguments);
-        if (!tool.waitForFinished()) return -1;
-        return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+        return velmic::test::runIconTool(QStringLiteral(VELMIC_ICON_PNG_TOOL), arguments);
     }
 };
 
@@ -114,12 +112,7 @@ void TestIconPng::refusesBadArguments_data() {
 void TestIconPng::refusesBadArguments() {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    QVERIFY(QDir::setCurrent(folder.path()));
-
-    QCOMPARE(runTool(arguments), exitCode);
-    QVERIFY(!QFile::exists(QStringLiteral("out.png")));
+    velmic::test::checkRefusal(QStringLiteral(VELMIC_ICON_PNG_TOOL), arguments, exitCode, QStringLiteral("out.png"));
 }
 
 QTEST_MAIN(TestIconPng)

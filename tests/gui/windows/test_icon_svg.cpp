@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "icon_tool.h"
 #include "resources/program_icon.h"
 
 class TestIconSvg : public QObject {
@@ -54,10 +55,7 @@ private:
     }
 
     static int runTool(const QStringList& arguments) {
-        QProcess tool;
-        tool.start(QStringLiteral(VELMIC_ICON_SVG_TOOL), arguments);
-        if (!tool.waitForFinished()) return -1;
-        return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+        return velmic::test::runIconTool(QStringLiteral(VELMIC_ICON_SVG_TOOL), arguments);
     }
 };
 
@@ -90,12 +88,7 @@ void TestIconSvg::refusesBadArguments_data() {
 void TestIconSvg::refusesBadArguments() {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    QVERIFY(QDir::setCurrent(folder.path()));
-
-    QCOMPARE(runTool(arguments), exitCode);
-    QVERIFY(!QFile::exists(QStringLiteral("out.svg")));
+    velmic::test::checkRefusal(QStringLiteral(VELMIC_ICON_SVG_TOOL), arguments, exitCode, QStringLiteral("out.svg"));
 }
 
 QTEST_MAIN(TestIconSvg)
