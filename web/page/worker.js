@@ -108,7 +108,7 @@ function addFile(file) {
 // again, so memory stays the same at any size, with nothing left for the
 // garbage collector to catch up with; until a run is that long (a header,
 // the rows a preview samples between skips), each read takes only the
-// slice it asks for, since a stream reads well ahead of where it is.
+// slice it asks for, at once, since a stream reads well ahead of where it is.
 let lastReader = 0;
 const readers = new Map();
 const STREAMED_RUN = 1024 * 1024;
@@ -126,24 +126,38 @@ function takeFromPiece(reader, copy, wanted, copied) {
   return copied + count;
 }
 
-async function nextPiece(reader, wanted) {
-  if (reader.run < STREAMED_RUN) {
-    const end = Math.min(reader.file.size, reader.position + Math.ceil(wanted / SLICE_READ) * SLICE_READ);
-    const piece = new Uint8Array(await reader.file.slice(reader.position, end).arrayBuffer());
-    return piece.length > 0 ? piece : null;
-  }
+// The slice a read asks for, read at once: what a preview samples between
+// skips, or the start of a file, takes no wait.
+function slicePiece(reader, wanted) {
+  const end = Math.min(reader.file.size, reader.position + Math.ceil(wanted / SLICE_READ) * SLICE_READ);
+  const piece = new Uint8Array(sliceReader.readAsArrayBuffer(reader.file.slice(reader.position, end)));
+  return piece.length > 0 ? piece : null;
+}
+const sliceReader = new FileReaderSync();
+
+async function nextPiece(reader) {
   if (!reader.stream) reader.stream = reader.file.slice(reader.position).stream().getReader({ mode: 'byob' });
-  // The buffer goes to the stream and comes back with the bytes in it.
-  const { done, value } = await reader.stream.read(new Uint8Array(reader.buffer || new ArrayBuffer(STREAM_BUFFER)));
-  reader.buffer = value ? value.buffer : null;
-  return done ? null : value;
+  // The buffer goes to the stream and comes back with the bytes in it, as
+  // many times as it takes to fill it: each wait of the program's costs more
+  // than the browser's own reads.
+  let buffer = reader.buffer || new ArrayBuffer(STREAM_BUFFER);
+  reader.buffer = null;
+  let filled = 0;
+  while (filled < buffer.byteLength) {
+    const { done, value } = await reader.stream.read(new Uint8Array(buffer, filled));
+    if (value) buffer = value.buffer;
+    if (done) break;
+    filled += value.length;
+  }
+  reader.buffer = buffer;
+  return filled > 0 ? new Uint8Array(buffer, 0, filled) : null;
 }
 
 async function readOn(reader, copy, wanted, copied) {
   try {
     while (copied < wanted) {
       if (!reader.piece) {
-        const piece = await nextPiece(reader, wanted - copied);
+        const piece = await nextPiece(reader);
         if (!piece) break;
         reader.piece = piece;
         reader.pieceOffset = 0;
@@ -309,11 +323,20 @@ const velmicPage = {
     const reader = readers.get(number);
     return reader.piece ? takeFromPiece(reader, copy, wanted, 0) : 0;
   },
-  // The browser waited for, when the file has more.
+  // The browser waited for, when the file has more and the read is part of
+  // a long run.
   read(number, copy, wanted) {
     const reader = readers.get(number);
     if (reader.position >= reader.file.size) return 0;
-    return readOn(reader, copy, wanted, 0);
+    if (reader.run >= STREAMED_RUN) return readOn(reader, copy, wanted, 0);
+    try {
+      reader.piece = slicePiece(reader, wanted);
+      reader.pieceOffset = 0;
+      return reader.piece ? takeFromPiece(reader, copy, wanted, 0) : 0;
+    } catch (error) {
+      reader.piece = null;
+      return failureOf(error);
+    }
   },
   skip(number, count) {
     const reader = readers.get(number);
