@@ -40,9 +40,10 @@ mergeInto(LibraryManager.library, {
   velmic_page_enable_action: function (action, enabled) {
     Module.velmicPage.enableAction(UTF8ToString(action), !!enabled);
   },
-  velmic_page_work_ended: function () { Module.velmicPage.workEnded(); },
+  velmic_page_working: function (working) { Module.velmicPage.working(!!working); },
   velmic_page_focus: function (name) { Module.velmicPage.focus(UTF8ToString(name)); },
   velmic_page_close_window: function () { Module.velmicPage.closeWindow(); },
+  velmic_page_end_program: function () { Module.velmicPage.endProgram(); },
   velmic_page_open_address: function (address) { Module.velmicPage.openAddress(UTF8ToString(address)); },
   velmic_page_show_about: function () { Module.velmicPage.showAbout(); },
   velmic_page_show_help: function () { Module.velmicPage.showHelp(); },

@@ -90,21 +90,24 @@ TFormMain::~TFormMain() { m_core.reset(); }
 
 void TFormMain::handle(const std::string& event) {
     MainWindowCore& core = *m_core;
-    if (event == "FormActivate") return core.FormActivate();
-    // Esc cancels a run, as in the desktop's window.
-    if (event == "Escape") return core.cancelRun();
-    if (const auto focus = focusEvent(event)) return moveFocus(focus->key, focus->at);
-    switch (actionNamed(event)) {
-    case design::Action::Carrier: return core.BitBtnCarrierClick();
-    case design::Action::Message: return core.BitBtnMessageClick();
-    case design::Action::Run: return core.BitBtnRunClick();
-    case design::Action::Close: return close();
-    case design::Action::VelmicHelp: return core.VelmicHelp1Click();
-    case design::Action::HomePage: return core.HomePage1Click();
-    case design::Action::About: return core.About1Click();
-    case design::Action::OpenCaption:
-    case design::Action::None: return;
+    if (event == "FormActivate") {
+        core.FormActivate();
+    } else if (event == "Escape") {
+        // Esc cancels a run, as in the desktop's window.
+        core.cancelRun();
+    } else if (const auto focus = focusEvent(event)) {
+        moveFocus(focus->key, focus->at);
+    } else {
+        core.perform(actionNamed(event));
     }
+    reportWork();
+}
+
+void TFormMain::reportWork() {
+    const bool working = m_core->working();
+    if (working == m_workShown) return;
+    m_workShown = working;
+    velmic_page_working(working ? 1 : 0);
 }
 
 bool TFormMain::canTakeFocus(FocusStop stop) const {
@@ -125,16 +128,13 @@ void TFormMain::moveFocus(const std::string& key, FocusStop at) {
     }
     const FocusKey move = key == "Next" ? FocusKey::NextArrow : FocusKey::PreviousArrow;
     const auto next = nextFocus(at, move, [this](FocusStop stop) { return canTakeFocus(stop); });
-    if (next) velmic_page_focus(controlName(*next).c_str());
-}
-
-void TFormMain::close() {
-    if (m_core->closeRequested()) closeWindow();
+    if (next) setFocus(*next);
 }
 
 void TFormMain::drop(int file) {
     const std::string name = m_files.admitChosen(file);
     if (m_core->dropCommand(name)) m_core->drop(name);
+    reportWork();
 }
 
 // Every job posted so far, and those they post, in order: one turn of the
@@ -145,6 +145,7 @@ void TFormMain::runPosted() {
         m_posted.pop_front();
         job();
     }
+    reportWork();
 }
 
 void TFormMain::setPanelText(Panel panel, const std::string& text) {
@@ -212,8 +213,9 @@ void TFormMain::post(std::function<void()> job) {
     velmic_page_job_posted(this);
 }
 
-void TFormMain::workEnded() { velmic_page_work_ended(); }
+void TFormMain::setFocus(FocusStop control) { velmic_page_focus(controlName(control).c_str()); }
 void TFormMain::closeWindow() { velmic_page_close_window(); }
+void TFormMain::endProgram() { velmic_page_end_program(); }
 void TFormMain::openAddress(const std::string& address) { velmic_page_open_address(address.c_str()); }
 void TFormMain::showAbout() { velmic_page_show_about(); }
 void TFormMain::showHelp() { velmic_page_show_help(); }

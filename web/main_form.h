@@ -47,23 +47,27 @@ private:
     PixelSize previewSize(Preview preview) const override;
     double previewScale() const override { return m_scale; }
     void enableCommand(Command command, bool enabled) override;
+    void setFocus(FocusStop control) override;
     void post(std::function<void()> job) override;
-    void workEnded() override;
     void closeWindow() override;
+    void endProgram() override;
     void openAddress(const std::string& address) override;
     void showAbout() override;
     void showHelp() override;
 
-    void close();
     // Whether the control can take the focus now: enabled (and shown).
     bool canTakeFocus(FocusStop stop) const;
     void moveFocus(const std::string& key, FocusStop at);
+    // Tells the page when work begins and ends, which it shows by its
+    // pointer.
+    void reportWork();
 
     double m_scale;
     // Each preview's size as the page lays it out: the design's until the
     // rules size them.
     PixelSize m_previewSizes[3];
     std::deque<std::function<void()>> m_posted;
+    bool m_workShown = false;
     BrowserFileSystem m_files;
     BrowserPictureDecoder m_decoder{m_files};
     // Declared last, so destroyed first: it stops the work that reports here.

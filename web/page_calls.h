@@ -31,10 +31,14 @@ void velmic_page_fill_preview(int preview, const std::uint32_t* pixels, int widt
 // Every button and menu item whose action in the design is this one
 // ("Message", "Run").
 void velmic_page_enable_action(const char* action, int enabled);
-void velmic_page_work_ended();
+// Work began (1) or ended (0).
+void velmic_page_working(int working);
 // Moves the keyboard's focus to the main window's control of that name.
 void velmic_page_focus(const char* name);
 void velmic_page_close_window();
+// The program ends: a dialog or box that is open is closed as if
+// cancelled, and the page says the program has ended.
+void velmic_page_end_program();
 void velmic_page_open_address(const char* address);
 void velmic_page_show_about();
 void velmic_page_show_help();

@@ -138,7 +138,8 @@ describe(`the page in ${browserName}`, () => {
     assert.equal(await h.panelText(page, 0), 'Carrier details');
     assert.equal(await h.panelText(page, 1), 'Process status');
     assert.equal(await h.panelText(page, 2), 'Message details');
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'BitBtnCarrier');
+    // The window's activation puts the focus on Carrier.
+    await page.waitForFunction(() => document.activeElement.id === 'BitBtnCarrier', { timeout: 5000 });
     // An encrypt option is shown for information: choosing it keeps its mark.
     await h.chooseMenuItem(page, 'EncryptOptions1', 'EncryptaMessage1');
     assert.equal(await page.$eval('#EncryptaMessage1', (item) => item.getAttribute('aria-checked')), 'false');

@@ -438,7 +438,6 @@ function onMessage(message) {
     case 'ready':
       document.body.dataset.ready = 'true';
       send({ type: 'event', name: 'FormActivate' });
-      controls.get('BitBtnCarrier').focus();
       return;
     case 'panelText':
       return setPanelText(message.panel, message.text);
@@ -473,11 +472,17 @@ function onMessage(message) {
       return;
     case 'focus':
       return controls.get(message.name).focus();
-    case 'workEnded':
-      // How many times the work has ended: a test waits for it to change.
-      document.body.dataset.workEnded = String(Number(document.body.dataset.workEnded || 0) + 1);
+    case 'working':
+      // The pointer shows work under way; how many times it has ended is
+      // what a test waits on.
+      document.body.dataset.busy = String(message.working);
+      if (!message.working) document.body.dataset.workEnded = String(Number(document.body.dataset.workEnded || 0) + 1);
       return;
     case 'closeWindow':
+      return closePage();
+    case 'endProgram':
+      for (const open of document.querySelectorAll('dialog[open]')) open.close();
+      picker.dispatchEvent(new Event('cancel'));
       return closePage();
     case 'openAddress':
       return openAddress(message.address);

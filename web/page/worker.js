@@ -269,9 +269,10 @@ const velmicPage = {
     send({ type: 'fillPreview', preview, width, height, rgba }, [rgba.buffer]);
   },
   enableAction: (action, enabled) => send({ type: 'enableAction', action, enabled }),
-  workEnded: () => send({ type: 'workEnded' }),
+  working: (working) => send({ type: 'working', working }),
   focus: (name) => send({ type: 'focus', name }),
   closeWindow: () => send({ type: 'closeWindow' }),
+  endProgram: () => send({ type: 'endProgram' }),
   openAddress: (address) => send({ type: 'openAddress', address }),
   showAbout: () => send({ type: 'showAbout' }),
   showHelp: () => send({ type: 'showHelp' }),
