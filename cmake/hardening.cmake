@@ -5,7 +5,10 @@
 # builds keep their own instrumentation instead. Tests and tools get the
 # same flags, so what they test is what ships.
 option(VELMIC_HARDEN "Compile with stack protector, fortified calls and full RELRO" ON)
-if(VELMIC_SANITIZE OR VELMIC_FUZZ)
+# WebAssembly keeps its call stack and return addresses out of the memory a
+# program can write and checks the type of every indirect call; the flags
+# below have no meaning for it (the page's build).
+if(VELMIC_SANITIZE OR VELMIC_FUZZ OR EMSCRIPTEN)
   set(VELMIC_HARDEN OFF)
 endif()
 

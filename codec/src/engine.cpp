@@ -90,6 +90,7 @@ struct RunOutcomes {
     const OutputFile* outputFile = nullptr;
 
     Outcome carrierUnreadable() const { return Outcome::of(OutcomeKind::CantRead, carrier, causeOf(carrierFile)); }
+    Outcome carrierChanged() const { return Outcome::of(OutcomeKind::ChangedWhileRead, carrier); }
     Outcome messageUnreadable() const { return Outcome::of(OutcomeKind::CantRead, message, causeOf(messageFile)); }
     Outcome outputUnwritable() const { return Outcome::of(OutcomeKind::CantWrite, save, causeOf(outputFile)); }
     Outcome cancelled() const { return Outcome::of(OutcomeKind::Cancelled, save); }
@@ -346,7 +347,7 @@ Outcome hideInto(FileSystem& files, const HideRequest& request, const ProgressCa
     // Its length tells whether it grew or shrank; its change time also tells
     // of bytes written over in place, which would leave the output partly
     // the carrier as it was and partly as it is now.
-    if (inputs.carrier->stamp() != inputs.carrierStamp) return outcomes.carrierUnreadable();
+    if (inputs.carrier->stamp() != inputs.carrierStamp) return outcomes.carrierChanged();
     return commit(*output, outcomes, OutcomeKind::Done);
 }
 

@@ -342,11 +342,11 @@ INSTANTIATE_TEST_SUITE_P(InPlace, Races, testing::Values(
     RaceCase{"hideCarrierWrittenOverInItsTail", Operation::Hide, Replace::Never, [](const RaceFiles&) {},
              [](FS& fs, const RaceFiles& f, const Moved& moved) {
                  whenReadTo(fs, f.carrier, CarrierHeaderSize, [&f, moved] { f.overwrite(f.carrier, kPayloadEnd + 10, kTheirs); moved(); }); },
-             OutcomeKind::CantRead, Role::Carrier},
+             OutcomeKind::ChangedWhileRead, Role::Carrier},
     RaceCase{"hideCarrierWrittenOverInItsHeader", Operation::Hide, Replace::Allowed, [](const RaceFiles&) {},
              [](FS& fs, const RaceFiles& f, const Moved& moved) {
                  whenReadTo(fs, f.carrier, kPayloadEnd / 2, [&f, moved] { f.overwrite(f.carrier, 20, kTheirs); moved(); }); },
-             OutcomeKind::CantRead, Role::Carrier}
+             OutcomeKind::ChangedWhileRead, Role::Carrier}
 ), [](const testing::TestParamInfo<RaceCase>& row) { return std::string(row.param.name); });
 // clang-format on
 
