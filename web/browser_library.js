@@ -37,9 +37,7 @@ mergeInto(LibraryManager.library, {
     const words = HEAPU32.slice(pixels >> 2, (pixels >> 2) + width * height);
     Module.velmicPage.fillPreview(preview, words, width, height, !!hasAlpha);
   },
-  velmic_page_enable_action: function (action, enabled) {
-    Module.velmicPage.enableAction(UTF8ToString(action), !!enabled);
-  },
+  velmic_page_enable: function (name, enabled) { Module.velmicPage.enable(UTF8ToString(name), !!enabled); },
   velmic_page_working: function (working) { Module.velmicPage.working(!!working); },
   velmic_page_focus: function (name) { Module.velmicPage.focus(UTF8ToString(name)); },
   velmic_page_close_window: function () { Module.velmicPage.closeWindow(); },
@@ -47,6 +45,11 @@ mergeInto(LibraryManager.library, {
   velmic_page_open_address: function (address) { Module.velmicPage.openAddress(UTF8ToString(address)); },
   velmic_page_show_about: function () { Module.velmicPage.showAbout(); },
   velmic_page_show_help: function () { Module.velmicPage.showHelp(); },
+  velmic_page_close_info_window: function (window) { Module.velmicPage.closeInfoWindow(UTF8ToString(window)); },
+  velmic_page_label_colour: function (window, label, colour) {
+    const rgb = '#' + colour.toString(16).padStart(6, '0');
+    Module.velmicPage.labelColour(UTF8ToString(window), UTF8ToString(label), rgb);
+  },
   velmic_page_job_posted: function (window) { Module.velmicPage.jobPosted(window); },
   velmic_page_job_ready: function (runner) { Module.velmicPage.jobReady(runner); },
   velmic_page_runner_gone: function (runner) { Module.velmicPage.runnerGone(runner); },

@@ -2,4 +2,4 @@
 
 #include "windows/info_window_designs.h"
 
-TFormHelp::TFormHelp(QWidget* parent) : InfoWindow(velmic::helpWindowDesign(), parent) {}
+TFormHelp::TFormHelp(QWidget* parent) : InfoWindow(velmic::helpWindowDesign(), nullptr, parent) {}

@@ -3,11 +3,13 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPalette>
 #include <QPixmap>
 #include <QPushButton>
 
 #include "app/fonts.h"
+#include "app/url_opener.h"
 #include "app/window_placement.h"
 #include "link_label.h"
 #include "resources/program_icon.h"
@@ -33,9 +35,11 @@ void placeLabel(QLabel& label, const design::ControlDesign& design) {
 
 }  // namespace
 
-InfoWindow::InfoWindow(const design::WindowDesign& design, QWidget* parent)
+InfoWindow::InfoWindow(const design::WindowDesign& design, UrlOpener* opener, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      m_opener(opener),
+      m_core(design, *this) {
     setObjectName(text(design.name));
     setWindowTitle(text(design.caption));
     setWindowIcon(programIcon());
@@ -46,18 +50,27 @@ InfoWindow::InfoWindow(const design::WindowDesign& design, QWidget* parent)
         widget->setObjectName(text(control.name));
         widget->setVisible(control.visible);
         widget->setEnabled(control.enabled);
+        if (control.cursor == design::Cursor::PointingHand) widget->setCursor(Qt::PointingHandCursor);
     }
+    // Every move over the window's background is heard, as over its link.
+    setMouseTracking(true);
     centreOnEveryShow(*this);
 }
 
 QWidget* InfoWindow::createControl(const design::ControlDesign& control) {
     switch (control.kind) {
     case design::ControlKind::Label: {
-        // A label that opens its address reports clicks and the mouse's moves.
-        QLabel* label = control.action == design::Action::OpenCaption ? new LinkLabel(text(control.caption), this)
-                                                                      : new QLabel(text(control.caption), this);
-        placeLabel(*label, control);
-        return label;
+        // A label that runs a handler reports clicks and the mouse's moves.
+        if (control.action == design::Action::None) {
+            auto* label = new QLabel(text(control.caption), this);
+            placeLabel(*label, control);
+            return label;
+        }
+        auto* link = new LinkLabel(text(control.caption), this);
+        placeLabel(*link, control);
+        connect(link, &LinkLabel::clicked, this, [this, action = control.action] { m_core.perform(action); });
+        connect(link, &LinkLabel::mouseMoved, this, [this, name = control.name] { m_core.mouseMoved(name); });
+        return link;
     }
     case design::ControlKind::LinePanel: {
         auto* line = new QFrame(this);
@@ -84,12 +97,9 @@ QWidget* InfoWindow::createControl(const design::ControlDesign& control) {
     button->setGeometry(rectOf(control.rect));
     button->setDefault(true);
     button->setFocus();
-    if (control.action == design::Action::Close)
-        connect(button, &QPushButton::clicked, this, &InfoWindow::Button1Click);
+    connect(button, &QPushButton::clicked, this, [this, action = control.action] { m_core.perform(action); });
     return button;
 }
-
-QWidget* InfoWindow::control(const char* name) const { return findChild<QWidget*>(QString::fromLatin1(name)); }
 
 void InfoWindow::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Cancel)) {
@@ -99,7 +109,23 @@ void InfoWindow::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
-void InfoWindow::Button1Click() { close(); }
+// Moves that other controls pass up to the window are over them, not over
+// its background.
+void InfoWindow::mouseMoveEvent(QMouseEvent* event) {
+    const QWidget* over = childAt(event->position().toPoint());
+    m_core.mouseMoved(over == nullptr ? std::string() : over->objectName().toStdString());
+    QDialog::mouseMoveEvent(event);
+}
+
+void InfoWindow::closeWindow() { close(); }
+
+void InfoWindow::openAddress(const std::string& address) {
+    if (m_opener != nullptr) m_opener->openUrl(text(address));
+}
+
+void InfoWindow::setLabelColour(const std::string& name, const design::Colour& colour) {
+    if (auto* label = findChild<QLabel*>(text(name))) setTextColour(*label, colour);
+}
 
 void setTextColour(QWidget& widget, const design::Colour& colour) {
     QPalette palette = widget.palette();

@@ -337,14 +337,11 @@ velmic::PixelSize TFormMain::previewSize(velmic::Preview preview) const {
 
 double TFormMain::previewScale() const { return image(velmic::Preview::Image1)->devicePixelRatioF(); }
 
+// A button or a menu item, whichever the name is.
 void TFormMain::enableCommand(velmic::Command command, bool enabled) {
-    const design::WindowDesign& design = velmic::mainWindowDesign();
-    const design::Action action = velmic::actionOf(command);
-    for (const design::ControlDesign& button : design.controls) {
-        if (button.action == action) control(button.name)->setEnabled(enabled);
-    }
-    for (const design::MenuEntry* entry : design::menuEntries(design)) {
-        if (entry->action == action) m_items.value(text(entry->name))->setEnabled(enabled);
+    for (const std::string& name : velmic::controlsOf(command)) {
+        if (QWidget* button = control(name)) button->setEnabled(enabled);
+        if (QAction* item = m_items.value(text(name))) item->setEnabled(enabled);
     }
 }
 

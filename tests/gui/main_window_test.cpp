@@ -539,7 +539,7 @@ void MainWindowTest::carrierFailures_data() {
     QTest::addColumn<QString>("panel2");
     QTest::addColumn<QString>("shown");
     // The shown preview got a new picture: empty, as the window shows no file
-    // it cannot work on.
+    // it cannot work on (or the picture is 0 pixels wide or high).
     QTest::addColumn<bool>("pictureChanged");
     QTest::addColumn<int>("runMode");
     QTest::addColumn<bool>("message");
@@ -585,17 +585,19 @@ void MainWindowTest::carrierFailures_data() {
     QTest::newRow("width 0, depth the reader cannot read")
         << "flat7.bmp" << flatAndImpossible << "error|Bitmap image is not valid." << false << "Message Size: 6"
         << "Image3" << true << 0 << false << false;
+    // Loaded, and taken with the commands it calls for, but not scaled:
+    // panel 0 and the previews' size stay.
     QTest::newRow("width 0") << "flat.bmp" << bmp({0, 10, 24, false, 6}) << "error|Floating point division by zero."
-                             << false << "Message Size: 6"
-                             << "Image3" << true << 1 << false << false;
+                             << true << "Message Size: 6"
+                             << "Image3" << true << 1 << false << true;
     // Both failures apply: the loader's comes first, as its step does.
     QTest::newRow("width 0, unknown picture extension")
         << "flat.dat" << bmp({0, 10, 24, false, 6}) << "error|Unknown picture file extension (.dat)" << false
         << "Message Size: 6"
         << "Image3" << true << 0 << false << false;
     QTest::newRow("height 0, clean") << "thin.bmp" << bmp({10, 0, 24, false, 0})
-                                     << "error|Floating point division by zero." << false << "No Message"
-                                     << "Image1" << true << 0 << false << false;
+                                     << "error|Floating point division by zero." << true << "No Message"
+                                     << "Image1" << true << 0 << true << true;
 }
 
 void MainWindowTest::carrierFailures() {

@@ -328,6 +328,48 @@ describe(`the page in ${browserName}`, () => {
     await h.waitForPanel(page, 0, /clean/);
   });
 
+  it("turns the About window's link red over it and blue only over the background, and opens it", async () => {
+    page = await h.openPage(browser, browserName, server.address);
+    await page.evaluate(() => {
+      window.openedAddresses = [];
+      window.open = (address) => window.openedAddresses.push(address);
+    });
+    await h.chooseMenuItem(page, 'Help1', 'About1');
+    await page.waitForSelector('#FormAbout[open]');
+    const link = '#FormAbout [data-name="Label1"]';
+    // Every colour the link is given, in order.
+    await page.evaluate((selector) => {
+      const label = document.querySelector(selector);
+      window.linkColours = [getComputedStyle(label).color];
+      new MutationObserver(() => window.linkColours.push(getComputedStyle(label).color)).observe(label, {
+        attributes: true,
+        attributeFilter: ['style'],
+      });
+    }, link);
+    const moveOnto = async (selector) => {
+      const box = await (await page.$(selector)).boundingBox();
+      await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+    };
+    const background = async () => {
+      const box = await (await page.$('#FormAbout .client')).boundingBox();
+      await page.mouse.move(box.x + 4, box.y + 4);
+    };
+    const blue = 'rgb(0, 0, 255)';
+    const red = 'rgb(255, 0, 0)';
+    // Another control leaves it blue; from the link, other controls leave it
+    // red, so going back onto the link changes nothing.
+    for (const over of ['Label2', null, 'Label1', 'Label2', 'Button1', 'Image1', 'Label1', null]) {
+      await (over ? moveOnto(`#FormAbout [data-name="${over}"]`) : background());
+    }
+    // Opening the link comes back after every colour the moves before gave.
+    await page.click(link);
+    await page.waitForFunction(() => window.openedAddresses.length === 1, { timeout: 5000 });
+    const address = await page.$eval(link, (label) => label.textContent);
+    assert.deepEqual(await page.evaluate(() => window.openedAddresses), [address]);
+    assert.deepEqual(await page.evaluate(() => window.linkColours), [blue, red, blue, red]);
+    assert.equal(await page.$eval('#FormAbout', (dialog) => dialog.open), true);
+  });
+
   it('asks for nothing but its own files, and works offline once opened', async () => {
     server.forgetRequests();
     page = await h.openPage(browser, browserName, server.address, { beforeLoad: replaceSavePicker });

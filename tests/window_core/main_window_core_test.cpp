@@ -101,40 +101,58 @@ INSTANTIATE_TEST_SUITE_P(
                       // It claims more than it can hold: nothing is proposed for it.
                       CarrierStateRow{"cryptic, implausible", makeBmp({16, 16, 24, false, 5000}),
                                       CarrierState::Kind::Cryptic, false, true, -1, "", 1},
-                      // The loader refuses it: shown, but nothing works on it.
-                      CarrierStateRow{"width 0", makeBmp({0, 16}), CarrierState::Kind::None, false, false, -1, "", 0}),
+                      // Taken, though it cannot be scaled: 54 bytes of header alone.
+                      CarrierStateRow{"width 0", makeBmp({0, 16}), CarrierState::Kind::Clean, true, true, 54, "", 0}),
     rowName<CarrierStateRow>);
 
-// Every button and menu item does what its action in the design says.
-TEST_F(MainWindowCoreTest, EachActionRunsItsCommand) {
+// Every button and menu item runs the handler its design names, the menu's
+// doing as the buttons do; an action of another window does nothing here.
+TEST_F(MainWindowCoreTest, EachActionRunsItsHandler) {
     using design::Action;
-    window.cancel();
-    core->perform(Action::Carrier);
-    settle();
-    EXPECT_EQ(window.dialogs.back().setup.title, "Please select a BMP file");
+    const std::string selectCarrier = "dialog Please select a BMP file";
+    const std::string selectMessage = "dialog Please select a file which you want to encrypt";
+    // No message was chosen.
+    const std::string run = "dialog Please save the encrypted BMP file, plain|Velmic|Message file is NOT Ready";
+    const struct {
+        Action action;
+        std::string did;
+    } rows[] = {
+        {Action::BitBtnCarrierClick, selectCarrier},
+        {Action::Carrier1Click, selectCarrier},
+        {Action::BitBtnMessageClick, selectMessage},
+        {Action::Message1Click, selectMessage},
+        {Action::BitBtnRunClick, run},
+        {Action::Run1Click, run},
+        {Action::Close, "closed"},
+        {Action::Exit1Click, "closed"},
+        {Action::VelmicHelp1Click, "Help shown"},
+        {Action::HomePage1Click, "opened " + homePageAddress()},
+        {Action::About1Click, "About shown"},
+        {Action::None, ""},
+        {Action::Button1Click, ""},
+        {Action::Label1Click, ""},
+    };
     put("c.bmp", {16, 16});
-    chooseCarrier("c.bmp");
-    window.cancel();
-    core->perform(Action::Message);
-    EXPECT_EQ(window.dialogs.back().setup.title, "Please select a file which you want to encrypt");
-    window.cancel();
-    core->perform(Action::Run);
-    EXPECT_EQ(window.dialogs.back().setup.title, "Please save the encrypted BMP file");
-    const std::size_t dialogs = window.dialogs.size();
-    window.boxes.clear();
-    core->perform(Action::About);
-    core->perform(Action::VelmicHelp);
-    core->perform(Action::HomePage);
-    core->perform(Action::None);
-    core->perform(Action::OpenCaption);
-    EXPECT_EQ(window.aboutShown, 1);
-    EXPECT_EQ(window.helpShown, 1);
-    EXPECT_EQ(window.opened, Strings{homePageAddress()});
-    EXPECT_EQ(window.dialogs.size(), dialogs);
-    EXPECT_EQ(window.boxes, Strings{});
-    EXPECT_EQ(window.closed, 0);
-    core->perform(Action::Close);
-    EXPECT_EQ(window.closed, 1);
+    for (const auto& row : rows) {
+        chooseCarrier("c.bmp");
+        window.dialogs.clear();
+        window.boxes.clear();
+        window.opened.clear();
+        window.aboutShown = window.helpShown = window.closed = 0;
+        // Every dialog is cancelled.
+        core->perform(row.action);
+        settle();
+        std::vector<std::string> did;
+        for (const auto& dialog : window.dialogs) did.push_back("dialog " + dialog.setup.title);
+        did.insert(did.end(), window.boxes.begin(), window.boxes.end());
+        for (const std::string& address : window.opened) did.push_back("opened " + address);
+        if (window.closed > 0) did.emplace_back("closed");
+        if (window.helpShown > 0) did.emplace_back("Help shown");
+        if (window.aboutShown > 0) did.emplace_back("About shown");
+        std::string joined;
+        for (const std::string& one : did) joined += (joined.empty() ? "" : ", ") + one;
+        EXPECT_EQ(joined, row.did) << static_cast<int>(row.action);
+    }
 }
 
 struct CarrierRow {
@@ -287,13 +305,63 @@ INSTANTIATE_TEST_SUITE_P(
         FailureRow{"bitmap the reader refuses", "broken.bmp", cutShort(makeBmp({256, 256, 24, false, 77}), 1000),
                    "error|Velmic|Bitmap image is not valid.", "Message Size: 77", "Image3", true, 0},
         FailureRow{"clean, unknown extension", "clean.dat", makeBmp({20, 10}),
-                   "error|Velmic|Unknown picture file extension (.dat)", "No Message", "Image1", true, 0},
-        // A size of 0 cannot be scaled: likewise nothing is left enabled.
-        FailureRow{"width 0", "flat.bmp", makeBmp({0, 10, 24, false, 6}),
-                   "error|Velmic|Floating point division by zero.", "Message Size: 6", "Image3", true, 1},
-        FailureRow{"height 0, clean", "thin.bmp", makeBmp({10, 0}), "error|Velmic|Floating point division by zero.",
-                   "No Message", "Image1", true, 0}),
+                   "error|Velmic|Unknown picture file extension (.dat)", "No Message", "Image1", true, 0}),
     rowName<FailureRow>);
+
+// A bitmap 0 pixels wide or high loads but cannot be scaled: the division
+// by zero's error box, after the carrier has been taken (its previews shown
+// and loaded, the commands and RunMode it calls for); the previews keep
+// their size and panel 0 its text, without the hints of the carrier before.
+struct ZeroSizeRow {
+    const char* name;
+    bool crypticBefore;
+    Bytes content;
+    const char* panel2;
+    const char* shown;
+    bool message;
+    int runMode;
+};
+
+class ZeroSizeTable : public MainWindowCoreTest, public ::testing::WithParamInterface<ZeroSizeRow> {};
+
+TEST_P(ZeroSizeTable, TakesTheCarrierButKeepsThePreviewSizeAndPanel0) {
+    const ZeroSizeRow& row = GetParam();
+    put("before.bmp", {512, 256, 24, false, row.crypticBefore ? 5u : 0u});
+    chooseCarrier("before.bmp");
+    const RecordingWindow::PanelState panel0 = window.panel(Panel::CarrierDetails);
+    ASSERT_FALSE(panel0.text.empty());
+    window.boxes.clear();
+
+    memory.put("flat.bmp", row.content);
+    chooseCarrier("flat.bmp");
+    EXPECT_EQ(window.boxes, Strings{"error|Velmic|Floating point division by zero."});
+    EXPECT_EQ(core->carrierFileName(), "flat.bmp");
+    EXPECT_EQ(window.panel(Panel::CarrierDetails).text, panel0.text);
+    EXPECT_EQ(window.panel(Panel::CarrierDetails).toolTip, "");
+    EXPECT_EQ(window.panel(Panel::CarrierDetails).mark, PanelMark::None);
+    EXPECT_EQ(window.panel(Panel::MessageDetails).text, row.panel2);
+    EXPECT_EQ(window.shownPreviews(), Strings{row.shown});
+    EXPECT_TRUE(window.preview(std::string(row.shown) == "Image1" ? Preview::Image1 : Preview::Image3).filled);
+    EXPECT_EQ(window.enabled(Command::Message), row.message);
+    EXPECT_TRUE(window.enabled(Command::Run));
+    EXPECT_EQ(core->runMode(), row.runMode);
+    for (const Preview preview : {Preview::Image1, Preview::Image2, Preview::Image3})
+        EXPECT_EQ(window.preview(preview).size, (PreviewSize{257, 128, true}));
+}
+
+// 0 pixels wide, with room behind its header for a message of 3 bytes.
+Bytes flatCarrier() {
+    Bytes carrier = makeBmp({0, 10});
+    carrier.resize(454 + 3 * 8, 0x80);
+    return carrier;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, ZeroSizeTable,
+    ::testing::Values(ZeroSizeRow{"width 0, cryptic", false, withHiddenMessage(flatCarrier(), {1, 2, 3}),
+                                  "Message Size: 3", "Image3", false, 1},
+                      ZeroSizeRow{"height 0, clean", true, makeBmp({10, 0}), "No Message", "Image1", true, 0}),
+    rowName<ZeroSizeRow>);
 
 TEST_F(MainWindowCoreTest, MessageCommandShowsTheSizeAndACancelKeepsThePanel) {
     put("c.bmp", {64, 64});

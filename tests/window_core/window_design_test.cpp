@@ -66,9 +66,21 @@ TEST(MainWindowDesign, WindowControlsAndTheirStatesAtStart) {
         window,
         {
             {"Panel1", ControlKind::LinePanel, {0, 0, 547, 2}, "", true, true, Action::None},
-            {"BitBtnCarrier", ControlKind::BitmapButton, {4, 8, 80, 25}, "Carrier...", true, true, Action::Carrier},
-            {"BitBtnMessage", ControlKind::BitmapButton, {90, 8, 80, 25}, "Message...", true, false, Action::Message},
-            {"BitBtnRun", ControlKind::BitmapButton, {181, 8, 80, 25}, "Run", true, false, Action::Run},
+            {"BitBtnCarrier",
+             ControlKind::BitmapButton,
+             {4, 8, 80, 25},
+             "Carrier...",
+             true,
+             true,
+             Action::BitBtnCarrierClick},
+            {"BitBtnMessage",
+             ControlKind::BitmapButton,
+             {90, 8, 80, 25},
+             "Message...",
+             true,
+             false,
+             Action::BitBtnMessageClick},
+            {"BitBtnRun", ControlKind::BitmapButton, {181, 8, 80, 25}, "Run", true, false, Action::BitBtnRunClick},
             {"BitBtnClose", ControlKind::BitmapButton, {464, 8, 68, 25}, "&Exit", true, true, Action::Close},
             {"Panel2", ControlKind::LinePanel, {0, 40, 547, 2}, "", true, true, Action::None},
             {"Image1", ControlKind::Image, {9, 56, 257, 257}, "", false, true, Action::None},
@@ -125,22 +137,22 @@ TEST(MainWindowDesign, MenuTreeWithItsActionsAndCheckMarks) {
     using Kind = design::MenuEntry::Kind;
     const std::vector<MenuRow> rows = {
         {"test1", Kind::Submenu, "", "File", Action::None, true, std::nullopt},
-        {"Carrier1", Kind::Item, "test1", "Carrier...", Action::Carrier, true, std::nullopt},
-        {"Message1", Kind::Item, "test1", "Message...", Action::Message, false, std::nullopt},
+        {"Carrier1", Kind::Item, "test1", "Carrier...", Action::Carrier1Click, true, std::nullopt},
+        {"Message1", Kind::Item, "test1", "Message...", Action::Message1Click, false, std::nullopt},
         {"N1", Kind::Separator, "test1", "", Action::None, true, std::nullopt},
-        {"Exit1", Kind::Item, "test1", "Exit", Action::Close, true, std::nullopt},
-        {"Run1", Kind::Item, "", "Run", Action::Run, false, std::nullopt},
+        {"Exit1", Kind::Item, "test1", "Exit", Action::Exit1Click, true, std::nullopt},
+        {"Run1", Kind::Item, "", "Run", Action::Run1Click, false, std::nullopt},
         {"EncryptOptions1", Kind::Submenu, "", "Encrypt Options", Action::None, true, std::nullopt},
         {"NeddaPassword1", Kind::Item, "EncryptOptions1", "Nedd a Password", Action::None, true, true},
         {"N4", Kind::Separator, "EncryptOptions1", "", Action::None, true, std::nullopt},
         {"EncryptaMessage1", Kind::Item, "EncryptOptions1", "Encrypt a Message", Action::None, true, false},
         {"EncryptaFile1", Kind::Item, "EncryptOptions1", "Encrypt a File", Action::None, true, true},
         {"Help1", Kind::Submenu, "", "Help", Action::None, true, std::nullopt},
-        {"VelmicHelp1", Kind::Item, "Help1", "Velmic Help...", Action::VelmicHelp, true, std::nullopt},
+        {"VelmicHelp1", Kind::Item, "Help1", "Velmic Help...", Action::VelmicHelp1Click, true, std::nullopt},
         {"N2", Kind::Separator, "Help1", "", Action::None, true, std::nullopt},
-        {"HomePage1", Kind::Item, "Help1", homePageAddress(), Action::HomePage, true, std::nullopt},
+        {"HomePage1", Kind::Item, "Help1", homePageAddress(), Action::HomePage1Click, true, std::nullopt},
         {"N3", Kind::Separator, "Help1", "", Action::None, true, std::nullopt},
-        {"About1", Kind::Item, "Help1", "About...", Action::About, true, std::nullopt},
+        {"About1", Kind::Item, "Help1", "About...", Action::About1Click, true, std::nullopt},
     };
     const design::WindowDesign& window = mainWindowDesign();
     EXPECT_EQ(window.menuName, "MainMenu1");
@@ -164,8 +176,9 @@ TEST(MainWindowDesign, MenuTreeWithItsActionsAndCheckMarks) {
     }
 }
 
-// The commands' buttons and items are those the rules enable together.
-TEST(MainWindowDesign, EachCommandsButtonAndItemShareItsAction) {
+// The commands' buttons and items are those the rules enable together,
+// and no other control or item follows a command.
+TEST(MainWindowDesign, EachCommandsButtonAndItemAreEnabledTogether) {
     const design::WindowDesign& window = mainWindowDesign();
     const struct {
         Command command;
@@ -173,9 +186,14 @@ TEST(MainWindowDesign, EachCommandsButtonAndItemShareItsAction) {
         const char* item;
     } rows[] = {{Command::Message, "BitBtnMessage", "Message1"}, {Command::Run, "BitBtnRun", "Run1"}};
     for (const auto& row : rows) {
-        EXPECT_EQ(design::controlNamed(window, row.button).action, actionOf(row.command));
-        EXPECT_EQ(design::menuEntryNamed(window, row.item).action, actionOf(row.command));
+        EXPECT_EQ(controlsOf(row.command), (std::vector<std::string>{row.button, row.item}));
+        EXPECT_EQ(design::controlNamed(window, row.button).kind, ControlKind::BitmapButton);
+        EXPECT_EQ(design::menuEntryNamed(window, row.item).kind, design::MenuEntry::Kind::Item);
+        EXPECT_EQ(commandOf(row.button), row.command);
+        EXPECT_EQ(commandOf(row.item), row.command);
     }
+    for (const char* name : {"BitBtnCarrier", "BitBtnClose", "Carrier1", "Exit1", "Image1", "About1"})
+        EXPECT_FALSE(commandOf(name)) << name;
 }
 
 TEST(MainWindowDesign, UnknownNamesAreRefused) {
@@ -244,15 +262,19 @@ TEST(InfoWindowDesigns, About) {
         {
             {"Image1", ControlKind::Image, {26, 42, 32, 32}, "", true, true, Action::None},
             {"Panel2", ControlKind::LinePanel, {0, 106, 400, 2}, "", true, true, Action::None},
-            {"Button1", ControlKind::Button, {128, 145, 75, 25}, "Ok", true, true, Action::Close},
+            {"Button1", ControlKind::Button, {128, 145, 75, 25}, "Ok", true, true, Action::Button1Click},
         });
-    // The link: underlined, opened when clicked, red under the mouse.
+    // The link: underlined, opened when clicked, under the pointing hand,
+    // red under the mouse.
     const design::ControlDesign& link = design::controlNamed(about, "Label1");
     EXPECT_TRUE(link.font->underline);
-    EXPECT_EQ(link.action, Action::OpenCaption);
+    EXPECT_EQ(link.action, Action::Label1Click);
+    EXPECT_EQ(link.cursor, design::Cursor::PointingHand);
     EXPECT_EQ(link.hotColour, kRed);
     for (const design::ControlDesign& control : about.controls) {
-        if (control.name != "Label1") EXPECT_FALSE(control.hotColour) << control.name;
+        if (control.name == "Label1") continue;
+        EXPECT_FALSE(control.hotColour) << control.name;
+        EXPECT_EQ(control.cursor, design::Cursor::Arrow) << control.name;
     }
 }
 
@@ -277,8 +299,13 @@ TEST(InfoWindowDesigns, Help) {
             {"Panel1", ControlKind::LinePanel, {-4, 24, 500, 2}, "", true, true, Action::None},
             {"Image1", ControlKind::Image, {10, 50, 32, 32}, "", true, true, Action::None},
             {"Panel2", ControlKind::LinePanel, {0, 136, 500, 2}, "", true, true, Action::None},
-            {"Button1", ControlKind::Button, {192, 201, 75, 25}, "Ok", true, true, Action::Close},
+            {"Button1", ControlKind::Button, {192, 201, 75, 25}, "Ok", true, true, Action::Button1Click},
         });
+    for (const design::ControlDesign& control : help.controls) {
+        EXPECT_EQ(control.action, control.name == "Button1" ? Action::Button1Click : Action::None) << control.name;
+        EXPECT_FALSE(control.hotColour) << control.name;
+        EXPECT_EQ(control.cursor, design::Cursor::Arrow) << control.name;
+    }
 }
 
 }  // namespace

@@ -99,6 +99,7 @@ function makeControl(control, client, onAction) {
       if (control.colour) made.style.color = control.colour;
       if (control.action !== 'None') made.addEventListener('click', () => onAction(control, made));
   }
+  if (control.pointingHand) made.classList.add('link');
   place(made, control.rect);
   made.hidden = !control.visible;
   return made;
@@ -122,7 +123,6 @@ function buildMainWindow(design) {
   for (const control of design.controls) {
     const made = makeControl(control, client, (pressed) => pressControl(pressed.name));
     made.id = control.name;
-    made.dataset.action = control.action;
     controls.set(control.name, made);
   }
   for (const name of ['Image1', 'Image2', 'Image3']) previews.push(controls.get(name));
@@ -160,7 +160,6 @@ function buildMenuEntry(entry, parent, onBar) {
   item.id = entry.name;
   item.tabIndex = -1;
   item.setAttribute('role', 'menuitem');
-  item.dataset.action = entry.action;
   item.disabled = !entry.enabled;
   if (entry.checked !== null) {
     item.setAttribute('aria-checked', String(entry.checked));
@@ -180,11 +179,11 @@ function buildMenuEntry(entry, parent, onBar) {
     });
     return;
   }
-  // An item with no action is shown for information: choosing it does
-  // nothing, not even to its check mark.
+  // What choosing it does is the rules' (an item shown for information
+  // does nothing, not even to its check mark).
   item.addEventListener('click', () => {
     openMenu(null);
-    if (entry.action !== 'None') pressControl(entry.name);
+    pressControl(entry.name);
   });
 }
 
@@ -247,22 +246,24 @@ function buildInfoWindow(design) {
   place(client, [0, 0, ...design.client]);
   client.style.position = 'relative';
   applyFont(client, design.font);
+  // Presses, and where the mouse moves, go to the window's rules, which
+  // close the window, open the link or colour it.
   for (const control of design.controls) {
-    const made = makeControl(control, client, (pressed, shown) => {
-      if (pressed.action === 'Close') dialog.close();
-      if (pressed.action === 'OpenCaption') openAddress(shown.textContent);
-    });
+    const press = (pressed) => send({ type: 'event', name: `${design.name}:${pressed.name}` });
+    const made = makeControl(control, client, press);
     made.dataset.name = control.name;
-    if (control.hotColour) {
-      // The link turns its hot colour under the mouse and back only when the
-      // mouse moves over the window's own background.
-      made.classList.add('link');
-      made.addEventListener('mousemove', () => (made.style.color = control.hotColour));
-      client.addEventListener('mousemove', (event) => {
-        if (event.target === client) made.style.color = control.colour;
-      });
-    }
   }
+  // Told when the mouse comes over another control or the background (no
+  // name): moves over the same one tell the rules nothing new.
+  let over = null;
+  client.addEventListener('mousemove', (event) => {
+    const control = event.target === client ? null : event.target.closest('[data-name]');
+    const now = control ? control.dataset.name : '';
+    if (now === over) return;
+    over = now;
+    send({ type: 'event', name: `${design.name}:MouseMove:${now}` });
+  });
+  dialog.addEventListener('close', () => (over = null));
   // Esc does nothing in these windows; "Ok" or the close box close them.
   dialog.addEventListener('cancel', (event) => event.preventDefault());
   element('button', 'close-box', dialog.firstChild).addEventListener('click', () => dialog.close());
@@ -466,10 +467,8 @@ function onMessage(message) {
     }
     case 'fillPreview':
       return drawPreview(message.preview, message);
-    case 'enableAction':
-      for (const target of document.querySelectorAll(`#FormMain [data-action="${message.action}"]`))
-        target.disabled = !message.enabled;
-      return;
+    case 'enable':
+      return (document.getElementById(message.name).disabled = !message.enabled);
     case 'focus':
       return controls.get(message.name).focus();
     case 'working':
@@ -490,6 +489,10 @@ function onMessage(message) {
       return showModal(designs.about.dialog);
     case 'showHelp':
       return showModal(designs.help.dialog);
+    case 'closeInfoWindow':
+      return document.getElementById(message.window).close();
+    case 'labelColour':
+      return (document.querySelector(`#${message.window} [data-name="${message.label}"]`).style.color = message.colour);
     case 'box':
       return showBox(message).then(() => {
         handOver();

@@ -268,7 +268,7 @@ const velmicPage = {
     }
     send({ type: 'fillPreview', preview, width, height, rgba }, [rgba.buffer]);
   },
-  enableAction: (action, enabled) => send({ type: 'enableAction', action, enabled }),
+  enable: (name, enabled) => send({ type: 'enable', name, enabled }),
   working: (working) => send({ type: 'working', working }),
   focus: (name) => send({ type: 'focus', name }),
   closeWindow: () => send({ type: 'closeWindow' }),
@@ -276,6 +276,8 @@ const velmicPage = {
   openAddress: (address) => send({ type: 'openAddress', address }),
   showAbout: () => send({ type: 'showAbout' }),
   showHelp: () => send({ type: 'showHelp' }),
+  closeInfoWindow: (window) => send({ type: 'closeInfoWindow', window }),
+  labelColour: (window, label, colour) => send({ type: 'labelColour', window, label, colour }),
   designs: (designs) => send({ type: 'designs', designs }),
 
   // One turn runs every job posted before it.

@@ -94,16 +94,21 @@ const char* kindName(ControlKind kind) {
 const char* actionName(Action action) {
     switch (action) {
     case Action::None: return "None";
-    case Action::Carrier: return "Carrier";
-    case Action::Message: return "Message";
-    case Action::Run: return "Run";
     case Action::Close: return "Close";
-    case Action::VelmicHelp: return "VelmicHelp";
-    case Action::HomePage: return "HomePage";
-    case Action::About: return "About";
-    case Action::OpenCaption: break;
+    case Action::BitBtnCarrierClick: return "BitBtnCarrierClick";
+    case Action::BitBtnMessageClick: return "BitBtnMessageClick";
+    case Action::BitBtnRunClick: return "BitBtnRunClick";
+    case Action::Carrier1Click: return "Carrier1Click";
+    case Action::Message1Click: return "Message1Click";
+    case Action::Exit1Click: return "Exit1Click";
+    case Action::Run1Click: return "Run1Click";
+    case Action::VelmicHelp1Click: return "VelmicHelp1Click";
+    case Action::HomePage1Click: return "HomePage1Click";
+    case Action::About1Click: return "About1Click";
+    case Action::Button1Click: return "Button1Click";
+    case Action::Label1Click: break;
     }
-    return "OpenCaption";
+    return "Label1Click";
 }
 
 const char* menuKindName(MenuEntry::Kind kind) {
@@ -136,6 +141,7 @@ void writeControl(Json& json, const ControlDesign& control) {
     json.number(control.rect.width).number(control.rect.height).close(']');
     json.key("caption").text(control.caption).key("visible").flag(control.visible);
     json.key("enabled").flag(control.enabled).key("action").text(actionName(control.action));
+    json.key("pointingHand").flag(control.cursor == design::Cursor::PointingHand);
     json.key("closeGlyph").flag(control.glyph == design::Glyph::Close);
     json.key("programIcon").flag(control.picture == design::Picture::ProgramIcon);
     json.key("stretch").flag(control.stretch);

@@ -45,8 +45,6 @@ design::Action actionNamed(const std::string& name) {
     return design::Action::None;
 }
 
-const char* actionKey(design::Action action) { return action == design::Action::Message ? "Message" : "Run"; }
-
 // The window's background, as page.css paints it: the button face.
 constexpr std::uint32_t kPageBackground = 0xF0F0F0;
 
@@ -76,7 +74,9 @@ std::optional<FocusEvent> focusEvent(const std::string& event) {
 
 TFormMain::TFormMain(double scale)
     : m_scale(scale),
-      m_previewSizes{designedSize(Preview::Image1), designedSize(Preview::Image2), designedSize(Preview::Image3)} {
+      m_previewSizes{designedSize(Preview::Image1), designedSize(Preview::Image2), designedSize(Preview::Image3)},
+      m_about(aboutWindowDesign()),
+      m_help(helpWindowDesign()) {
     // The page builds its elements by these before anything else reaches it.
     const std::string designs = "{\"main\":" + designJson(mainWindowDesign()) +
                                 ",\"about\":" + designJson(aboutWindowDesign()) +
@@ -97,7 +97,7 @@ void TFormMain::handle(const std::string& event) {
         core.cancelRun();
     } else if (const auto focus = focusEvent(event)) {
         moveFocus(focus->key, focus->at);
-    } else {
+    } else if (!handleInfoWindowEvent(event)) {
         core.perform(actionNamed(event));
     }
     reportWork();
@@ -110,12 +110,26 @@ void TFormMain::reportWork() {
     velmic_page_working(working ? 1 : 0);
 }
 
-bool TFormMain::canTakeFocus(FocusStop stop) const {
-    const design::Action action = design::controlNamed(mainWindowDesign(), controlName(stop)).action;
-    for (const Command command : {Command::Message, Command::Run}) {
-        if (action == actionOf(command)) return m_core->commandEnabled(command);
+// "FormAbout:Button1", "FormAbout:MouseMove:Label1", "FormAbout:MouseMove:".
+bool TFormMain::handleInfoWindowEvent(const std::string& event) {
+    for (InfoWindow* window : {&m_about, &m_help}) {
+        const std::string prefix = window->name() + ":";
+        if (event.compare(0, prefix.size(), prefix) != 0) continue;
+        const std::string rest = event.substr(prefix.size());
+        constexpr std::string_view kMouseMove = "MouseMove:";
+        if (rest.compare(0, kMouseMove.size(), kMouseMove) == 0) {
+            window->core().mouseMoved(std::string_view(rest).substr(kMouseMove.size()));
+        } else {
+            window->press(rest);
+        }
+        return true;
     }
-    return true;
+    return false;
+}
+
+bool TFormMain::canTakeFocus(FocusStop stop) const {
+    const auto command = commandOf(controlName(stop));
+    return !command || m_core->commandEnabled(*command);
 }
 
 // The arrow keys go round the focus stops the rules name; Enter on one that
@@ -203,9 +217,8 @@ void TFormMain::fillPreview(Preview preview, const PreviewPixels& pixels) {
 
 PixelSize TFormMain::previewSize(Preview preview) const { return m_previewSizes[static_cast<int>(preview)]; }
 
-// Every button and menu item of the command's action, alike.
 void TFormMain::enableCommand(Command command, bool enabled) {
-    velmic_page_enable_action(actionKey(actionOf(command)), enabled ? 1 : 0);
+    for (const std::string& name : controlsOf(command)) velmic_page_enable(name.c_str(), enabled ? 1 : 0);
 }
 
 void TFormMain::post(std::function<void()> job) {
@@ -219,5 +232,17 @@ void TFormMain::endProgram() { velmic_page_end_program(); }
 void TFormMain::openAddress(const std::string& address) { velmic_page_open_address(address.c_str()); }
 void TFormMain::showAbout() { velmic_page_show_about(); }
 void TFormMain::showHelp() { velmic_page_show_help(); }
+
+void TFormMain::InfoWindow::press(const std::string& control) {
+    for (const design::ControlDesign& designed : m_design.controls) {
+        if (designed.name == control) m_core.perform(designed.action);
+    }
+}
+
+void TFormMain::InfoWindow::closeWindow() { velmic_page_close_info_window(name().c_str()); }
+void TFormMain::InfoWindow::openAddress(const std::string& address) { velmic_page_open_address(address.c_str()); }
+void TFormMain::InfoWindow::setLabelColour(const std::string& label, const design::Colour& colour) {
+    velmic_page_label_colour(name().c_str(), label.c_str(), static_cast<int>(colour.rgb()));
+}
 
 }  // namespace velmic

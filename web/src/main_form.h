@@ -13,6 +13,7 @@
 #include "window_core/focus_order.h"
 #include "window_core/main_window_core.h"
 #include "window_core/window_services.h"
+#include "windows/info_window_core.h"
 
 namespace velmic {
 
@@ -25,7 +26,10 @@ public:
     TFormMain& operator=(const TFormMain&) = delete;
 
     // An event of the page: a control or menu item of the design's name
-    // pressed, or a key ("Escape"), or the window's first activation.
+    // pressed, or a key ("Escape"), or the window's first activation; in
+    // the About and Help windows, "FormAbout:Button1" pressed, and
+    // "FormAbout:MouseMove:Label1" the mouse moved over a control (or over
+    // the background: no name).
     void handle(const std::string& event);
     // The jobs posted to the window.
     void runPosted();
@@ -55,6 +59,26 @@ private:
     void showAbout() override;
     void showHelp() override;
 
+    // An About or Help window as the page shows it: its rules drive it
+    // through the page.
+    class InfoWindow final : private InfoWindowServices {
+    public:
+        explicit InfoWindow(const design::WindowDesign& design) : m_design(design), m_core(design, *this) {}
+        const std::string& name() const { return m_design.name; }
+        // The control of that design name pressed or clicked.
+        void press(const std::string& control);
+        InfoWindowCore& core() { return m_core; }
+
+    private:
+        void closeWindow() override;
+        void openAddress(const std::string& address) override;
+        void setLabelColour(const std::string& name, const design::Colour& colour) override;
+
+        const design::WindowDesign& m_design;
+        InfoWindowCore m_core;
+    };
+    bool handleInfoWindowEvent(const std::string& event);
+
     // Whether the control can take the focus now: enabled (and shown).
     bool canTakeFocus(FocusStop stop) const;
     void moveFocus(const std::string& key, FocusStop at);
@@ -68,6 +92,8 @@ private:
     PixelSize m_previewSizes[3];
     std::deque<std::function<void()>> m_posted;
     bool m_workShown = false;
+    InfoWindow m_about;
+    InfoWindow m_help;
     BrowserFileSystem m_files;
     BrowserPictureDecoder m_decoder{m_files};
     // Declared last, so destroyed first: it stops the work that reports here.

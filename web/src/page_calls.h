@@ -28,9 +28,8 @@ void velmic_page_show_preview(int preview, int shown);
 void velmic_page_size_preview(int preview, int width, int height, int stretch);
 // width x height pixels as 0xAARRGGBB words, row by row from the top.
 void velmic_page_fill_preview(int preview, const std::uint32_t* pixels, int width, int height, int hasAlpha);
-// Every button and menu item whose action in the design is this one
-// ("Message", "Run").
-void velmic_page_enable_action(const char* action, int enabled);
+// Enables or disables the main window's button or menu item of that name.
+void velmic_page_enable(const char* name, int enabled);
 // Work began (1) or ended (0).
 void velmic_page_working(int working);
 // Moves the keyboard's focus to the main window's control of that name.
@@ -42,6 +41,10 @@ void velmic_page_end_program();
 void velmic_page_open_address(const char* address);
 void velmic_page_show_about();
 void velmic_page_show_help();
+// The About or Help window of that design name ("FormAbout") is closed.
+void velmic_page_close_info_window(const char* window);
+// Its label of that name is drawn in the colour (0xRRGGBB) from now on.
+void velmic_page_label_colour(const char* window, const char* label, int colour);
 // A job was posted to the window: the page's worker runs the jobs posted
 // in a turn of the window's (velmic_run_posted).
 void velmic_page_job_posted(void* window);

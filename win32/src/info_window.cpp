@@ -6,6 +6,7 @@
 
 #include "files/utf16.h"
 #include "screen_placement.h"
+#include "win32/main_layout.h"
 
 namespace velmic {
 namespace {
@@ -15,14 +16,7 @@ constexpr DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEB
 constexpr int kIconSize = 32;
 constexpr int kLineHeight = 2;
 
-int scaled(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI); }
-
-// Corner and size scaled apart, so that controls of one size keep one size.
-RECT scaled(const design::Rect& rect, UINT dpi) {
-    const int left = scaled(rect.left, dpi);
-    const int top = scaled(rect.top, dpi);
-    return {left, top, left + scaled(rect.width, dpi), top + scaled(rect.height, dpi)};
-}
+using layout::scaled;
 
 COLORREF colourOf(const design::Colour& colour) { return RGB(colour.red, colour.green, colour.blue); }
 
@@ -116,7 +110,8 @@ InfoWindow::InfoWindow(const design::WindowDesign& design, HICON (*programIcon)(
     : m_design(design),
       m_programIcon(programIcon),
       m_opener(std::move(opener)),
-      m_template(kWindowStyle, 0, 0, utf16Text(m_design.caption).c_str()) {}
+      m_template(kWindowStyle, 0, 0, utf16Text(m_design.caption).c_str()),
+      m_core(design, *this) {}
 
 InfoWindow::~InfoWindow() { releaseGdiObjects(); }
 
@@ -149,7 +144,7 @@ INT_PTR InfoWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         const std::size_t index = static_cast<std::size_t>(id - kFirstControlId);
         // BN_CLICKED and STN_CLICKED: a button pressed, a label clicked.
         if (HIWORD(wParam) == BN_CLICKED && id >= kFirstControlId && index < m_design.controls.size())
-            press(m_design.controls[index]);
+            m_core.perform(m_design.controls[index].action);
         return TRUE;
     }
     case WM_CLOSE: EndDialog(m_window, IDOK); return TRUE;
@@ -169,9 +164,15 @@ INT_PTR InfoWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void InfoWindow::press(const design::ControlDesign& control) {
-    if (control.action == design::Action::Close) EndDialog(m_window, IDOK);
-    if (control.action == design::Action::OpenCaption && m_opener) m_opener(m_window, control.caption);
+void InfoWindow::closeWindow() { EndDialog(m_window, IDOK); }
+
+void InfoWindow::openAddress(const std::string& address) {
+    if (m_opener) m_opener(m_window, address);
+}
+
+void InfoWindow::setLabelColour(const std::string& name, const design::Colour& /*colour*/) {
+    // Drawn in it as the label asks for its colours (onStaticColour).
+    InvalidateRect(GetDlgItem(m_window, controlId(m_design, name)), nullptr, TRUE);
 }
 
 void InfoWindow::create() {
@@ -208,7 +209,7 @@ void InfoWindow::layOut(UINT dpi) {
     m_fonts.push_back(formFont);
     for (const design::ControlDesign& designed : m_design.controls) {
         const HWND control = GetDlgItem(m_window, controlId(m_design, designed.name));
-        RECT rect = scaled(designed.rect, dpi);
+        RECT rect = layout::scaledRect(designed.rect, dpi);
         switch (designed.kind) {
         case design::ControlKind::Label: {
             const std::wstring text = utf16Text(designed.caption);
@@ -258,14 +259,12 @@ const design::ControlDesign* InfoWindow::designOf(HWND control) const {
                                                                                         : nullptr;
 }
 
+// Asked as the mouse moves over the window's client area and its controls.
 bool InfoWindow::onSetCursor(HWND under, UINT mouseMessage) {
-    if (under == m_window) {
-        if (mouseMessage == WM_MOUSEMOVE) setLinkHot(false);
-        return false;
-    }
     const design::ControlDesign* control = designOf(under);
-    if (control == nullptr || control->action != design::Action::OpenCaption) return false;
-    if (mouseMessage == WM_MOUSEMOVE) setLinkHot(true);
+    if (under != m_window && control == nullptr) return false;
+    if (mouseMessage == WM_MOUSEMOVE) m_core.mouseMoved(control == nullptr ? std::string() : control->name);
+    if (control == nullptr || control->cursor != design::Cursor::PointingHand) return false;
     SetCursor(LoadCursorW(nullptr, IDC_HAND));
     return true;
 }
@@ -273,23 +272,11 @@ bool InfoWindow::onSetCursor(HWND under, UINT mouseMessage) {
 INT_PTR InfoWindow::onStaticColour(HDC dc, HWND control) {
     COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
     if (const design::ControlDesign* label = designOf(control)) {
-        if (m_linkHot && label->hotColour) {
-            colour = colourOf(*label->hotColour);
-        } else if (label->colour) {
-            colour = colourOf(*label->colour);
-        }
+        if (const auto own = m_core.labelColour(label->name)) colour = colourOf(*own);
     }
     SetTextColor(dc, colour);
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
     return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
-}
-
-void InfoWindow::setLinkHot(bool hot) {
-    if (hot == m_linkHot) return;
-    m_linkHot = hot;
-    for (const design::ControlDesign& control : m_design.controls) {
-        if (control.hotColour) InvalidateRect(GetDlgItem(m_window, controlId(m_design, control.name)), nullptr, TRUE);
-    }
 }
 
 }  // namespace velmic

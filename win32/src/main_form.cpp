@@ -500,22 +500,23 @@ double TFormMain::previewScale() const { return static_cast<double>(m_dpi) / lay
 
 void TFormMain::enableCommand(Command command, bool enabled) {
     const design::WindowDesign& design = formDesign();
-    const design::Action action = actionOf(command);
-    for (const FocusStop stop : kFocusStops) {
-        const HWND button = control(stop);
-        if (design::controlNamed(design, controlName(stop)).action != action) continue;
-        const bool hadFocus = GetFocus() == button;
-        EnableWindow(button, enabled ? TRUE : FALSE);
-        // A disabled button cannot keep the focus: it goes on to the next
-        // control that can take it.
-        if (hadFocus && !enabled) focusNear(stop);
-    }
-    for (const design::MenuEntry* item : design::menuEntries(design)) {
-        if (item->action != action) continue;
-        EnableMenuItem(m_menu, menuCommand(item->name), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
-        // An item of the menu bar itself is drawn again; a submenu's, when it opens.
-        for (const design::MenuEntry& onTheBar : design.menu) {
-            if (&onTheBar == item) DrawMenuBar(m_window);
+    for (const std::string& name : controlsOf(command)) {
+        for (const FocusStop stop : kFocusStops) {
+            if (controlName(stop) != name) continue;
+            const HWND button = control(stop);
+            const bool hadFocus = GetFocus() == button;
+            EnableWindow(button, enabled ? TRUE : FALSE);
+            // A disabled button cannot keep the focus: it goes on to the next
+            // control that can take it.
+            if (hadFocus && !enabled) focusNear(stop);
+        }
+        for (const design::MenuEntry* item : design::menuEntries(design)) {
+            if (item->name != name) continue;
+            EnableMenuItem(m_menu, menuCommand(item->name), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+            // An item of the menu bar itself is drawn again; a submenu's, when it opens.
+            for (const design::MenuEntry& onTheBar : design.menu) {
+                if (&onTheBar == item) DrawMenuBar(m_window);
+            }
         }
     }
 }

@@ -68,22 +68,32 @@ void MainWindowCore::showCarrier(const CarrierReading& reading) {
 }
 
 // The picture, the commands for it and the previews' size. A picture that
-// cannot be loaded or sized stops the command: the preview just shown is
-// then empty, and no command works on a carrier the window does not show.
+// cannot be loaded stops the command: the preview just shown is then
+// empty, and no command works on a carrier the window does not show. A
+// bitmap 0 pixels wide or high is shown (as nothing) and taken, with the
+// commands and RunMode it calls for, but cannot be scaled: the previews
+// keep their size and panel 0 its text, whose hints, which speak of the
+// carrier before, go.
 void MainWindowCore::showCarrierPicture(const CarrierReading& reading, const CarrierState& carrier) {
     const CarrierProbe& probe = reading.probe();
     const bool cryptic = carrier.kind() == CarrierState::Kind::Cryptic;
     const Preview shown = cryptic ? Preview::Image3 : Preview::Image1;
     try {
         m_services.fillPreview(shown, reading.picture.get());
-        setCarrier(carrier);
-        RunMode = cryptic ? kDecryptMode : kEncryptMode;
-        applyPreviewSize(probe.Width, probe.Height);
     } catch (const std::exception&) {
         m_services.fillPreview(shown, {});
         forgetCarrier();
         m_services.setPanelToolTip(Panel::MessageDetails, {});
         m_services.setPanelMark(Panel::MessageDetails, PanelMark::None);
+        throw;
+    }
+    setCarrier(carrier);
+    RunMode = cryptic ? kDecryptMode : kEncryptMode;
+    try {
+        applyPreviewSize(probe.Width, probe.Height);
+    } catch (const CommandFailure&) {
+        m_services.setPanelToolTip(Panel::CarrierDetails, {});
+        m_services.setPanelMark(Panel::CarrierDetails, PanelMark::None);
         throw;
     }
 }

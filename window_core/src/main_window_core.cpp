@@ -30,18 +30,28 @@ MainWindowCore::MainWindowCore(WindowServices& services, FileSystem& files, Pict
 MainWindowCore::~MainWindowCore() = default;
 
 void MainWindowCore::perform(design::Action action) {
+    using design::Action;
     switch (action) {
-    case design::Action::Carrier: return BitBtnCarrierClick();
-    case design::Action::Message: return BitBtnMessageClick();
-    case design::Action::Run: return BitBtnRunClick();
-    case design::Action::Close: return Exit1Click();
-    case design::Action::VelmicHelp: return VelmicHelp1Click();
-    case design::Action::HomePage: return HomePage1Click();
-    case design::Action::About: return About1Click();
-    case design::Action::None:
-    case design::Action::OpenCaption: return;
+    case Action::BitBtnCarrierClick: return BitBtnCarrierClick();
+    case Action::BitBtnMessageClick: return BitBtnMessageClick();
+    case Action::BitBtnRunClick: return BitBtnRunClick();
+    case Action::Carrier1Click: return Carrier1Click();
+    case Action::Message1Click: return Message1Click();
+    case Action::Run1Click: return Run1Click();
+    case Action::Close:
+    case Action::Exit1Click: return Exit1Click();
+    case Action::VelmicHelp1Click: return VelmicHelp1Click();
+    case Action::HomePage1Click: return HomePage1Click();
+    case Action::About1Click: return About1Click();
+    case Action::None:
+    case Action::Button1Click:
+    case Action::Label1Click: return;
     }
 }
+
+void MainWindowCore::Carrier1Click() { BitBtnCarrierClick(); }
+void MainWindowCore::Message1Click() { BitBtnMessageClick(); }
+void MainWindowCore::Run1Click() { BitBtnRunClick(); }
 
 void MainWindowCore::FormActivate() {
     if (m_activated) return;

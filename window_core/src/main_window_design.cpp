@@ -20,11 +20,9 @@ constexpr int kClientWidth = 547;
 constexpr int kToolTipLineLength = 50;
 
 // Enabled at start as the commands are with no carrier.
-bool enabledAtStart(Action action) {
-    for (const Command command : {Command::Message, Command::Run}) {
-        if (action == actionOf(command)) return CarrierState::none().enables(command);
-    }
-    return true;
+bool enabledAtStart(const char* name) {
+    const auto command = commandOf(name);
+    return !command || CarrierState::none().enables(*command);
 }
 
 ControlDesign line(const char* name, int top) {
@@ -43,7 +41,7 @@ ControlDesign button(const char* name, const char* caption, Rect rect, Action ac
     control.rect = rect;
     control.caption = caption;
     control.action = action;
-    control.enabled = enabledAtStart(action);
+    control.enabled = enabledAtStart(name);
     control.glyph = glyph;
     return control;
 }
@@ -76,7 +74,7 @@ MenuEntry item(const char* name, std::string caption, Action action) {
     entry.name = name;
     entry.caption = std::move(caption);
     entry.action = action;
-    entry.enabled = enabledAtStart(action);
+    entry.enabled = enabledAtStart(name);
     return entry;
 }
 
@@ -112,9 +110,10 @@ WindowDesign makeMainWindow() {
     // Made in this order, so that the result preview lies on top.
     window.controls = {
         line("Panel1", 0),
-        button("BitBtnCarrier", texts::kCarrierButton, {4, 8, 80, 25}, Action::Carrier),
-        button("BitBtnMessage", texts::kMessageButton, {90, 8, 80, 25}, Action::Message),
-        button("BitBtnRun", texts::kRunButton, {181, 8, 80, 25}, Action::Run),
+        button("BitBtnCarrier", texts::kCarrierButton, {4, 8, 80, 25}, Action::BitBtnCarrierClick),
+        button("BitBtnMessage", texts::kMessageButton, {90, 8, 80, 25}, Action::BitBtnMessageClick),
+        button("BitBtnRun", texts::kRunButton, {181, 8, 80, 25}, Action::BitBtnRunClick),
+        // Of the close kind: pressing it closes the window.
         button("BitBtnClose", texts::kExitButton, {464, 8, 68, 25}, Action::Close, design::Glyph::Close),
         line("Panel2", 40),
         preview(Preview::Image1, 9, true, false),
@@ -126,18 +125,18 @@ WindowDesign makeMainWindow() {
     window.menuName = "MainMenu1";
     window.menu = {
         submenu("test1", texts::kFileMenu,
-                {item("Carrier1", texts::kCarrierItem, Action::Carrier),
-                 item("Message1", texts::kMessageItem, Action::Message), separator("N1"),
-                 item("Exit1", texts::kExitItem, Action::Close)}),
-        item("Run1", texts::kRunItem, Action::Run),
+                {item("Carrier1", texts::kCarrierItem, Action::Carrier1Click),
+                 item("Message1", texts::kMessageItem, Action::Message1Click), separator("N1"),
+                 item("Exit1", texts::kExitItem, Action::Exit1Click)}),
+        item("Run1", texts::kRunItem, Action::Run1Click),
         submenu("EncryptOptions1", texts::kEncryptOptionsMenu,
                 {option("NeddaPassword1", texts::kNeedPasswordItem, true), separator("N4"),
                  option("EncryptaMessage1", texts::kEncryptMessageItem, false),
                  option("EncryptaFile1", texts::kEncryptFileItem, true)}),
         submenu("Help1", texts::kHelpMenu,
-                {item("VelmicHelp1", texts::kHelpItem, Action::VelmicHelp), separator("N2"),
-                 item("HomePage1", homePageAddress(), Action::HomePage), separator("N3"),
-                 item("About1", texts::kAboutItem, Action::About)}),
+                {item("VelmicHelp1", texts::kHelpItem, Action::VelmicHelp1Click), separator("N2"),
+                 item("HomePage1", homePageAddress(), Action::HomePage1Click), separator("N3"),
+                 item("About1", texts::kAboutItem, Action::About1Click)}),
     };
     return window;
 }
@@ -171,6 +170,19 @@ std::string controlName(FocusStop stop) {
     return "StatusBar1";
 }
 
-design::Action actionOf(Command command) { return command == Command::Message ? Action::Message : Action::Run; }
+const std::vector<std::string>& controlsOf(Command command) {
+    static const std::vector<std::string> message = {"BitBtnMessage", "Message1"};
+    static const std::vector<std::string> run = {"BitBtnRun", "Run1"};
+    return command == Command::Message ? message : run;
+}
+
+std::optional<Command> commandOf(std::string_view name) {
+    for (const Command command : {Command::Message, Command::Run}) {
+        for (const std::string& controlled : controlsOf(command)) {
+            if (controlled == name) return command;
+        }
+    }
+    return std::nullopt;
+}
 
 }  // namespace velmic

@@ -73,7 +73,7 @@ ControlDesign okButton(Rect rect) {
     control.kind = ControlKind::Button;
     control.rect = rect;
     control.caption = texts::kOkButton;
-    control.action = Action::Close;
+    control.action = Action::Button1Click;
     return control;
 }
 
@@ -82,7 +82,8 @@ WindowDesign makeAbout() {
     ControlDesign link = coloured(label("Label1", homePageAddress(), {80, 110, 137, 19}, 16), kBlue);
     link.font->underline = true;
     link.hotColour = kRed;
-    link.action = Action::OpenCaption;
+    link.action = Action::Label1Click;
+    link.cursor = design::Cursor::PointingHand;
     window.controls = {
         icon(26, 42),
         coloured(label("LabelVelmic", texts::kProgramName, {80, 8, 59, 24}, 21), kTeal),

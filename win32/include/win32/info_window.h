@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "win32/dialog_template.h"
+#include "windows/info_window_core.h"
 #include "windows/window_design.h"
 
 namespace velmic {
@@ -18,20 +19,21 @@ namespace velmic {
 // Opens the link's address, with the window as owner.
 using LinkOpener = std::function<void(HWND owner, const std::string& address)>;
 
-// An information window built by walking its design: the About and Help
-// windows. It lives as long as the program, so that what the mouse last did
-// to the link stays when the window is shown again. Enter and Space press
+// An information window built by walking its design, whose presses and
+// mouse moves go to its rules (InfoWindowCore): the About and Help windows.
+// It lives as long as the program, so that what the mouse last did to the
+// link stays when the window is shown again. Enter and Space press
 // "Ok", which alone takes the focus; Esc does nothing; the title bar's close
 // box closes the window like "Ok". The design's positions and sizes are at
 // 96 dots per inch; the window scales them, and its fonts, to its monitor's.
-class InfoWindow {
+class InfoWindow : private InfoWindowServices {
 public:
     // Each control's id is kFirstControlId and its place in the design.
     static constexpr int kFirstControlId = 100;
     static int controlId(const design::WindowDesign& design, std::string_view name);
 
     InfoWindow(const design::WindowDesign& design, HICON (*programIcon)(int size), LinkOpener opener);
-    ~InfoWindow();
+    ~InfoWindow() override;
     InfoWindow(const InfoWindow&) = delete;
     InfoWindow& operator=(const InfoWindow&) = delete;
 
@@ -49,8 +51,10 @@ private:
     const design::ControlDesign* designOf(HWND control) const;
     bool onSetCursor(HWND under, UINT mouseMessage);
     INT_PTR onStaticColour(HDC dc, HWND control);
-    void setLinkHot(bool hot);
-    void press(const design::ControlDesign& control);
+
+    void closeWindow() override;
+    void openAddress(const std::string& address) override;
+    void setLabelColour(const std::string& name, const design::Colour& colour) override;
 
     const design::WindowDesign& m_design;
     HICON (*m_programIcon)(int size);
@@ -59,7 +63,7 @@ private:
     HWND m_window = nullptr;
     std::vector<HFONT> m_fonts;
     HICON m_icon = nullptr;
-    bool m_linkHot = false;
+    InfoWindowCore m_core;
 };
 
 }  // namespace velmic

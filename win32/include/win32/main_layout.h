@@ -1,7 +1,8 @@
-// The main window's scaling to the monitor's pixels: the design's
-// positions, sizes and font height (window_core/main_window_design.h, at 96
-// dots per inch) are multiplied by the window's DPI / 96, so that at 125 to
-// 200 percent the window is drawn sharp and proportionally larger.
+// The windows' scaling to the monitor's pixels: a design's positions, sizes
+// and font height (window_core/main_window_design.h and
+// windows/info_window_designs.h, at 96 dots per inch) are multiplied by the
+// window's DPI / 96, so that at 125 to 200 percent a window is drawn sharp
+// and proportionally larger.
 #pragma once
 
 #include <windows.h>

@@ -60,9 +60,9 @@ public:
     const CarrierState& carrier() const { return m_carrier; }
     bool commandEnabled(Command command) const { return m_carrier.enables(command); }
 
-    // What every button and menu item does, by the action the design gives
-    // it: Carrier1, Message1 and Run1 do as BitBtnCarrier, BitBtnMessage and
-    // BitBtnRun do, Exit1 as BitBtnClose.
+    // Runs the handler a button or menu item of the design names (its
+    // action); Close, BitBtnClose's, closes the window as Exit1Click does.
+    // Actions of the other windows do nothing here.
     void perform(design::Action action);
 
     // The window's first activation records the preview box from the
@@ -73,6 +73,11 @@ public:
     void BitBtnCarrierClick();
     void BitBtnMessageClick();
     void BitBtnRunClick();
+    // The menu's: Carrier1Click, Message1Click and Run1Click run the
+    // buttons' handlers, whose enabled states they share.
+    void Carrier1Click();
+    void Message1Click();
+    void Run1Click();
     void Exit1Click();
     void HomePage1Click();
     void About1Click();

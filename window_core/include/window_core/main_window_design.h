@@ -5,7 +5,10 @@
 // here are the controls' names.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "window_core/focus_order.h"
 #include "window_core/window_services.h"
@@ -18,8 +21,12 @@ const design::WindowDesign& mainWindowDesign();
 // The names of the controls the rules address.
 std::string controlName(Preview preview);
 std::string controlName(FocusStop stop);
-// The action of the buttons and menu items whose enabled state the command
-// sets: they are enabled and disabled together.
-design::Action actionOf(Command command);
+// The button and the menu item whose enabled state the command sets: they
+// are enabled and disabled together (BitBtnMessage with Message1, BitBtnRun
+// with Run1).
+const std::vector<std::string>& controlsOf(Command command);
+// The command whose enabled state the control or menu item of that name
+// follows; none: it stays as the design starts it.
+std::optional<Command> commandOf(std::string_view name);
 
 }  // namespace velmic

@@ -1,6 +1,6 @@
 // The About and Help windows' designs (see window_design.h): shown
 // modally, closed only by "Ok" (Button1, the one control that takes the
-// focus) or the title bar's close box.
+// focus) or the title bar's close box. Their rules: info_window_core.h.
 #pragma once
 
 #include "windows/window_design.h"

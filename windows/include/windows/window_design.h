@@ -14,10 +14,12 @@
 //                  control carries on every face (Qt's objectName, the Win32
 //                  control id by its place in controls, the page element's
 //                  id); kind; rect in pixels at 96 dots per inch; caption;
-//                  visible and enabled at start; action, what pressing or
-//                  clicking it does; then the fields of its kind.
+//                  visible and enabled at start; action, the handler
+//                  pressing or clicking it runs; the mouse pointer over it;
+//                  then the fields of its kind.
 //   MenuEntry      name ("Carrier1"), kind (submenu, item, separator),
-//                  caption, action (None: an inert item), enabled at start,
+//                  caption, action (the handler it runs, Carrier1Click;
+//                  None: an inert item), enabled at start,
 //                  a fixed check mark, and a submenu's entries.
 // Everything is names, numbers, flags and UTF-8 texts: no toolkit type, so
 // a face in another language can be handed it as it is.
@@ -88,18 +90,32 @@ enum class ControlKind {
     Label,         // a line of text
 };
 
-// What pressing a button, clicking a label or choosing a menu item does.
+// What pressing a button, clicking a label or choosing a menu item runs:
+// the window's handler of that name, as its class has it (Carrier1Click,
+// which does what BitBtnCarrierClick does), or Close for a button of the
+// close kind, which closes the window it is in and has no handler of its
+// own (BitBtnClose). The main window's rules run the first eleven
+// (MainWindowCore::perform), the About and Help windows' the last two
+// (InfoWindowCore::perform).
 enum class Action {
-    None,         // nothing: an inert item, or a control with no event
-    Carrier,      // the Carrier command
-    Message,      // the Message command
-    Run,          // the Run command
-    Close,        // closes the window the control is in
-    VelmicHelp,   // shows the Help window
-    HomePage,     // opens the home page
-    About,        // shows the About window
-    OpenCaption,  // opens the web address the control shows
+    None,  // nothing: an inert item, or a control with no event
+    Close,
+    BitBtnCarrierClick,
+    BitBtnMessageClick,
+    BitBtnRunClick,
+    Carrier1Click,
+    Message1Click,
+    Exit1Click,
+    Run1Click,
+    VelmicHelp1Click,
+    HomePage1Click,
+    About1Click,
+    Button1Click,
+    Label1Click,
 };
+
+// The mouse pointer over a control.
+enum class Cursor { Arrow, PointingHand };
 
 enum class Glyph { None, Close };
 
@@ -119,6 +135,7 @@ struct ControlDesign {
     bool visible = true;
     bool enabled = true;
     Action action = Action::None;
+    Cursor cursor = Cursor::Arrow;
 
     // BitmapButton: the glyph drawn before the caption.
     Glyph glyph = Glyph::None;
@@ -127,9 +144,10 @@ struct ControlDesign {
     Picture picture = Picture::None;
     bool stretch = false;
     // Label: its own font (none: the window's), its text colour (none: the
-    // system's colour for window text) and the colour it turns while the
-    // mouse is on it (none: it keeps its colour). A label's rect is the
-    // least it takes: a face whose font is wider grows it to fit the text.
+    // system's colour for window text) and the colour the mouse can turn it
+    // (none: it keeps its colour; when it turns, and back, is the window's
+    // rule, windows/info_window_core.h). A label's rect is the least it
+    // takes: a face whose font is wider grows it to fit the text.
     std::optional<Font> font;
     std::optional<Colour> colour;
     std::optional<Colour> hotColour;
