@@ -3,9 +3,12 @@
 # named here rather than taken from dpkg-buildflags (whose Debian 12 defaults
 # lack BIND_NOW and the last two compiler flags). The sanitizer and fuzz
 # builds keep their own instrumentation instead. Tests and tools get the
-# same flags, so what they test is what ships.
+# same flags, so what they test is what ships. The page's WebAssembly has
+# none of these faults to defend against (its code is out of reach of its
+# memory and every indirect call is checked by type), and its compiler
+# refuses the flags.
 option(VELMIC_HARDEN "Compile with stack protector, fortified calls and full RELRO" ON)
-if(VELMIC_SANITIZE OR VELMIC_FUZZ)
+if(VELMIC_SANITIZE OR VELMIC_FUZZ OR EMSCRIPTEN)
   set(VELMIC_HARDEN OFF)
 endif()
 
