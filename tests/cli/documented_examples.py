@@ -32,22 +32,22 @@ def markdown_examples(text, prompted=True):
     """The commands of a document's indented blocks, each with the lines
     shown after it: "$ COMMAND" lines, or, where prompted is False, every
     indented line starting with the tool's name."""
-    commands, shown = [], None  # shown: where the current block's output goes
+    commands, shown, indent = [], None, 0  # shown: where the current block's output goes
     for line in text.splitlines():
         if not line.startswith("    "):
             if line.strip():
                 shown = None
             continue
-        line = line[4:]
-        if prompted and line.startswith("$ velmic-cli"):
-            commands.append((line[2:], []))
-            shown = commands[-1][1]
-        elif not prompted and line.startswith("velmic-cli "):
-            commands.append((line, []))
-        elif line.startswith("$"):
+        command = line.lstrip()
+        if prompted and command.startswith("$ velmic-cli"):
+            commands.append((command[2:], []))
+            shown, indent = commands[-1][1], len(line) - len(command)
+        elif not prompted and command.startswith("velmic-cli "):
+            commands.append((command, []))
+        elif command.startswith("$"):
             shown = None
-        elif shown is not None and line.strip():
-            shown.append(line)
+        elif shown is not None and command:
+            shown.append(line[indent:])
     return commands
 
 
@@ -130,11 +130,14 @@ def check_document(name, commands, tool):
         environment = {"PATH": bin_folder + ":/usr/bin:/bin", "HOME": home, "LC_ALL": "C.UTF-8"}
         for command, shown in commands:
             status, out, err = run_on_terminal(command, folder, environment)
+            # What the terminal shows: the prompts aside, standard output
+            # and then the errors, which an example of a refusal shows.
             expected = [line for line in shown if line.encode() + b" " not in PROMPTS]
-            if status != 0:
+            refused = any(line.startswith("velmic-cli: ") for line in expected)
+            if (status != 0) != refused:
                 failures.append(f"{name}: `{command}` ends with status {status}: {err.strip()}")
-            elif expected and out.splitlines() != expected:
-                failures.append(f"{name}: `{command}` prints\n{out}instead of\n" + "\n".join(expected))
+            elif expected and (out + err).splitlines() != expected:
+                failures.append(f"{name}: `{command}` prints\n{out}{err}instead of\n" + "\n".join(expected))
     finally:
         shutil.rmtree(work)
     return failures
