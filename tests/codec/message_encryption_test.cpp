@@ -494,8 +494,8 @@ TEST_P(EncryptingWith, AStopWhileTheKeyIsDerivedIsHeardAtOnceAndLeavesNothing) {
     const auto before = m_dir.entries();
     int reports = 0;
     const auto started = std::chrono::steady_clock::now();
-    const Outcome outcome =
-        GetParam().run(m_files, m_dir, encryption, [&](std::int64_t, std::int64_t) { return ++reports < 5; });
+    const Outcome outcome = GetParam().run(
+        m_files, m_dir, encryption, [&](std::int64_t, std::int64_t) { return !slow.deriving() || ++reports < 5; });
     EXPECT_EQ(outcome.kind, OutcomeKind::Cancelled);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     EXPECT_EQ(m_dir.entries(), before);

@@ -187,7 +187,7 @@ TEST(KeyDerivation, AStopEndsTheWaitAtOnceAndLeavesTheKeyUntouched) {
     int asked = 0;
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(deriveKeyUnlessStopped(slow, secret("pw"), kSalt.data(), kMaxIterations, key.data(),
-                                     [&] { return ++asked < 3; }),
+                                     [&] { return !slow.deriving() || ++asked < 3; }),
               Derivation::Stopped);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(500));
     EXPECT_EQ(asked, 3);

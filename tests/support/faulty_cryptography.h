@@ -91,6 +91,12 @@ public:
         return systemCryptography().cipher(key);
     }
 
+    // Whether the slow derivation has begun. A test stops the wait only
+    // then: the deriving thread may not have started when the wait begins,
+    // and one that calls this object after the test has let it go calls a
+    // dead object.
+    bool deriving() const { return m_slow; }
+
     // Lets a slow derivation end, and waits until it has: the derivation
     // must not outlive this object.
     void release() const {
