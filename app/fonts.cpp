@@ -12,10 +12,17 @@ struct DesignFace {
     QFont::StyleHint hint;
 };
 
-DesignFace sansFace() { return {QStringLiteral("MS Sans Serif"), {}, QFont::SansSerif}; }
+// The faces the designs name.
+QList<DesignFace> designFaces() {
+    return {{QStringLiteral("MS Sans Serif"), {}, QFont::SansSerif},
+            {QStringLiteral("Times New Roman"), {QStringLiteral("Liberation Serif")}, QFont::Serif}};
+}
 
-DesignFace serifFace() {
-    return {QStringLiteral("Times New Roman"), {QStringLiteral("Liberation Serif")}, QFont::Serif};
+DesignFace faceNamed(const QString& family) {
+    for (const DesignFace& face : designFaces()) {
+        if (face.family == family) return face;
+    }
+    return {family, {}, QFont::AnyStyle};
 }
 
 // What stands in for a face that is missing. A face with the same letter
@@ -32,26 +39,22 @@ QStringList standIns(const DesignFace& face) {
     return faces;
 }
 
-QFont designFont(const DesignFace& face, int pixelHeight) {
+}  // namespace
+
+QFont fontOf(const design::Font& designed) {
+    const DesignFace face = faceNamed(QString::fromStdString(designed.face));
     QFont font;
     font.setFamilies(QStringList{face.family} + standIns(face));
     font.setStyleHint(face.hint);
-    font.setPixelSize(pixelHeight);
-    return font;
-}
-
-}  // namespace
-
-QFont formFont() { return designFont(sansFace(), 11); }
-
-QFont labelFont(int pixelHeight) {
-    QFont font = designFont(serifFace(), pixelHeight);
-    font.setBold(true);
+    font.setPixelSize(designed.pixelHeight);
+    // Set only where the design asks, so that the rest follows the window's.
+    if (designed.bold) font.setBold(true);
+    if (designed.underline) font.setUnderline(true);
     return font;
 }
 
 void installFontFallbacks() {
-    for (const DesignFace& face : {sansFace(), serifFace()}) {
+    for (const DesignFace& face : designFaces()) {
         if (!QFontDatabase::hasFamily(face.family)) QFont::insertSubstitutions(face.family, standIns(face));
     }
 }

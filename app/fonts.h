@@ -4,15 +4,16 @@
 
 #include <QFont>
 
+#include "windows/window_design.h"
+
 namespace velmic {
 
-// The windows' own font: "MS Sans Serif", 11 pixels high.
-QFont formFont();
-// The bold "Times New Roman" of the About and Help labels.
-QFont labelFont(int pixelHeight);
+// A design's font: its face where it is installed, otherwise one with the
+// same letter widths, otherwise the platform's face of the same kind.
+QFont fontOf(const design::Font& font);
 
 // Makes any other font that names a design face fall back the same way as
-// formFont and labelFont do, for the whole program.
+// fontOf does, for the whole program.
 void installFontFallbacks();
 
 }  // namespace velmic

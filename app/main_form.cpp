@@ -1,16 +1,20 @@
-// The main window as Qt shows it: its layout, menu, keyboard handling,
-// activation, closing and drops, and the services the rules drive it by.
+// The main window as Qt shows it: the design's controls and menu, keyboard
+// handling, activation, closing and drops, and the services the rules drive
+// it by.
 #include "app/main_form.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
@@ -27,47 +31,15 @@
 #include "files/file_io.h"
 #include "resources/program_icon.h"
 #include "window_core/focus_order.h"
-#include "window_core/window_texts.h"
-#include "windows/home_page.h"
+#include "window_core/main_window_design.h"
 
-namespace texts = velmic::texts;
+namespace design = velmic::design;
 
 namespace {
 
-constexpr int kClientWidth = 547;
-constexpr int kClientHeight = 343;
-constexpr int kPreviewTop = 56;
-constexpr int kPreviewSide = 257;
-
-QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
 
-QFrame* makeLine(QWidget* parent, const char* name, int top) {
-    auto* line = new QFrame(parent);
-    line->setObjectName(QString::fromLatin1(name));
-    line->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    line->setLineWidth(1);
-    line->setGeometry(0, top, kClientWidth, 2);
-    return line;
-}
-
-QPushButton* makeButton(QWidget* parent, const char* name, const char* caption, QRect geometry) {
-    auto* button = new QPushButton(text(caption), parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(geometry);
-    // Enter presses the button that has the focus, as Space does.
-    button->setAutoDefault(true);
-    return button;
-}
-
-velmic::PreviewImage* makePreview(QWidget* parent, const char* name, int left, bool stretch, bool visible) {
-    auto* image = new velmic::PreviewImage(parent);
-    image->setObjectName(QString::fromLatin1(name));
-    image->setGeometry(left, kPreviewTop, kPreviewSide, kPreviewSide);
-    image->setStretch(stretch);
-    image->setVisible(visible);
-    return image;
-}
+QRect rectOf(const design::Rect& rect) { return {rect.left, rect.top, rect.width, rect.height}; }
 
 }  // namespace
 
@@ -78,12 +50,13 @@ TFormMain::TFormMain(velmic::Dialogs& dialogs, velmic::FileSystem& files, velmic
       m_opener(opener),
       m_core(std::make_unique<velmic::MainWindowCore>(static_cast<velmic::WindowServices&>(*this), files, m_decoder,
                                                       applicationTitle.toStdString())) {
-    setObjectName(QStringLiteral("FormMain"));
-    setWindowTitle(text(texts::kWindowCaption));
+    const design::WindowDesign& design = velmic::mainWindowDesign();
+    setObjectName(text(design.name));
+    setWindowTitle(text(design.caption));
     setWindowIcon(velmic::programIcon());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    setFont(velmic::formFont());
+    setFont(velmic::fontOf(design.font));
 
     createControls();
     createMenu();
@@ -106,121 +79,128 @@ void TFormMain::attachWindows(QDialog& about, QDialog& help) {
 }
 
 void TFormMain::createControls() {
+    const design::WindowDesign& design = velmic::mainWindowDesign();
     m_client = new QWidget(this);
     m_client->setObjectName(QStringLiteral("ClientArea"));
-    m_client->setFixedSize(kClientWidth, kClientHeight);
+    m_client->setFixedSize(design.client.width, design.client.height);
     setCentralWidget(m_client);
-
-    Panel1 = makeLine(m_client, "Panel1", 0);
-    BitBtnCarrier = makeButton(m_client, "BitBtnCarrier", texts::kCarrierButton, {4, 8, 80, 25});
-    BitBtnMessage = makeButton(m_client, "BitBtnMessage", texts::kMessageButton, {90, 8, 80, 25});
-    BitBtnRun = makeButton(m_client, "BitBtnRun", texts::kRunButton, {181, 8, 80, 25});
-    BitBtnClose = makeButton(m_client, "BitBtnClose", texts::kExitButton, {464, 8, 68, 25});
-    BitBtnClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    BitBtnMessage->setEnabled(false);
-    BitBtnRun->setEnabled(false);
-    Panel2 = makeLine(m_client, "Panel2", 40);
-
-    // Made in this order so that the result preview lies on top.
-    Image1 = makePreview(m_client, "Image1", 9, true, false);
-    Image3 = makePreview(m_client, "Image3", 144, false, true);
-    Image2 = makePreview(m_client, "Image2", 279, true, false);
-    Image3->setPicture(velmic::programIconPixmap().toImage());
-
-    StatusBar1 = new velmic::StatusPanels({250, 100, 50}, m_client);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
-    StatusBar1->setGeometry(0, 325, kClientWidth, 18);
-    StatusBar1->setPanelText(static_cast<int>(velmic::Panel::CarrierDetails), text(texts::kCarrierDetails));
-    StatusBar1->setPanelText(static_cast<int>(velmic::Panel::ProcessStatus), text(texts::kProcessStatus));
-    StatusBar1->setPanelText(static_cast<int>(velmic::Panel::MessageDetails), text(texts::kMessageDetails));
-
-    connect(BitBtnCarrier, &QPushButton::clicked, this, &TFormMain::BitBtnCarrierClick);
-    connect(BitBtnMessage, &QPushButton::clicked, this, &TFormMain::BitBtnMessageClick);
-    connect(BitBtnRun, &QPushButton::clicked, this, &TFormMain::BitBtnRunClick);
-    connect(BitBtnClose, &QPushButton::clicked, this, &QWidget::close);
+    // Made in the design's order, so that a later control lies on top.
+    for (const design::ControlDesign& control : design.controls) {
+        QWidget* widget = createControl(control);
+        widget->setObjectName(text(control.name));
+        widget->setGeometry(rectOf(control.rect));
+        widget->setVisible(control.visible);
+        widget->setEnabled(control.enabled);
+        m_controls.insert(widget->objectName(), widget);
+    }
 }
 
-QAction* TFormMain::addMenuItem(QMenu* menu, const char* objectName, const char* caption) {
-    QAction* item = menu->addAction(text(caption));
-    item->setObjectName(QString::fromLatin1(objectName));
-    return item;
-}
-
-QAction* TFormMain::addSeparator(QMenu* menu, const char* objectName) {
-    QAction* separator = menu->addSeparator();
-    separator->setObjectName(QString::fromLatin1(objectName));
-    return separator;
-}
-
-// The encrypt options are shown for information only: choosing one leaves
-// its check mark as it was.
-void TFormMain::keepCheckMark(QAction* item, bool checked) {
-    item->setCheckable(true);
-    item->setChecked(checked);
-    connect(item, &QAction::triggered, item, [item, checked] { item->setChecked(checked); });
+QWidget* TFormMain::createControl(const design::ControlDesign& control) {
+    switch (control.kind) {
+    case design::ControlKind::LinePanel: {
+        auto* line = new QFrame(m_client);
+        line->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        line->setLineWidth(1);
+        return line;
+    }
+    case design::ControlKind::Image: {
+        auto* image = new velmic::PreviewImage(m_client);
+        image->setStretch(control.stretch);
+        if (control.picture == design::Picture::ProgramIcon) image->setPicture(velmic::programIconPixmap().toImage());
+        return image;
+    }
+    case design::ControlKind::StatusBar: {
+        QList<int> widths;
+        for (const design::StatusPanelDesign& panel : control.panels) widths.append(panel.width);
+        auto* bar = new velmic::StatusPanels(widths, control.toolTipLineLength, m_client);
+        for (int i = 0; i < static_cast<int>(control.panels.size()); ++i)
+            bar->setPanelText(i, text(control.panels[static_cast<std::size_t>(i)].initialText));
+        return bar;
+    }
+    case design::ControlKind::Label: return new QLabel(text(control.caption), m_client);
+    case design::ControlKind::BitmapButton:
+    case design::ControlKind::Button: break;
+    }
+    auto* button = new QPushButton(text(control.caption), m_client);
+    // Enter presses the button that has the focus, as Space does.
+    button->setAutoDefault(true);
+    if (control.glyph == design::Glyph::Close) button->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    connect(button, &QPushButton::clicked, this, [this, action = control.action] { m_core->perform(action); });
+    return button;
 }
 
 void TFormMain::createMenu() {
-    QMenuBar* MainMenu1 = menuBar();
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    MainMenu1->setNativeMenuBar(false);
+    const design::WindowDesign& design = velmic::mainWindowDesign();
+    QMenuBar* bar = menuBar();
+    bar->setObjectName(text(design.menuName));
+    bar->setNativeMenuBar(false);
+    addMenuEntries(bar, design.menu);
+}
 
-    QMenu* test1 = MainMenu1->addMenu(text(texts::kFileMenu));
-    test1->setObjectName(QStringLiteral("test1"));
-    test1->menuAction()->setObjectName(QStringLiteral("test1Item"));
-    Carrier1 = addMenuItem(test1, "Carrier1", texts::kCarrierItem);
-    Message1 = addMenuItem(test1, "Message1", texts::kMessageItem);
-    Message1->setEnabled(false);
-    addSeparator(test1, "N1");
-    QAction* Exit1 = addMenuItem(test1, "Exit1", texts::kExitItem);
-
-    Run1 = MainMenu1->addAction(text(texts::kRunItem));
-    Run1->setObjectName(QStringLiteral("Run1"));
-    Run1->setEnabled(false);
-
-    QMenu* EncryptOptions1 = MainMenu1->addMenu(text(texts::kEncryptOptionsMenu));
-    EncryptOptions1->setObjectName(QStringLiteral("EncryptOptions1"));
-    keepCheckMark(addMenuItem(EncryptOptions1, "NeddaPassword1", texts::kNeedPasswordItem), true);
-    addSeparator(EncryptOptions1, "N4");
-    keepCheckMark(addMenuItem(EncryptOptions1, "EncryptaMessage1", texts::kEncryptMessageItem), false);
-    keepCheckMark(addMenuItem(EncryptOptions1, "EncryptaFile1", texts::kEncryptFileItem), true);
-
-    QMenu* Help1 = MainMenu1->addMenu(text(texts::kHelpMenu));
-    Help1->setObjectName(QStringLiteral("Help1"));
-    QAction* VelmicHelp1 = addMenuItem(Help1, "VelmicHelp1", texts::kHelpItem);
-    addSeparator(Help1, "N2");
-    QAction* HomePage1 = Help1->addAction(text(velmic::homePageAddress()));
-    HomePage1->setObjectName(QStringLiteral("HomePage1"));
-    addSeparator(Help1, "N3");
-    QAction* About1 = addMenuItem(Help1, "About1", texts::kAboutItem);
-
-    const auto route = [this](QAction* item, void (TFormMain::*handler)()) {
-        connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
-    };
-    route(Carrier1, &TFormMain::Carrier1Click);
-    route(Message1, &TFormMain::Message1Click);
-    route(Run1, &TFormMain::Run1Click);
-    route(Exit1, &TFormMain::Exit1Click);
-    route(VelmicHelp1, &TFormMain::VelmicHelp1Click);
-    route(HomePage1, &TFormMain::HomePage1Click);
-    route(About1, &TFormMain::About1Click);
+// A menu bar or a menu: both hold actions, and the menu bar shows each
+// submenu's action as a title.
+void TFormMain::addMenuEntries(QWidget* holder, const std::vector<design::MenuEntry>& entries) {
+    for (const design::MenuEntry& entry : entries) {
+        QAction* item = nullptr;
+        if (entry.kind == design::MenuEntry::Kind::Submenu) {
+            auto* submenu = new QMenu(text(entry.caption), holder);
+            submenu->setObjectName(text(entry.name));
+            addMenuEntries(submenu, entry.entries);
+            item = submenu->menuAction();
+            item->setObjectName(text(entry.name + "Item"));
+        } else {
+            item = new QAction(text(entry.caption), holder);
+            item->setObjectName(text(entry.name));
+            item->setSeparator(entry.kind == design::MenuEntry::Kind::Separator);
+            item->setEnabled(entry.enabled);
+            if (entry.checked) {
+                item->setCheckable(true);
+                item->setChecked(*entry.checked);
+            }
+            connect(item, &QAction::triggered, this, [this, item, entry = &entry] {
+                // An item that does nothing keeps its check mark.
+                if (entry->checked) item->setChecked(*entry->checked);
+                m_core->perform(entry->action);
+            });
+            m_items.insert(item->objectName(), item);
+        }
+        holder->addAction(item);
+    }
 }
 
 // Tab and Shift+Tab go round the enabled buttons; the arrow keys go the
 // same way but also stop on the two line panels and the status bar, where
 // Enter presses Run.
 void TFormMain::setUpKeyboard() {
-    setTabOrder(BitBtnRun, BitBtnClose);
-    setTabOrder(BitBtnClose, BitBtnCarrier);
-    setTabOrder(BitBtnCarrier, BitBtnMessage);
-    for (QWidget* stop : arrowStops()) stop->installEventFilter(this);
+    const QList<QWidget*> stops = arrowStops();
+    QWidget* previous = nullptr;
+    for (const velmic::FocusStop stop : velmic::kFocusStops) {
+        if (!velmic::isButton(stop)) continue;
+        if (previous) setTabOrder(previous, control(stop));
+        previous = control(stop);
+    }
+    for (QWidget* stop : stops) stop->installEventFilter(this);
     m_defaultButtonFrame = std::make_unique<velmic::DefaultButtonFrame>(
         *this, [this](QWidget* focus) -> QPushButton& { return *enterButton(focus); });
 }
 
+QWidget* TFormMain::control(const std::string& name) const { return m_controls.value(text(name)); }
+
+QWidget* TFormMain::control(velmic::FocusStop stop) const { return control(velmic::controlName(stop)); }
+
+velmic::PreviewImage* TFormMain::image(velmic::Preview preview) const {
+    return static_cast<velmic::PreviewImage*>(control(velmic::controlName(preview)));
+}
+
+velmic::StatusPanels* TFormMain::statusBar() const {
+    return static_cast<velmic::StatusPanels*>(control(velmic::FocusStop::StatusBar1));
+}
+
 // In the order of velmic::kFocusStops.
 QList<QWidget*> TFormMain::arrowStops() const {
-    return {BitBtnRun, BitBtnClose, BitBtnCarrier, BitBtnMessage, Panel1, Panel2, StatusBar1};
+    QList<QWidget*> stops;
+    for (const velmic::FocusStop stop : velmic::kFocusStops) stops.append(control(stop));
+    return stops;
 }
 
 QPushButton* TFormMain::enterButton(QWidget* focus) const {
@@ -228,7 +208,7 @@ QPushButton* TFormMain::enterButton(QWidget* focus) const {
     const auto here = stops.indexOf(focus);
     // Any other control, or none, is not a button.
     const auto stop = here >= 0 ? static_cast<velmic::FocusStop>(here) : velmic::FocusStop::Panel1;
-    return static_cast<QPushButton*>(stops.at(static_cast<int>(velmic::enterButton(stop))));
+    return static_cast<QPushButton*>(control(velmic::enterButton(stop)));
 }
 
 bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
@@ -250,27 +230,17 @@ bool TFormMain::eventFilter(QObject* watched, QEvent* event) {
     if (key == Qt::Key_Left || key == Qt::Key_Up) move = velmic::FocusKey::PreviousArrow;
     if (!move) return QMainWindow::eventFilter(watched, event);
 
-    const auto next = velmic::nextFocus(at, *move, [&stops](velmic::FocusStop stop) {
-        const QWidget* control = stops.at(static_cast<int>(stop));
-        return control->isEnabled() && control->isVisible();
+    const auto next = velmic::nextFocus(at, *move, [this](velmic::FocusStop stop) {
+        const QWidget* widget = control(stop);
+        return widget->isEnabled() && widget->isVisible();
     });
-    if (next) stops.at(static_cast<int>(*next))->setFocus(Qt::OtherFocusReason);
+    if (next) control(*next)->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
 bool TFormMain::event(QEvent* event) {
-    // The window is activated only once: every other window of the program
-    // is modal, and coming back from those does not count.
-    if (event->type() == QEvent::WindowActivate && !m_activated) {
-        m_activated = true;
-        FormActivate();
-    }
+    if (event->type() == QEvent::WindowActivate) m_core->FormActivate();
     return QMainWindow::event(event);
-}
-
-void TFormMain::FormActivate() {
-    m_core->FormActivate();
-    BitBtnCarrier->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TFormMain::closeEvent(QCloseEvent* event) {
@@ -321,42 +291,22 @@ bool TFormMain::answerDrag(QDropEvent& event, const std::optional<QString>& file
     return true;
 }
 
-void TFormMain::BitBtnCarrierClick() { m_core->BitBtnCarrierClick(); }
-void TFormMain::BitBtnMessageClick() { m_core->BitBtnMessageClick(); }
-void TFormMain::BitBtnRunClick() { m_core->BitBtnRunClick(); }
-void TFormMain::Carrier1Click() { BitBtnCarrierClick(); }
-void TFormMain::Message1Click() { BitBtnMessageClick(); }
-void TFormMain::Run1Click() { BitBtnRunClick(); }
-void TFormMain::Exit1Click() { close(); }
-void TFormMain::About1Click() { m_core->About1Click(); }
-void TFormMain::VelmicHelp1Click() { m_core->VelmicHelp1Click(); }
-void TFormMain::HomePage1Click() { m_core->HomePage1Click(); }
-
-velmic::PreviewImage* TFormMain::image(velmic::Preview preview) const {
-    switch (preview) {
-    case velmic::Preview::Image1: return Image1;
-    case velmic::Preview::Image2: return Image2;
-    case velmic::Preview::Image3: break;
-    }
-    return Image3;
-}
-
 void TFormMain::setPanelText(velmic::Panel panel, const std::string& status) {
-    StatusBar1->setPanelText(static_cast<int>(panel), text(status));
+    statusBar()->setPanelText(static_cast<int>(panel), text(status));
 }
 
 void TFormMain::setPanelToolTip(velmic::Panel panel, const std::string& toolTip) {
-    StatusBar1->setPanelToolTip(static_cast<int>(panel), text(toolTip));
+    statusBar()->setPanelToolTip(static_cast<int>(panel), text(toolTip));
 }
 
 void TFormMain::setPanelMark(velmic::Panel panel, velmic::PanelMark mark) {
-    StatusBar1->setPanelWarning(static_cast<int>(panel), mark == velmic::PanelMark::Warning);
-    StatusBar1->setPanelError(static_cast<int>(panel), mark == velmic::PanelMark::Error);
+    statusBar()->setPanelWarning(static_cast<int>(panel), mark == velmic::PanelMark::Warning);
+    statusBar()->setPanelError(static_cast<int>(panel), mark == velmic::PanelMark::Error);
 }
 
 void TFormMain::setPanelProgress(velmic::Panel panel, std::optional<int> permille) {
-    if (permille) return StatusBar1->setPanelProgress(static_cast<int>(panel), *permille);
-    StatusBar1->clearPanelProgress(static_cast<int>(panel));
+    if (permille) return statusBar()->setPanelProgress(static_cast<int>(panel), *permille);
+    statusBar()->clearPanelProgress(static_cast<int>(panel));
 }
 
 void TFormMain::showBox(const velmic::MessageBoxSetup& box) { m_dialogs.showBox(box); }
@@ -385,26 +335,30 @@ velmic::PixelSize TFormMain::previewSize(velmic::Preview preview) const {
     return {size.width(), size.height()};
 }
 
-double TFormMain::previewScale() const { return Image1->devicePixelRatioF(); }
+double TFormMain::previewScale() const { return image(velmic::Preview::Image1)->devicePixelRatioF(); }
 
 void TFormMain::enableCommand(velmic::Command command, bool enabled) {
-    if (command == velmic::Command::Message) {
-        BitBtnMessage->setEnabled(enabled);
-        Message1->setEnabled(enabled);
-        return;
+    const design::WindowDesign& design = velmic::mainWindowDesign();
+    const design::Action action = velmic::actionOf(command);
+    for (const design::ControlDesign& button : design.controls) {
+        if (button.action == action) control(button.name)->setEnabled(enabled);
     }
-    BitBtnRun->setEnabled(enabled);
-    Run1->setEnabled(enabled);
+    for (const design::MenuEntry* entry : design::menuEntries(design)) {
+        if (entry->action == action) m_items.value(text(entry->name))->setEnabled(enabled);
+    }
 }
+
+void TFormMain::setFocus(velmic::FocusStop stop) { control(stop)->setFocus(Qt::ActiveWindowFocusReason); }
 
 // Queued to this window: a job posted after it is gone is dropped with it.
 void TFormMain::post(std::function<void()> job) {
     QMetaObject::invokeMethod(this, std::move(job), Qt::QueuedConnection);
 }
 
-void TFormMain::workEnded() { emit workFinished(); }
-
 void TFormMain::closeWindow() { close(); }
+
+// Every event loop ends, those of the dialogs and boxes open included.
+void TFormMain::endProgram() { QCoreApplication::exit(0); }
 
 void TFormMain::openAddress(const std::string& address) { m_opener.openUrl(text(address)); }
 

@@ -1,10 +1,12 @@
-// The main window as Qt shows it: the buttons, previews, status bar and menu
-// of the design, its keys, activation, closing and drops, and the services
-// through which the window's rules (MainWindowCore) drive it. No rule of the
-// commands lives here: each button, menu item, key and event is handed to
-// the rules, which answer through the services.
+// The main window as Qt shows it: the design's buttons, previews, status
+// bar and menu, built by walking it, its keys, activation, closing and
+// drops, and the services through which the window's rules
+// (MainWindowCore) drive it. No rule of the commands lives here: each
+// button, menu item, key and event is handed to the rules, which answer
+// through the services.
 #pragma once
 
+#include <QHash>
 #include <QMainWindow>
 #include <QString>
 #include <functional>
@@ -15,14 +17,13 @@
 #include "app/qt_picture_decoder.h"
 #include "window_core/main_window_core.h"
 #include "window_core/window_services.h"
+#include "windows/window_design.h"
 
 class QAction;
 class QCloseEvent;
 class QDialog;
 class QDropEvent;
-class QFrame;
 class QKeyEvent;
-class QMenu;
 class QPushButton;
 
 namespace velmic {
@@ -50,27 +51,6 @@ public:
 
     // Whether work a command started is still under way.
     bool working() const { return m_core->working(); }
-    // Runs then once no work is under way; see MainWindowCore::stopWorkThen.
-    // A stop request reaches the window this way.
-    void stopWorkThen(std::function<void()> then) { m_core->stopWorkThen(std::move(then)); }
-
-signals:
-    // The work a command started has ended, with every step after it, and
-    // the commands answer again.
-    void workFinished();
-
-public slots:
-    void FormActivate();
-    void BitBtnCarrierClick();
-    void BitBtnMessageClick();
-    void BitBtnRunClick();
-    void Carrier1Click();
-    void Message1Click();
-    void Run1Click();
-    void Exit1Click();
-    void About1Click();
-    void VelmicHelp1Click();
-    void HomePage1Click();
 
 protected:
     bool event(QEvent* event) override;
@@ -97,23 +77,28 @@ private:
     velmic::PixelSize previewSize(velmic::Preview preview) const override;
     double previewScale() const override;
     void enableCommand(velmic::Command command, bool enabled) override;
+    void setFocus(velmic::FocusStop control) override;
     void post(std::function<void()> job) override;
     void closeWindow() override;
+    void endProgram() override;
     void openAddress(const std::string& address) override;
     void showAbout() override;
     void showHelp() override;
-    void workEnded() override;
 
+    // The design's controls and menu, each under its design name.
     void createControls();
+    QWidget* createControl(const velmic::design::ControlDesign& design);
     void createMenu();
+    void addMenuEntries(QWidget* menu, const std::vector<velmic::design::MenuEntry>& entries);
     void setUpKeyboard();
+
+    QWidget* control(const std::string& name) const;
+    QWidget* control(velmic::FocusStop stop) const;
+    velmic::PreviewImage* image(velmic::Preview preview) const;
+    velmic::StatusPanels* statusBar() const;
     QList<QWidget*> arrowStops() const;
     // The button Enter presses while focus has the focus.
     QPushButton* enterButton(QWidget* focus) const;
-    QAction* addMenuItem(QMenu* menu, const char* objectName, const char* caption);
-    QAction* addSeparator(QMenu* menu, const char* objectName);
-    void keepCheckMark(QAction* item, bool checked);
-    velmic::PreviewImage* image(velmic::Preview preview) const;
 
     // Accepts a drag of the file, as a copy, when the rules would take it
     // now; refuses it otherwise.
@@ -123,24 +108,12 @@ private:
     velmic::UrlOpener& m_opener;
     QDialog* m_about = nullptr;
     QDialog* m_help = nullptr;
-    bool m_activated = false;
     // The file a drag over the window brings, looked at as it came in.
     std::optional<QString> m_draggedFile;
 
     QWidget* m_client = nullptr;
-    QFrame* Panel1 = nullptr;
-    QPushButton* BitBtnCarrier = nullptr;
-    QPushButton* BitBtnMessage = nullptr;
-    QPushButton* BitBtnRun = nullptr;
-    QPushButton* BitBtnClose = nullptr;
-    QFrame* Panel2 = nullptr;
-    velmic::PreviewImage* Image1 = nullptr;
-    velmic::PreviewImage* Image3 = nullptr;
-    velmic::PreviewImage* Image2 = nullptr;
-    velmic::StatusPanels* StatusBar1 = nullptr;
-    QAction* Carrier1 = nullptr;
-    QAction* Message1 = nullptr;
-    QAction* Run1 = nullptr;
+    QHash<QString, QWidget*> m_controls;
+    QHash<QString, QAction*> m_items;
     // Destroyed with the members, before the widgets it watches.
     std::unique_ptr<velmic::DefaultButtonFrame> m_defaultButtonFrame;
 

@@ -33,12 +33,10 @@ int runProgram() {
         SystemFileSystem files;
         DesktopUrlOpener opener;
         TFormMain FormMain(dialogs, files, opener, title);
-        // Termination cancels a run, which leaves no output behind, and
-        // ends the program once the work has stopped, whatever dialog or
-        // box is up; heard from before the window shows.
+        // Heard from before the window shows.
         StopSignals stopSignals;
         QObject::connect(&stopSignals, &StopSignals::stopRequested, &FormMain,
-                         [&FormMain] { FormMain.stopWorkThen([] { QCoreApplication::exit(0); }); });
+                         [&FormMain] { FormMain.core().stopRequested(); });
         FormMain.show();
         TFormAbout FormAbout(opener, &FormMain);
         TFormHelp FormHelp(&FormMain);

@@ -20,11 +20,6 @@ DecodedPicture decoded(const QImage& image) {
 DecodedPicture QtPictureDecoder::decodeIcon(const std::string& fileName) {
     QFile file(QString::fromStdString(fileName));
     if (!file.open(QIODevice::ReadOnly)) return {DecodedPicture::Status::CannotOpen, {}};
-    // An icon file's directory: reserved 0, then type 1. Qt's reader takes
-    // cursors (type 2) too; a cursor is not an icon.
-    const QByteArray head = file.peek(4);
-    if (head.size() != 4 || head.at(0) != 0 || head.at(1) != 0 || head.at(2) != 1 || head.at(3) != 0)
-        return {DecodedPicture::Status::Invalid, {}};
     QImageReader reader(&file, "ico");
     // The name decides the reader, not the content.
     reader.setAutoDetectImageFormat(false);

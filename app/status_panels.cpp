@@ -17,9 +17,6 @@ namespace {
 // Room around the warning icon, in pixels.
 constexpr int kMarkPadding = 1;
 
-// About this many characters make a line of a tooltip.
-constexpr int kToolTipLineLength = 50;
-
 // A growing fill is drawn at most this often, in milliseconds: 50 times a
 // second.
 constexpr int kFillFrameMs = 20;
@@ -28,10 +25,10 @@ constexpr int kFillFrameMs = 20;
 // whole; a longer one is wrapped at a readable width instead of running
 // across the screen. Left to itself, a tooltip that wraps breaks even
 // short lines into a narrow column.
-QString paragraphs(const QString& plain) {
+QString paragraphs(const QString& plain, int lineLength) {
     if (plain.isEmpty()) return {};
     const QFontMetrics metrics(QToolTip::font());
-    const int wrapWidth = metrics.averageCharWidth() * kToolTipLineLength;
+    const int wrapWidth = metrics.averageCharWidth() * lineLength;
     QString html;
     for (const QString& line : plain.split(QLatin1Char('\n'))) {
         const QString escaped = line.toHtmlEscaped();
@@ -49,7 +46,7 @@ QString paragraphs(const QString& plain) {
 // A sunken panel with centred text and, while work goes on, a fill behind it.
 class StatusPanel final : public QLabel {
 public:
-    explicit StatusPanel(QWidget* parent) : QLabel(parent) {
+    StatusPanel(int toolTipLineLength, QWidget* parent) : QLabel(parent), m_toolTipLineLength(toolTipLineLength) {
         setFrameStyle(QFrame::Panel | QFrame::Sunken);
         setAlignment(Qt::AlignCenter);
     }
@@ -79,7 +76,7 @@ public:
 
     void setHint(const QString& hint) {
         m_hint = hint;
-        setToolTip(paragraphs(hint));
+        setToolTip(paragraphs(hint, m_toolTipLineLength));
     }
     const QString& hint() const { return m_hint; }
 
@@ -142,14 +139,16 @@ private:
     std::optional<int> m_permille;
     QBasicTimer m_fillFrame;
     bool m_fillBehind = false;  // the fill has grown since it was last drawn
+    int m_toolTipLineLength;
     QString m_hint;
     bool m_warning = false;
     bool m_error = false;
 };
 
-StatusPanels::StatusPanels(const QList<int>& widths, QWidget* parent) : QWidget(parent), m_widths(widths) {
+StatusPanels::StatusPanels(const QList<int>& widths, int toolTipLineLength, QWidget* parent)
+    : QWidget(parent), m_widths(widths) {
     for (int i = 0; i < widths.size(); ++i) {
-        auto* panel = new StatusPanel(this);
+        auto* panel = new StatusPanel(toolTipLineLength, this);
         panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         m_panels.append(panel);
     }

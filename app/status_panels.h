@@ -16,8 +16,9 @@ class StatusPanel;
 class StatusPanels final : public QWidget {
     Q_OBJECT
 public:
-    // One panel per width; the last one runs to the right edge whatever its width.
-    StatusPanels(const QList<int>& widths, QWidget* parent = nullptr);
+    // One panel per width; the last one runs to the right edge whatever its
+    // width. A tooltip's line wraps at about toolTipLineLength characters.
+    StatusPanels(const QList<int>& widths, int toolTipLineLength, QWidget* parent = nullptr);
 
     void setPanelText(int index, const QString& text);
     QString panelText(int index) const;

@@ -3,11 +3,11 @@
 # named here rather than taken from dpkg-buildflags (whose Debian 12 defaults
 # lack BIND_NOW and the last two compiler flags). The sanitizer and fuzz
 # builds keep their own instrumentation instead. Tests and tools get the
-# same flags, so what they test is what ships. The page's WebAssembly has
-# none of these faults to defend against (its code is out of reach of its
-# memory and every indirect call is checked by type), and its compiler
-# refuses the flags.
+# same flags, so what they test is what ships.
 option(VELMIC_HARDEN "Compile with stack protector, fortified calls and full RELRO" ON)
+# WebAssembly keeps its call stack and return addresses out of the memory a
+# program can write and checks the type of every indirect call; the flags
+# below have no meaning for it (the page's build).
 if(VELMIC_SANITIZE OR VELMIC_FUZZ OR EMSCRIPTEN)
   set(VELMIC_HARDEN OFF)
 endif()

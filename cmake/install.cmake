@@ -82,12 +82,13 @@ if(TARGET velmic AND TARGET velmic_icon_png)
     list(APPEND velmic_package_outputs ${velmic_icon_png})
     install(FILES ${velmic_icon_png} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
   endforeach()
+  include(cmake/icon_tool.cmake)
   set(velmic_icon_svg ${PROJECT_BINARY_DIR}/icons/scalable/velmic.svg)
   add_custom_command(
     OUTPUT ${velmic_icon_svg}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons/scalable
-    COMMAND velmic_icon_svg ${velmic_icon_source} ${velmic_icon_svg}
-    DEPENDS velmic_icon_svg ${velmic_icon_source}
+    COMMAND ${VELMIC_ICON_TOOL} ${velmic_icon_source} ${velmic_icon_svg}
+    DEPENDS ${VELMIC_ICON_TOOL_DEPENDS} ${velmic_icon_source}
     COMMENT "Drawing the program icon as an SVG"
     VERBATIM)
   list(APPEND velmic_package_outputs ${velmic_icon_svg})

@@ -11,18 +11,20 @@ namespace velmic {
 namespace {
 
 constexpr DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME;
-constexpr int kFormFontHeight = 11;
+// The program icon's own size, and a line's height, at 96 dots per inch.
 constexpr int kIconSize = 32;
 constexpr int kLineHeight = 2;
 
 int scaled(int value, UINT dpi) { return MulDiv(value, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI); }
 
 // Corner and size scaled apart, so that controls of one size keep one size.
-RECT scaled(const RECT& rect, UINT dpi) {
+RECT scaled(const design::Rect& rect, UINT dpi) {
     const int left = scaled(rect.left, dpi);
     const int top = scaled(rect.top, dpi);
-    return {left, top, left + scaled(rect.right - rect.left, dpi), top + scaled(rect.bottom - rect.top, dpi)};
+    return {left, top, left + scaled(rect.width, dpi), top + scaled(rect.height, dpi)};
 }
+
+COLORREF colourOf(const design::Colour& colour) { return RGB(colour.red, colour.green, colour.blue); }
 
 int CALLBACK noteFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
     *reinterpret_cast<bool*>(found) = true;
@@ -58,17 +60,19 @@ bool hasEveryGlyph(const wchar_t* family, const std::wstring& text) {
 // stands in, so that the texts keep the width the windows were laid out
 // for, unless the text has letters that face lacks: then the system's own
 // choice for the missing face, which it links to a face that has them.
-const wchar_t* labelFace(const std::wstring& text) {
+std::wstring faceFor(const design::Font& font, const std::wstring& text) {
+    const std::wstring face = utf16Text(font.face);
+    if (face != L"Times New Roman") return face;
     static const bool designFaceInstalled = installed(L"Times New Roman");
     static const bool standInInstalled = installed(L"Liberation Serif");
-    if (designFaceInstalled || !standInInstalled || !hasEveryGlyph(L"Liberation Serif", text))
-        return L"Times New Roman";
+    if (designFaceInstalled || !standInInstalled || !hasEveryGlyph(L"Liberation Serif", text)) return face;
     return L"Liberation Serif";
 }
 
-HFONT makeFont(const wchar_t* face, int pixelHeight, bool bold, bool underline) {
-    return CreateFontW(-pixelHeight, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, underline ? TRUE : FALSE, FALSE,
-                       DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
+HFONT makeFont(const design::Font& font, const std::wstring& text, UINT dpi) {
+    return CreateFontW(-scaled(font.pixelHeight, dpi), 0, 0, 0, font.bold ? FW_BOLD : FW_NORMAL, FALSE,
+                       font.underline ? TRUE : FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                       DEFAULT_QUALITY, DEFAULT_PITCH, faceFor(font, text).c_str());
 }
 
 // What text needs in font: the designed sizes fit the original faces, and a
@@ -88,10 +92,28 @@ void place(HWND control, const RECT& rect) {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// The window class and style of a kind of control. Every control takes the
+// mouse, so that only the window's own background turns the link back.
+std::pair<const wchar_t*, DWORD> windowClassOf(design::ControlKind kind) {
+    switch (kind) {
+    case design::ControlKind::Label: return {L"STATIC", SS_LEFT | SS_NOPREFIX | SS_NOTIFY};
+    case design::ControlKind::LinePanel: return {L"STATIC", SS_ETCHEDHORZ | SS_NOTIFY};
+    case design::ControlKind::Image: return {L"STATIC", SS_ICON | SS_NOTIFY};
+    case design::ControlKind::Button:
+    case design::ControlKind::BitmapButton:
+    case design::ControlKind::StatusBar: break;
+    }
+    return {L"BUTTON", WS_TABSTOP | BS_DEFPUSHBUTTON};
+}
+
 }  // namespace
 
-InfoWindow::InfoWindow(InfoWindowDesign design, HICON (*programIcon)(int size), LinkOpener opener)
-    : m_design(std::move(design)),
+int InfoWindow::controlId(const design::WindowDesign& design, std::string_view name) {
+    return kFirstControlId + static_cast<int>(design::controlIndex(design, name));
+}
+
+InfoWindow::InfoWindow(const design::WindowDesign& design, HICON (*programIcon)(int size), LinkOpener opener)
+    : m_design(design),
       m_programIcon(programIcon),
       m_opener(std::move(opener)),
       m_template(kWindowStyle, 0, 0, utf16Text(m_design.caption).c_str()) {}
@@ -120,15 +142,16 @@ INT_PTR CALLBACK InfoWindow::procedure(HWND window, UINT message, WPARAM wParam,
 
 INT_PTR InfoWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_COMMAND:
-        if (LOWORD(wParam) == IDOK) EndDialog(m_window, IDOK);
-        // IDCANCEL, which Esc sends, is not heard: only "Ok" and the close box close the window.
-        if (HIWORD(wParam) == STN_CLICKED && LOWORD(wParam) >= kFirstLabelId &&
-            LOWORD(wParam) < kFirstLabelId + m_design.labels.size()) {
-            const InfoLabel& label = m_design.labels[LOWORD(wParam) - kFirstLabelId];
-            if (label.link && m_opener) m_opener(m_window, label.text);
-        }
+    case WM_COMMAND: {
+        // Enter presses the default button; IDCANCEL, which Esc sends, is
+        // not heard: only "Ok" and the close box close the window.
+        const int id = LOWORD(wParam) == IDOK ? controlId(m_design, m_design.focusOrder.front()) : LOWORD(wParam);
+        const std::size_t index = static_cast<std::size_t>(id - kFirstControlId);
+        // BN_CLICKED and STN_CLICKED: a button pressed, a label clicked.
+        if (HIWORD(wParam) == BN_CLICKED && id >= kFirstControlId && index < m_design.controls.size())
+            press(m_design.controls[index]);
         return TRUE;
+    }
     case WM_CLOSE: EndDialog(m_window, IDOK); return TRUE;
     case WM_CTLCOLORSTATIC: return onStaticColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_SETCURSOR:
@@ -146,27 +169,26 @@ INT_PTR InfoWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
+void InfoWindow::press(const design::ControlDesign& control) {
+    if (control.action == design::Action::Close) EndDialog(m_window, IDOK);
+    if (control.action == design::Action::OpenCaption && m_opener) m_opener(m_window, control.caption);
+}
+
 void InfoWindow::create() {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
-    for (std::size_t i = 0; i < m_design.labels.size(); ++i) {
-        // Every control takes the mouse, so that only the window's own
-        // background turns the link blue again.
-        CreateWindowExW(0, L"STATIC", utf16Text(m_design.labels[i].text).c_str(),
-                        WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 0, 0, 0, 0, m_window,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstLabelId + i)), instance, nullptr);
+    for (const design::ControlDesign& control : m_design.controls) {
+        const auto [windowClass, style] = windowClassOf(control.kind);
+        const DWORD shown = control.visible ? WS_VISIBLE : 0;
+        const HWND made = CreateWindowExW(
+            0, windowClass, utf16Text(control.caption).c_str(), WS_CHILD | shown | style, 0, 0, 0, 0, m_window,
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId(m_design, control.name))), instance, nullptr);
+        if (!control.enabled) EnableWindow(made, FALSE);
     }
-    for (std::size_t i = 0; i < m_design.lines.size(); ++i) {
-        CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ETCHEDHORZ | SS_NOTIFY, 0, 0, 0, 0, m_window,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstLineId + i)), instance, nullptr);
-    }
-    CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_ICON | SS_NOTIFY, 0, 0, 0, 0, m_window,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIconId)), instance, nullptr);
-    const HWND ok = CreateWindowExW(0, L"BUTTON", utf16Text(m_design.okText).c_str(),
-                                    WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, 0, 0, 0, 0, m_window,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), instance, nullptr);
+    const int focused = controlId(m_design, m_design.focusOrder.front());
+    SendMessageW(m_window, DM_SETDEFID, static_cast<WPARAM>(focused), 0);
     layOut(GetDpiForWindow(m_window));
     centreOnScreen(m_window);
-    SetFocus(ok);
+    SetFocus(GetDlgItem(m_window, focused));
 }
 
 void InfoWindow::layOut(UINT dpi) {
@@ -177,39 +199,46 @@ void InfoWindow::layOut(UINT dpi) {
     RECT client{};
     GetWindowRect(m_window, &frame);
     GetClientRect(m_window, &client);
-    SetWindowPos(m_window, nullptr, 0, 0, scaled(m_design.client.cx, dpi) + (frame.right - frame.left) - client.right,
-                 scaled(m_design.client.cy, dpi) + (frame.bottom - frame.top) - client.bottom,
+    SetWindowPos(m_window, nullptr, 0, 0,
+                 scaled(m_design.client.width, dpi) + (frame.right - frame.left) - client.right,
+                 scaled(m_design.client.height, dpi) + (frame.bottom - frame.top) - client.bottom,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-    for (std::size_t i = 0; i < m_design.labels.size(); ++i) {
-        const InfoLabel& label = m_design.labels[i];
-        const HFONT font = makeFont(labelFace(utf16Text(label.text)), scaled(label.fontHeight, dpi), true, label.link);
-        m_fonts.push_back(font);
-        const HWND control = GetDlgItem(m_window, kFirstLabelId + static_cast<int>(i));
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        RECT rect = scaled(label.rect, dpi);
-        const SIZE needed = textExtent(m_window, font, utf16Text(label.text));
-        rect.right = std::max(rect.right, rect.left + needed.cx);
-        rect.bottom = std::max(rect.bottom, rect.top + needed.cy);
+    const HFONT formFont = makeFont(m_design.font, {}, dpi);
+    m_fonts.push_back(formFont);
+    for (const design::ControlDesign& designed : m_design.controls) {
+        const HWND control = GetDlgItem(m_window, controlId(m_design, designed.name));
+        RECT rect = scaled(designed.rect, dpi);
+        switch (designed.kind) {
+        case design::ControlKind::Label: {
+            const std::wstring text = utf16Text(designed.caption);
+            HFONT font = formFont;
+            if (designed.font) m_fonts.push_back(font = makeFont(*designed.font, text, dpi));
+            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+            const SIZE needed = textExtent(m_window, font, text);
+            rect.right = std::max(rect.right, rect.left + needed.cx);
+            rect.bottom = std::max(rect.bottom, rect.top + needed.cy);
+            break;
+        }
+        case design::ControlKind::LinePanel: rect.bottom = rect.top + scaled(kLineHeight, dpi); break;
+        case design::ControlKind::Image: {
+            // Sized to its picture, the program icon at the monitor's scale.
+            const int iconSize = scaled(kIconSize, dpi);
+            if (designed.picture == design::Picture::ProgramIcon && m_icon == nullptr && m_programIcon != nullptr)
+                m_icon = m_programIcon(iconSize);
+            SendMessageW(control, STM_SETICON, reinterpret_cast<WPARAM>(m_icon), 0);
+            rect.right = rect.left + iconSize;
+            rect.bottom = rect.top + iconSize;
+            break;
+        }
+        case design::ControlKind::Button:
+        case design::ControlKind::BitmapButton:
+        case design::ControlKind::StatusBar:
+            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(formFont), FALSE);
+            break;
+        }
         place(control, rect);
     }
-    for (std::size_t i = 0; i < m_design.lines.size(); ++i) {
-        RECT rect = scaled(m_design.lines[i], dpi);
-        rect.bottom = rect.top + scaled(kLineHeight, dpi);
-        place(GetDlgItem(m_window, kFirstLineId + static_cast<int>(i)), rect);
-    }
-    const int iconSize = scaled(kIconSize, dpi);
-    m_icon = m_programIcon != nullptr ? m_programIcon(iconSize) : nullptr;
-    const HWND icon = GetDlgItem(m_window, kIconId);
-    SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(m_icon), 0);
-    place(icon, {scaled(m_design.icon.x, dpi), scaled(m_design.icon.y, dpi), scaled(m_design.icon.x, dpi) + iconSize,
-                 scaled(m_design.icon.y, dpi) + iconSize});
-
-    const HFONT formFont = makeFont(L"MS Sans Serif", scaled(kFormFontHeight, dpi), false, false);
-    m_fonts.push_back(formFont);
-    const HWND ok = GetDlgItem(m_window, IDOK);
-    SendMessageW(ok, WM_SETFONT, reinterpret_cast<WPARAM>(formFont), FALSE);
-    place(ok, scaled(m_design.okButton, dpi));
     InvalidateRect(m_window, nullptr, TRUE);
 }
 
@@ -222,30 +251,33 @@ void InfoWindow::releaseGdiObjects() {
     m_icon = nullptr;
 }
 
+const design::ControlDesign* InfoWindow::designOf(HWND control) const {
+    if (GetParent(control) != m_window) return nullptr;
+    const std::size_t index = static_cast<std::size_t>(GetDlgCtrlID(control) - kFirstControlId);
+    return GetDlgCtrlID(control) >= kFirstControlId && index < m_design.controls.size() ? &m_design.controls[index]
+                                                                                        : nullptr;
+}
+
 bool InfoWindow::onSetCursor(HWND under, UINT mouseMessage) {
-    const auto isLink = [this](HWND control) {
-        const int id = GetDlgCtrlID(control) - kFirstLabelId;
-        return GetParent(control) == m_window && id >= 0 && id < static_cast<int>(m_design.labels.size()) &&
-               m_design.labels[static_cast<std::size_t>(id)].link;
-    };
     if (under == m_window) {
         if (mouseMessage == WM_MOUSEMOVE) setLinkHot(false);
         return false;
     }
-    if (!isLink(under)) return false;
+    const design::ControlDesign* control = designOf(under);
+    if (control == nullptr || control->action != design::Action::OpenCaption) return false;
     if (mouseMessage == WM_MOUSEMOVE) setLinkHot(true);
     SetCursor(LoadCursorW(nullptr, IDC_HAND));
     return true;
 }
 
 INT_PTR InfoWindow::onStaticColour(HDC dc, HWND control) {
-    const int id = GetDlgCtrlID(control) - kFirstLabelId;
     COLORREF colour = GetSysColor(COLOR_WINDOWTEXT);
-    if (id >= 0 && id < static_cast<int>(m_design.labels.size())) {
-        const InfoLabel& label = m_design.labels[static_cast<std::size_t>(id)];
-        colour = label.link                          ? (m_linkHot ? kHotLinkColour : kLinkColour)
-                 : label.colour == kSystemTextColour ? colour
-                                                     : label.colour;
+    if (const design::ControlDesign* label = designOf(control)) {
+        if (m_linkHot && label->hotColour) {
+            colour = colourOf(*label->hotColour);
+        } else if (label->colour) {
+            colour = colourOf(*label->colour);
+        }
     }
     SetTextColor(dc, colour);
     SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
@@ -255,9 +287,8 @@ INT_PTR InfoWindow::onStaticColour(HDC dc, HWND control) {
 void InfoWindow::setLinkHot(bool hot) {
     if (hot == m_linkHot) return;
     m_linkHot = hot;
-    for (std::size_t i = 0; i < m_design.labels.size(); ++i) {
-        if (m_design.labels[i].link)
-            InvalidateRect(GetDlgItem(m_window, kFirstLabelId + static_cast<int>(i)), nullptr, TRUE);
+    for (const design::ControlDesign& control : m_design.controls) {
+        if (control.hotColour) InvalidateRect(GetDlgItem(m_window, controlId(m_design, control.name)), nullptr, TRUE);
     }
 }
 

@@ -1,60 +1,36 @@
 // A fixed information window with labels, lines, the program icon and one
-// "Ok" button, shown modally: the About and Help windows.
+// "Ok" button, shown modally: the About and Help windows, as their designs
+// in windows/ describe them.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "win32/dialog_template.h"
+#include "windows/window_design.h"
 
 namespace velmic {
-
-// The system's colour for window text.
-constexpr COLORREF kSystemTextColour = 0xFF000000;
-
-// Positions and sizes in pixels at 96 dots per inch; the window scales
-// them, and its fonts, to its monitor's.
-struct InfoLabel {
-    std::string text;  // UTF-8
-    RECT rect;         // grown where the text needs more
-    int fontHeight;    // "Times New Roman", bold
-    COLORREF colour = kSystemTextColour;
-    bool link = false;  // underlined, hand cursor, opened when clicked
-};
-
-struct InfoWindowDesign {
-    std::string caption;
-    SIZE client;
-    std::vector<InfoLabel> labels;
-    std::vector<RECT> lines;  // lowered lines dividing the window
-    POINT icon;               // the program icon's top-left corner
-    std::string okText;
-    RECT okButton;
-};
-
-// The link's colours: blue, and red once the mouse has moved over it.
-constexpr COLORREF kLinkColour = RGB(0, 0, 255);
-constexpr COLORREF kHotLinkColour = RGB(255, 0, 0);
 
 // Opens the link's address, with the window as owner.
 using LinkOpener = std::function<void(HWND owner, const std::string& address)>;
 
-// Lives as long as the program, so that what the mouse last did to the link
-// stays when the window is shown again. Enter and Space press "Ok", which
-// alone takes the focus; Esc does nothing; the title bar's close box closes
-// the window like "Ok".
+// An information window built by walking its design: the About and Help
+// windows. It lives as long as the program, so that what the mouse last did
+// to the link stays when the window is shown again. Enter and Space press
+// "Ok", which alone takes the focus; Esc does nothing; the title bar's close
+// box closes the window like "Ok". The design's positions and sizes are at
+// 96 dots per inch; the window scales them, and its fonts, to its monitor's.
 class InfoWindow {
 public:
-    // Control identifiers: labels from kFirstLabelId in the design's order,
-    // lines from kFirstLineId, the icon, and "Ok" as IDOK.
-    static constexpr int kFirstLabelId = 100;
-    static constexpr int kFirstLineId = 200;
-    static constexpr int kIconId = 300;
+    // Each control's id is kFirstControlId and its place in the design.
+    static constexpr int kFirstControlId = 100;
+    static int controlId(const design::WindowDesign& design, std::string_view name);
 
-    InfoWindow(InfoWindowDesign design, HICON (*programIcon)(int size), LinkOpener opener);
+    InfoWindow(const design::WindowDesign& design, HICON (*programIcon)(int size), LinkOpener opener);
     ~InfoWindow();
     InfoWindow(const InfoWindow&) = delete;
     InfoWindow& operator=(const InfoWindow&) = delete;
@@ -69,11 +45,14 @@ private:
     void create();
     void layOut(UINT dpi);
     void releaseGdiObjects();
+    // The design's control behind a child window; nullptr for any other.
+    const design::ControlDesign* designOf(HWND control) const;
     bool onSetCursor(HWND under, UINT mouseMessage);
     INT_PTR onStaticColour(HDC dc, HWND control);
     void setLinkHot(bool hot);
+    void press(const design::ControlDesign& control);
 
-    InfoWindowDesign m_design;
+    const design::WindowDesign& m_design;
     HICON (*m_programIcon)(int size);
     LinkOpener m_opener;
     DialogTemplate m_template;

@@ -18,8 +18,8 @@
 #include "win32/main_layout.h"
 #include "win32/main_menu.h"
 #include "win32/screen_placement.h"
+#include "window_core/main_window_design.h"
 #include "window_core/message_box.h"
-#include "window_core/window_texts.h"
 
 using namespace velmic;
 
@@ -29,21 +29,11 @@ constexpr wchar_t kClassName[] = L"VelmicMainWindow";
 // A fixed single border: no sizing frame, no maximise box.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
-// Child window ids, apart from the menu's command ids.
-enum ControlId : int {
-    kPanel1Id = 201,
-    kBitBtnCarrierId,
-    kBitBtnMessageId,
-    kBitBtnRunId,
-    kBitBtnCloseId,
-    kPanel2Id,
-    kImage1Id,
-    kImage3Id,
-    kImage2Id,
-    kStatusBar1Id,
-};
+constexpr Preview kPreviews[] = {Preview::Image1, Preview::Image2, Preview::Image3};
 
 std::size_t indexOf(Preview preview) { return static_cast<std::size_t>(preview); }
+
+const design::WindowDesign& formDesign() { return mainWindowDesign(); }
 
 // How long the work has to stop when the session ends: Windows allows a
 // program five seconds before it ends it.
@@ -68,7 +58,7 @@ TFormMain::TFormMain(Dialogs& dialogs, FileSystem& files, PictureDecoder& decode
     RegisterClassExW(&windowClass);
 
     m_menu = createMainMenu();
-    if (CreateWindowExW(0, kClassName, utf16Text(texts::kWindowCaption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+    if (CreateWindowExW(0, kClassName, utf16Text(formDesign().caption).c_str(), kStyle, CW_USEDEFAULT, CW_USEDEFAULT,
                         CW_USEDEFAULT, CW_USEDEFAULT, nullptr, m_menu, instance, this) == nullptr) {
         DestroyMenu(m_menu);
         throw std::runtime_error("The main window cannot be created");
@@ -122,34 +112,18 @@ void TFormMain::setIcons() {
 }
 
 void TFormMain::createControls() {
-    Panel1 = createLinePanel(m_window, kPanel1Id);
-    BitBtnCarrier = createBitmapButton(m_window, kBitBtnCarrierId, utf16Text(texts::kCarrierButton).c_str(), true);
-    BitBtnMessage = createBitmapButton(m_window, kBitBtnMessageId, utf16Text(texts::kMessageButton).c_str(), false);
-    BitBtnRun = createBitmapButton(m_window, kBitBtnRunId, utf16Text(texts::kRunButton).c_str(), false);
-    BitBtnClose = createBitmapButton(m_window, kBitBtnCloseId, utf16Text(texts::kExitButton).c_str(), true);
-    Panel2 = createLinePanel(m_window, kPanel2Id);
-
-    Image1 = std::make_unique<PreviewControl>(m_window, kImage1Id);
-    Image3 = std::make_unique<PreviewControl>(m_window, kImage3Id);
-    Image2 = std::make_unique<PreviewControl>(m_window, kImage2Id);
-    Image1->setStretch(true);
-    Image2->setStretch(true);
-    // The program icon at its design size, 32 x 32.
-    if (const HICON icon = m_programIcon != nullptr ? m_programIcon(32) : nullptr) {
-        Image3->setPicture(pixelsOfIcon(icon).pixels);
-        DestroyIcon(icon);
+    const design::WindowDesign& design = formDesign();
+    for (const design::ControlDesign& control : design.controls) {
+        const HWND made = createControl(control, controlId(control.name));
+        EnableWindow(made, control.enabled ? TRUE : FALSE);
+        if (control.visible) ShowWindow(made, SW_SHOWNA);
+        m_controls.push_back(made);
     }
-    ShowWindow(Image3->handle(), SW_SHOWNA);
-    // Stacked in this order, so that the result preview lies on top.
-    for (const PreviewControl* image : {Image1.get(), Image3.get(), Image2.get()}) {
-        SetWindowPos(image->handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    }
-    m_previewSizes.fill({layout::kImage1.width, layout::kImage1.height});
-
-    m_statusBar = std::make_unique<StatusPanels>(m_window, kStatusBar1Id);
-    m_statusBar->setText(static_cast<int>(Panel::CarrierDetails), utf16Text(texts::kCarrierDetails));
-    m_statusBar->setText(static_cast<int>(Panel::ProcessStatus), utf16Text(texts::kProcessStatus));
-    m_statusBar->setText(static_cast<int>(Panel::MessageDetails), utf16Text(texts::kMessageDetails));
+    // Stacked in the design's order, so that a later control lies on top.
+    for (const HWND control : m_controls)
+        SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    const design::Rect box = design::controlNamed(design, controlName(Preview::Image1)).rect;
+    m_previewSizes.fill({box.width, box.height});
 
     // Every control the focus rests on hands its keys to the window.
     for (const FocusStop stop : kFocusStops) {
@@ -158,36 +132,58 @@ void TFormMain::createControls() {
     }
 }
 
-HWND TFormMain::control(FocusStop stop) const {
-    switch (stop) {
-    case FocusStop::BitBtnRun: return BitBtnRun;
-    case FocusStop::BitBtnClose: return BitBtnClose;
-    case FocusStop::BitBtnCarrier: return BitBtnCarrier;
-    case FocusStop::BitBtnMessage: return BitBtnMessage;
-    case FocusStop::Panel1: return Panel1;
-    case FocusStop::Panel2: return Panel2;
-    case FocusStop::StatusBar1: break;
+HWND TFormMain::createControl(const design::ControlDesign& control, int id) {
+    switch (control.kind) {
+    case design::ControlKind::LinePanel: return createLinePanel(m_window, id);
+    case design::ControlKind::Image: {
+        for (const Preview preview : kPreviews) {
+            if (controlName(preview) != control.name) continue;
+            auto& image = m_previews.at(indexOf(preview));
+            image = std::make_unique<PreviewControl>(m_window, id);
+            image->setStretch(control.stretch);
+            // The program icon at its design size, 32 x 32.
+            const HICON icon = control.picture == design::Picture::ProgramIcon && m_programIcon != nullptr
+                                   ? m_programIcon(32)
+                                   : nullptr;
+            if (icon != nullptr) {
+                image->setPicture(pixelsOfIcon(icon).pixels);
+                DestroyIcon(icon);
+            }
+            return image->handle();
+        }
+        throw std::runtime_error("The main window has no preview named " + control.name);
     }
-    return m_statusBar->handle();
+    case design::ControlKind::StatusBar: {
+        m_statusBar = std::make_unique<StatusPanels>(m_window, id, control.toolTipLineLength);
+        for (std::size_t i = 0; i < control.panels.size(); ++i)
+            m_statusBar->setText(static_cast<int>(i), utf16Text(control.panels[i].initialText));
+        return m_statusBar->handle();
+    }
+    case design::ControlKind::BitmapButton:
+    case design::ControlKind::Button:
+    case design::ControlKind::Label: break;
+    }
+    return createBitmapButton(m_window, id, utf16Text(control.caption).c_str(), control.enabled);
 }
 
-const PreviewControl& TFormMain::preview(Preview preview) const {
-    switch (preview) {
-    case Preview::Image1: return *Image1;
-    case Preview::Image2: return *Image2;
-    case Preview::Image3: break;
-    }
-    return *Image3;
+int TFormMain::controlId(std::string_view name) {
+    return kFirstControlId + static_cast<int>(design::controlIndex(formDesign(), name));
 }
+
+HWND TFormMain::control(std::string_view name) const { return m_controls.at(design::controlIndex(formDesign(), name)); }
+
+HWND TFormMain::control(FocusStop stop) const { return control(controlName(stop)); }
+
+const PreviewControl& TFormMain::preview(Preview preview) const { return *m_previews.at(indexOf(preview)); }
 
 void TFormMain::layOut(UINT dpi, bool centre, std::optional<POINT> topLeft) {
     m_dpi = dpi;
-    const HFONT oldFont = std::exchange(m_font, layout::createFormFont(dpi));
+    const HFONT oldFont = std::exchange(m_font, layout::createFont(formDesign().font, dpi));
     placeControls();
     if (oldFont != nullptr) DeleteObject(oldFont);
 
-    const int clientWidth = layout::scaled(layout::kClientWidth, dpi);
-    const int clientHeight = layout::scaled(layout::kClientHeight, dpi);
+    const int clientWidth = layout::scaled(formDesign().client.width, dpi);
+    const int clientHeight = layout::scaled(formDesign().client.height, dpi);
     RECT frame{0, 0, clientWidth, clientHeight};
     AdjustWindowRectExForDpi(&frame, kStyle, TRUE, 0, dpi);
     int width = frame.right - frame.left;
@@ -222,36 +218,33 @@ void TFormMain::layOut(UINT dpi, bool centre, std::optional<POINT> topLeft) {
 }
 
 void TFormMain::placeControls() {
+    const design::WindowDesign& design = formDesign();
     const UINT dpi = m_dpi;
-    const auto put = [dpi, this](HWND control, const layout::DesignRect& design) {
-        const RECT rect = layout::scaledRect(design, dpi);
+    for (std::size_t i = 0; i < design.controls.size(); ++i) {
+        const design::ControlDesign& designed = design.controls[i];
+        const HWND control = m_controls[i];
+        RECT rect = layout::scaledRect(designed.rect, dpi);
+        if (designed.kind == design::ControlKind::StatusBar) {
+            std::array<int, StatusPanels::kPanels - 1> widths{};
+            for (std::size_t panel = 0; panel < widths.size(); ++panel)
+                widths[panel] = layout::scaled(designed.panels.at(panel).width, dpi);
+            m_statusBar->place(rect, widths, m_font, dpi);
+            continue;
+        }
+        if (designed.kind == design::ControlKind::Image) {
+            // The rules size the previews; the design places them.
+            for (const Preview preview : kPreviews) {
+                if (m_previews.at(indexOf(preview))->handle() != control) continue;
+                const PixelSize size = m_previewSizes.at(indexOf(preview));
+                rect.right = rect.left + layout::scaled(size.width, dpi);
+                rect.bottom = rect.top + layout::scaled(size.height, dpi);
+                m_previews.at(indexOf(preview))->setScale(dpi);
+            }
+        }
         SetWindowPos(control, nullptr, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), TRUE);
-    };
-    put(Panel1, layout::kPanel1);
-    put(BitBtnCarrier, layout::kBitBtnCarrier);
-    put(BitBtnMessage, layout::kBitBtnMessage);
-    put(BitBtnRun, layout::kBitBtnRun);
-    put(BitBtnClose, layout::kBitBtnClose);
-    put(Panel2, layout::kPanel2);
-    const std::pair<PreviewControl*, layout::DesignRect> images[] = {
-        {Image1.get(), layout::kImage1}, {Image2.get(), layout::kImage2}, {Image3.get(), layout::kImage3}};
-    for (const auto& [image, design] : images) {
-        // The rules size the previews; the design places them.
-        layout::DesignRect sized = design;
-        const PixelSize size = m_previewSizes.at(static_cast<std::size_t>(image == Image1.get()   ? 0
-                                                                          : image == Image2.get() ? 1
-                                                                                                  : 2));
-        sized.width = size.width;
-        sized.height = size.height;
-        put(image->handle(), sized);
-        image->setScale(dpi);
     }
-    m_statusBar->place(
-        layout::scaledRect(layout::kStatusBar1, dpi),
-        {layout::scaled(layout::kCarrierPanelWidth, dpi), layout::scaled(layout::kProcessPanelWidth, dpi)}, m_font,
-        dpi);
 }
 
 LRESULT CALLBACK TFormMain::windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -372,16 +365,10 @@ void TFormMain::endSession() {
     }
 }
 
+// The first activation puts the focus where the rules say, and the focus
+// follows it; back from another window, it returns where it was.
 void TFormMain::activated() {
-    // The window is activated only once: every other window of the program
-    // is modal, and coming back from those does not count.
-    if (!m_activated) {
-        m_activated = true;
-        m_core->FormActivate();
-        SetFocus(BitBtnCarrier);
-        return;
-    }
-    // Back from another window: the focus returns where it was.
+    m_core->FormActivate();
     focusNear(m_focus);
 }
 
@@ -426,14 +413,16 @@ void TFormMain::focusChanged(FocusStop now) {
     if (now == m_focus) return;
     m_focus = now;
     // Enter's button, and with it the frame, follows the focus.
-    for (const HWND button : {BitBtnRun, BitBtnClose, BitBtnCarrier, BitBtnMessage}) {
-        InvalidateRect(button, nullptr, FALSE);
+    for (const FocusStop stop : kFocusStops) {
+        if (isButton(stop)) InvalidateRect(control(stop), nullptr, FALSE);
     }
 }
 
 void TFormMain::drawButton(const DRAWITEMSTRUCT& item) const {
+    const design::ControlDesign& designed =
+        formDesign().controls.at(static_cast<std::size_t>(item.CtlID) - kFirstControlId);
     ButtonLook look;
-    look.glyph = item.hwndItem == BitBtnClose ? ButtonGlyph::Close : ButtonGlyph::None;
+    look.glyph = designed.glyph == design::Glyph::Close ? ButtonGlyph::Close : ButtonGlyph::None;
     look.framed = item.hwndItem == control(enterButton(m_focus));
     look.dpi = m_dpi;
     look.font = m_font;
@@ -441,28 +430,12 @@ void TFormMain::drawButton(const DRAWITEMSTRUCT& item) const {
 }
 
 void TFormMain::command(UINT id, HWND from) {
-    if (from != nullptr) {
-        // A button; one disabled does nothing, whatever asked it.
-        if (!IsWindowEnabled(from)) return;
-        switch (id) {
-        case kBitBtnCarrierId: return m_core->BitBtnCarrierClick();
-        case kBitBtnMessageId: return m_core->BitBtnMessageClick();
-        case kBitBtnRunId: return m_core->BitBtnRunClick();
-        case kBitBtnCloseId: SendMessageW(m_window, WM_CLOSE, 0, 0); return;
-        default: return;
-        }
-    }
-    if (!menuItemActs(m_menu, id)) return;
-    switch (id) {
-    case kCarrier1: return m_core->BitBtnCarrierClick();
-    case kMessage1: return m_core->BitBtnMessageClick();
-    case kRun1: return m_core->BitBtnRunClick();
-    case kExit1: SendMessageW(m_window, WM_CLOSE, 0, 0); return;
-    case kVelmicHelp1: return m_core->VelmicHelp1Click();
-    case kHomePage1: return m_core->HomePage1Click();
-    case kAbout1: return m_core->About1Click();
-    default: return;
-    }
+    if (from == nullptr) return m_core->perform(menuItemAction(m_menu, id));
+    // A button; one disabled does nothing, whatever asked it.
+    const std::size_t index = id - kFirstControlId;
+    if (id < kFirstControlId || index >= m_controls.size() || m_controls[index] != from || !IsWindowEnabled(from))
+        return;
+    m_core->perform(formDesign().controls[index].action);
 }
 
 void TFormMain::dropped(HDROP drop) {
@@ -526,24 +499,42 @@ PixelSize TFormMain::previewSize(Preview measured) const { return m_previewSizes
 double TFormMain::previewScale() const { return static_cast<double>(m_dpi) / layout::kDesignDpi; }
 
 void TFormMain::enableCommand(Command command, bool enabled) {
-    const HWND button = command == Command::Message ? BitBtnMessage : BitBtnRun;
-    const UINT item = command == Command::Message ? kMessage1 : kRun1;
-    const bool hadFocus = GetFocus() == button;
-    EnableWindow(button, enabled ? TRUE : FALSE);
-    EnableMenuItem(m_menu, item, MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
-    if (command == Command::Run) DrawMenuBar(m_window);
-    // A disabled button cannot keep the focus: it goes on to the next
-    // control that can take it.
-    if (hadFocus && !enabled) focusNear(command == Command::Message ? FocusStop::BitBtnMessage : FocusStop::BitBtnRun);
+    const design::WindowDesign& design = formDesign();
+    const design::Action action = actionOf(command);
+    for (const FocusStop stop : kFocusStops) {
+        const HWND button = control(stop);
+        if (design::controlNamed(design, controlName(stop)).action != action) continue;
+        const bool hadFocus = GetFocus() == button;
+        EnableWindow(button, enabled ? TRUE : FALSE);
+        // A disabled button cannot keep the focus: it goes on to the next
+        // control that can take it.
+        if (hadFocus && !enabled) focusNear(stop);
+    }
+    for (const design::MenuEntry* item : design::menuEntries(design)) {
+        if (item->action != action) continue;
+        EnableMenuItem(m_menu, menuCommand(item->name), MF_BYCOMMAND | (enabled ? MF_ENABLED : MF_GRAYED));
+        // An item of the menu bar itself is drawn again; a submenu's, when it opens.
+        for (const design::MenuEntry& onTheBar : design.menu) {
+            if (&onTheBar == item) DrawMenuBar(m_window);
+        }
+    }
 }
+
+void TFormMain::setFocus(FocusStop stop) { SetFocus(control(stop)); }
 
 void TFormMain::post(std::function<void()> job) { m_jobs.post(std::move(job)); }
 
-void TFormMain::workEnded() { ++m_workEndings; }
+void TFormMain::requestStop() {
+    m_jobs.post([this] { m_core->stopRequested(); });
+}
 
 void TFormMain::closeWindow() {
     if (m_window != nullptr) DestroyWindow(m_window);
 }
+
+// Every message loop ends, those of the dialogs and boxes open included:
+// each passes the quit message on to the one below it.
+void TFormMain::endProgram() { PostQuitMessage(0); }
 
 void TFormMain::openAddress(const std::string& address) {
     if (m_opener) m_opener(m_window, address);

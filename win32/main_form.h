@@ -1,6 +1,6 @@
-// The main window on the system's own controls: the buttons, previews,
-// status bar and menu of the design, its keys, activation, closing and
-// drops, and the services through which the window's rules
+// The main window on the system's own controls: the design's buttons,
+// previews, status bar and menu, built by walking it, its keys, activation,
+// closing and drops, and the services through which the window's rules
 // (MainWindowCore) drive it. No rule of the commands lives here: each
 // button, menu item, key and event is handed to the rules, which answer
 // through the services.
@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "win32/dialogs.h"
 #include "win32/info_window.h"
@@ -25,6 +27,7 @@
 #include "window_core/main_window_core.h"
 #include "window_core/picture_decoder.h"
 #include "window_core/window_services.h"
+#include "windows/window_design.h"
 
 namespace velmic {
 class FileSystem;
@@ -50,23 +53,29 @@ public:
 
     const velmic::MainWindowCore& core() const { return *m_core; }
     velmic::MainWindowCore& core() { return *m_core; }
-    // Runs then once no work is under way; see MainWindowCore::stopWorkThen.
-    void stopWorkThen(std::function<void()> then) { m_core->stopWorkThen(std::move(then)); }
+    // A request from outside to stop, heard on any thread: the rules act on
+    // it on the window's thread, inside a dialog's or box's own loop too.
+    void requestStop();
+
+    // Each control's id is kFirstControlId and its place in the design.
+    static constexpr int kFirstControlId = 201;
+    static int controlId(std::string_view name);
 
     // The parts, for the tests that look at them.
+    HWND control(std::string_view name) const;
     HWND control(velmic::FocusStop stop) const;
     const velmic::PreviewControl& preview(velmic::Preview preview) const;
     const velmic::StatusPanels& statusBar() const { return *m_statusBar; }
     UINT dpi() const { return m_dpi; }
-    // How many times work a command started has ended.
-    int workEndings() const { return m_workEndings; }
 
 private:
     static LRESULT CALLBACK windowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK controlProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR stop,
                                              DWORD_PTR self);
     LRESULT handle(UINT message, WPARAM wParam, LPARAM lParam);
+    // The design's controls, each with its id.
     void createControls();
+    HWND createControl(const velmic::design::ControlDesign& design, int id);
     // The window's icons at the sizes the DPI asks for.
     void setIcons();
     void releaseIconsAndFont();
@@ -102,9 +111,10 @@ private:
     velmic::PixelSize previewSize(velmic::Preview preview) const override;
     double previewScale() const override;
     void enableCommand(velmic::Command command, bool enabled) override;
+    void setFocus(velmic::FocusStop control) override;
     void post(std::function<void()> job) override;
-    void workEnded() override;
     void closeWindow() override;
+    void endProgram() override;
     void openAddress(const std::string& address) override;
     void showAbout() override;
     void showHelp() override;
@@ -121,24 +131,17 @@ private:
     // The window's outer size for its client area at that DPI.
     SIZE m_frameSize{};
     HFONT m_font = nullptr;
-    bool m_activated = false;
     // Once the window has been made whole, its end ends the program's loop.
     bool m_quitWhenDestroyed = false;
-    int m_workEndings = 0;
     // The control that last held the focus in this window: Enter's button
     // follows it, and the focus goes back to it when the window is active
     // again.
     velmic::FocusStop m_focus = velmic::FocusStop::BitBtnCarrier;
 
-    HWND Panel1 = nullptr;
-    HWND BitBtnCarrier = nullptr;
-    HWND BitBtnMessage = nullptr;
-    HWND BitBtnRun = nullptr;
-    HWND BitBtnClose = nullptr;
-    HWND Panel2 = nullptr;
-    std::unique_ptr<velmic::PreviewControl> Image1;
-    std::unique_ptr<velmic::PreviewControl> Image3;
-    std::unique_ptr<velmic::PreviewControl> Image2;
+    // By their places in the design.
+    std::vector<HWND> m_controls;
+    // By velmic::Preview.
+    std::array<std::unique_ptr<velmic::PreviewControl>, 3> m_previews;
     std::unique_ptr<velmic::StatusPanels> m_statusBar;
     // The previews' sizes in logical pixels, as the rules set them.
     std::array<velmic::PixelSize, 3> m_previewSizes{};

@@ -3,65 +3,60 @@
 #include <string>
 
 #include "files/utf16.h"
-#include "window_core/window_texts.h"
-#include "windows/home_page.h"
+#include "window_core/main_window_design.h"
 
 namespace velmic {
 namespace {
 
-void addItem(HMENU menu, UINT command, const std::string& caption, UINT state = MFS_ENABLED) {
-    const std::wstring text = utf16Text(caption);
-    MENUITEMINFOW item{};
-    item.cbSize = sizeof item;
-    item.fMask = MIIM_ID | MIIM_STRING | MIIM_STATE | MIIM_FTYPE;
-    item.fType = MFT_STRING;
-    item.fState = state;
-    item.wID = command;
-    item.dwTypeData = const_cast<wchar_t*>(text.c_str());
-    InsertMenuItemW(menu, GetMenuItemCount(menu), TRUE, &item);
-}
+// Below the main window's control ids.
+constexpr UINT kFirstMenuCommand = 101;
 
-void addSeparator(HMENU menu) { AppendMenuW(menu, MF_SEPARATOR, 0, nullptr); }
-
-void addSubmenu(HMENU bar, HMENU submenu, const std::string& caption) {
-    AppendMenuW(bar, MF_POPUP | MF_STRING, reinterpret_cast<UINT_PTR>(submenu), utf16Text(caption).c_str());
+void addEntries(HMENU menu, const std::vector<design::MenuEntry>& entries) {
+    for (const design::MenuEntry& entry : entries) {
+        const std::wstring caption = utf16Text(entry.caption);
+        MENUITEMINFOW item{};
+        item.cbSize = sizeof item;
+        item.fMask = MIIM_ID | MIIM_FTYPE | MIIM_STATE;
+        item.wID = menuCommand(entry.name);
+        item.fType = entry.kind == design::MenuEntry::Kind::Separator ? MFT_SEPARATOR : MFT_STRING;
+        item.fState = (entry.enabled ? MFS_ENABLED : MFS_DISABLED) | (entry.checked.value_or(false) ? MFS_CHECKED : 0);
+        if (entry.kind != design::MenuEntry::Kind::Separator) {
+            item.fMask |= MIIM_STRING;
+            item.dwTypeData = const_cast<wchar_t*>(caption.c_str());
+        }
+        if (entry.kind == design::MenuEntry::Kind::Submenu) {
+            item.fMask |= MIIM_SUBMENU;
+            item.hSubMenu = CreatePopupMenu();
+            addEntries(item.hSubMenu, entry.entries);
+        }
+        InsertMenuItemW(menu, static_cast<UINT>(GetMenuItemCount(menu)), TRUE, &item);
+    }
 }
 
 }  // namespace
 
+UINT menuCommand(std::string_view name) {
+    return kFirstMenuCommand + static_cast<UINT>(design::menuEntryIndex(mainWindowDesign(), name));
+}
+
+const design::MenuEntry* menuEntryOf(UINT command) {
+    const std::vector<const design::MenuEntry*> entries = design::menuEntries(mainWindowDesign());
+    const std::size_t index = command - kFirstMenuCommand;
+    return command >= kFirstMenuCommand && index < entries.size() ? entries[index] : nullptr;
+}
+
 HMENU createMainMenu() {
     HMENU bar = CreateMenu();
-
-    HMENU test1 = CreatePopupMenu();
-    addItem(test1, kCarrier1, texts::kCarrierItem);
-    addItem(test1, kMessage1, texts::kMessageItem, MFS_DISABLED);
-    addSeparator(test1);
-    addItem(test1, kExit1, texts::kExitItem);
-    addSubmenu(bar, test1, texts::kFileMenu);
-
-    addItem(bar, kRun1, texts::kRunItem, MFS_DISABLED);
-
-    HMENU encryptOptions1 = CreatePopupMenu();
-    addItem(encryptOptions1, kNeddaPassword1, texts::kNeedPasswordItem, MFS_CHECKED);
-    addSeparator(encryptOptions1);
-    addItem(encryptOptions1, kEncryptaMessage1, texts::kEncryptMessageItem, MFS_UNCHECKED);
-    addItem(encryptOptions1, kEncryptaFile1, texts::kEncryptFileItem, MFS_CHECKED);
-    addSubmenu(bar, encryptOptions1, texts::kEncryptOptionsMenu);
-
-    HMENU help1 = CreatePopupMenu();
-    addItem(help1, kVelmicHelp1, texts::kHelpItem);
-    addSeparator(help1);
-    addItem(help1, kHomePage1, homePageAddress());
-    addSeparator(help1);
-    addItem(help1, kAbout1, texts::kAboutItem);
-    addSubmenu(bar, help1, texts::kHelpMenu);
+    addEntries(bar, mainWindowDesign().menu);
     return bar;
 }
 
-bool menuItemActs(HMENU menu, UINT command) {
-    if (command == kNeddaPassword1 || command == kEncryptaMessage1 || command == kEncryptaFile1) return false;
+design::Action menuItemAction(HMENU menu, UINT command) {
+    const design::MenuEntry* entry = menuEntryOf(command);
+    if (entry == nullptr || entry->kind != design::MenuEntry::Kind::Item) return design::Action::None;
     const UINT state = GetMenuState(menu, command, MF_BYCOMMAND);
-    return state != static_cast<UINT>(-1) && (state & (MF_DISABLED | MF_GRAYED)) == 0;
+    if (state == static_cast<UINT>(-1) || (state & (MF_DISABLED | MF_GRAYED)) != 0) return design::Action::None;
+    return entry->action;
 }
 
 }  // namespace velmic

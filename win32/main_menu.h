@@ -1,30 +1,29 @@
-// The main window's menu: File (Carrier..., Message..., Exit), Run, the
-// Encrypt Options shown for information only, and Help, by command id.
+// The main window's menu, built by walking the design's menu: File
+// (Carrier..., Message..., Exit), Run, the Encrypt Options shown for
+// information only, and Help. Each item's command id comes from its place
+// in the design.
 #pragma once
 
 #include <windows.h>
 
+#include <string_view>
+
+#include "windows/window_design.h"
+
 namespace velmic {
 
-enum MenuCommand : UINT {
-    kCarrier1 = 101,
-    kMessage1,
-    kExit1,
-    kRun1,
-    kNeddaPassword1,
-    kEncryptaMessage1,
-    kEncryptaFile1,
-    kVelmicHelp1,
-    kHomePage1,
-    kAbout1,
-};
+// The command id of the design's menu entry of that name.
+UINT menuCommand(std::string_view name);
+// The entry of a command id; nullptr for an id that is none of the menu's.
+const design::MenuEntry* menuEntryOf(UINT command);
 
-// The menu bar as the window starts: Message and Run disabled, the encrypt
-// options with their fixed check marks. The window it is set on owns it.
+// The menu bar as the window starts, with its items' states and fixed check
+// marks. The window it is set on owns it.
 HMENU createMainMenu();
 
-// Whether the item does anything when chosen: the encrypt options never do,
-// and a disabled item is not chosen.
-bool menuItemActs(HMENU menu, UINT command);
+// What choosing the item does: its action while it is enabled, nothing
+// otherwise, and nothing at all for an item with no action, which keeps its
+// check mark.
+design::Action menuItemAction(HMENU menu, UINT command);
 
 }  // namespace velmic

@@ -31,6 +31,36 @@ std::string systemLowerCase(std::string_view text) {
     return utf8Of(wide);
 }
 
+// Hears the first stop request on a thread of the system's pool and hands it
+// to the window, which acts on it on its own thread, inside the loop of any
+// dialog or box that is open too. Should it not be heard, the window works
+// as ever.
+class StopRequestWatch {
+public:
+    StopRequestWatch(StopRequests& requests, TFormMain& form) : m_requests(requests), m_form(form) {
+        if (!RegisterWaitForSingleObject(&m_wait, reinterpret_cast<HANDLE>(requests.wakeHandle()), &heard, this,
+                                         INFINITE, WT_EXECUTEONLYONCE))
+            m_wait = nullptr;
+    }
+    // Waits for a call under way to end.
+    ~StopRequestWatch() {
+        if (m_wait != nullptr) UnregisterWaitEx(m_wait, INVALID_HANDLE_VALUE);
+    }
+    StopRequestWatch(const StopRequestWatch&) = delete;
+    StopRequestWatch& operator=(const StopRequestWatch&) = delete;
+
+private:
+    static void CALLBACK heard(PVOID self, BOOLEAN /*timedOut*/) {
+        auto* watch = static_cast<StopRequestWatch*>(self);
+        watch->m_requests.acknowledge();
+        watch->m_form.requestStop();
+    }
+
+    StopRequests& m_requests;
+    TFormMain& m_form;
+    HANDLE m_wait = nullptr;
+};
+
 }  // namespace
 
 std::string runningApplicationTitle() {
@@ -56,22 +86,16 @@ int runProgram() {
         WicPictureDecoder decoder(files);
         TFormMain FormMain(dialogs, files, decoder, &openWithShell, &programIcon, title);
         // A console the program was started with can ask it to stop
-        // (Ctrl-C, Ctrl-Break, its close): a run is cancelled, which leaves
-        // no output behind, and the window closes once the work has stopped,
-        // as when the user closes it.
+        // (Ctrl-C, Ctrl-Break, its close).
         std::optional<StopRequests> stopRequests;
         try {
             stopRequests.emplace();
         } catch (const std::runtime_error&) {
             // Not heard, then; the window works as ever.
         }
-        const HANDLE wake = stopRequests ? reinterpret_cast<HANDLE>(stopRequests->wakeHandle()) : nullptr;
-        runMessageLoop(wake, [&] {
-            stopRequests->acknowledge();
-            FormMain.stopWorkThen([&FormMain] {
-                if (FormMain.open()) PostMessageW(FormMain.handle(), WM_CLOSE, 0, 0);
-            });
-        });
+        std::optional<StopRequestWatch> watch;
+        if (stopRequests) watch.emplace(*stopRequests, FormMain);
+        runMessageLoop();
     } catch (const std::exception& error) {
         dialogs.showBox(nullptr, errorBox(title, error.what()));
     }

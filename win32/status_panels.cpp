@@ -12,8 +12,6 @@ namespace velmic {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
-// About this many characters make a line of a tooltip.
-constexpr int kToolTipLineLength = 50;
 // How strongly the fill's colour covers the face: light enough that the
 // text reads the same over it.
 constexpr int kFillAlpha = 96;
@@ -35,7 +33,7 @@ TTTOOLINFOW toolInfo(HWND bar, int index) {
 
 }  // namespace
 
-StatusPanels::StatusPanels(HWND parent, int id) {
+StatusPanels::StatusPanels(HWND parent, int id, int toolTipLineLength) : m_toolTipLineLength(toolTipLineLength) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);
     // Placed by the window, not by the control: no grip, no alignment.
     m_bar = CreateWindowExW(0, STATUSCLASSNAMEW, L"",
@@ -90,7 +88,7 @@ void StatusPanels::place(const RECT& bounds, const std::array<int, kPanels - 1>&
     GetTextMetricsW(dc, &metrics);
     SelectObject(dc, before);
     ReleaseDC(m_bar, dc);
-    SendMessageW(m_toolTip, TTM_SETMAXTIPWIDTH, 0, metrics.tmAveCharWidth * kToolTipLineLength);
+    SendMessageW(m_toolTip, TTM_SETMAXTIPWIDTH, 0, metrics.tmAveCharWidth * m_toolTipLineLength);
     for (int index = 0; index < kPanels; ++index) {
         TTTOOLINFOW tool = toolInfo(m_bar, index);
         tool.rect = panelRect(index);

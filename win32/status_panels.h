@@ -17,8 +17,9 @@ class StatusPanels {
 public:
     static constexpr int kPanels = 3;
 
-    // A child of parent, shown; throws std::runtime_error when refused.
-    StatusPanels(HWND parent, int id);
+    // A child of parent, shown; throws std::runtime_error when refused. A
+    // tooltip's line wraps at about toolTipLineLength characters.
+    StatusPanels(HWND parent, int id, int toolTipLineLength);
     ~StatusPanels();
     StatusPanels(const StatusPanels&) = delete;
     StatusPanels& operator=(const StatusPanels&) = delete;
@@ -54,6 +55,7 @@ private:
     void paintPanel(HDC dc, int index) const;
     void redraw(int index) const;
 
+    int m_toolTipLineLength;
     HWND m_bar = nullptr;
     HWND m_toolTip = nullptr;
     HFONT m_font = nullptr;

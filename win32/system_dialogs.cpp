@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "win32/common_file_dialog.h"
-#include "win32/info_window_designs.h"
 #include "win32/message_boxes.h"
 #include "win32/picture_preview.h"
 #include "window_core/window_texts.h"
+#include "windows/info_window_designs.h"
 
 namespace velmic {
 

@@ -107,11 +107,10 @@ DecodedPicture WicPictureDecoder::decodeIcon(const std::string& fileName) {
     std::vector<std::uint8_t> file(static_cast<std::size_t>(length));
     if (readFully(*input, file.data(), file.size()) != length) return {DecodedPicture::Status::CannotOpen, {}};
 
-    // The directory: reserved 0, type 1 (an icon), then one entry per image.
+    // The directory (its header checked by the picture loader), then one
+    // entry per image.
     const std::uint32_t count = little16(file.data() + 4);
-    if (little16(file.data()) != 0 || little16(file.data() + 2) != 1 || count == 0 ||
-        6 + std::uint64_t{count} * 16 > file.size())
-        return invalid();
+    if (count == 0 || 6 + std::uint64_t{count} * 16 > file.size()) return invalid();
     const std::uint8_t* entry = file.data() + 6;
     const std::uint64_t imageSize = little32(entry + 8);
     const std::uint64_t imageOffset = little32(entry + 12);

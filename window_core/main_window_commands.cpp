@@ -32,11 +32,7 @@ void MainWindowCore::BitBtnCarrierClick() {
 
 void MainWindowCore::takeCarrier(const std::string& chosen) {
     CarrierFileName = chosen;
-    if (CarrierFileName.empty()) {
-        clearCarrierSummary();
-        setCarrierCommands(false, false);
-        return;
-    }
+    if (CarrierFileName.empty()) return forgetCarrier();
     startWork<CarrierReading>(
         [&reader = m_carrierReader, &files = m_files, &decoder = m_decoder, name = CarrierFileName,
          box = PixelSize{PreviewBoxWidth, PreviewBoxHeight}, scale = m_services.previewScale(),
@@ -47,81 +43,80 @@ void MainWindowCore::takeCarrier(const std::string& chosen) {
 void MainWindowCore::showCarrier(const CarrierReading& reading) {
     if (!reading.refusal.succeeded()) return refuseCarrier(reading.refusal);
     const CarrierProbe& probe = reading.probe();
+    const CarrierReport& report = reading.report;
+    // What a cryptic carrier holds can be saved beside it, once its length is plausible.
+    const CarrierState carrier =
+        report.cryptic()
+            ? CarrierState::cryptic(report.plausible ? recoveredFilePath(CarrierFileName, reading.hiddenType) : "")
+            : CarrierState::clean(report.size);
+    const bool cryptic = carrier.kind() == CarrierState::Kind::Cryptic;
 
-    const bool cryptic = probe.HiddenLength != 0;
     setStatus(Panel::MessageDetails, cryptic ? messageSizeText(probe.HiddenLength) : texts::kNoMessage);
-    showCarrierHints(reading);
+    showCarrierHints(reading, carrier);
     const Preview shown = cryptic ? Preview::Image3 : Preview::Image1;
     m_services.showPreview(cryptic ? Preview::Image1 : Preview::Image3, false);
     m_services.showPreview(Preview::Image2, false);
     m_services.showPreview(shown, true);
-    showCarrierPicture(reading, shown);
+    showCarrierPicture(reading, carrier);
 
     setStatus(Panel::CarrierDetails,
-              fillIn(texts::kCarrierSummary, {std::to_string(reading.report.size), reading.report.state(),
-                                              std::to_string(probe.Width), std::to_string(probe.Height)}));
-    const PanelHint carrier = carrierHint(reading.report);
-    m_services.setPanelToolTip(Panel::CarrierDetails, carrier.toolTip);
-    m_services.setPanelMark(Panel::CarrierDetails, carrier.marked ? PanelMark::Warning : PanelMark::None);
+              fillIn(texts::kCarrierSummary, {std::to_string(report.size), report.state(), std::to_string(probe.Width),
+                                              std::to_string(probe.Height)}));
+    const PanelHint hint = carrierHint(report);
+    m_services.setPanelToolTip(Panel::CarrierDetails, hint.toolTip);
+    m_services.setPanelMark(Panel::CarrierDetails, hint.marked ? PanelMark::Warning : PanelMark::None);
 }
 
 // The picture, the commands for it and the previews' size. A picture that
 // cannot be loaded or sized stops the command: the preview just shown is
 // then empty, and no command works on a carrier the window does not show.
-void MainWindowCore::showCarrierPicture(const CarrierReading& reading, Preview shown) {
+void MainWindowCore::showCarrierPicture(const CarrierReading& reading, const CarrierState& carrier) {
     const CarrierProbe& probe = reading.probe();
+    const bool cryptic = carrier.kind() == CarrierState::Kind::Cryptic;
+    const Preview shown = cryptic ? Preview::Image3 : Preview::Image1;
     try {
         m_services.fillPreview(shown, reading.picture.get());
-        const bool cryptic = shown == Preview::Image3;
-        setCarrierCommands(!cryptic, true);
+        setCarrier(carrier);
         RunMode = cryptic ? kDecryptMode : kEncryptMode;
         applyPreviewSize(probe.Width, probe.Height);
     } catch (const std::exception&) {
         m_services.fillPreview(shown, {});
-        clearCarrierSummary();
+        forgetCarrier();
         m_services.setPanelToolTip(Panel::MessageDetails, {});
         m_services.setPanelMark(Panel::MessageDetails, PanelMark::None);
-        setCarrierCommands(false, false);
         throw;
     }
 }
 
 // Panel 2's hints, given with its text: what a cryptic carrier holds, or
 // whether the message chosen before fits a clean one.
-void MainWindowCore::showCarrierHints(const CarrierReading& reading) {
-    const CarrierReport& report = reading.report;
-    m_recoveredFileName.clear();
-    m_cleanCarrierSize.reset();
-    if (report.cryptic()) {
-        m_services.setPanelToolTip(Panel::MessageDetails, hiddenFileHint(report, reading.hiddenType));
+void MainWindowCore::showCarrierHints(const CarrierReading& reading, const CarrierState& carrier) {
+    if (carrier.kind() == CarrierState::Kind::Cryptic) {
+        m_services.setPanelToolTip(Panel::MessageDetails, hiddenFileHint(reading.report, reading.hiddenType));
         m_services.setPanelMark(Panel::MessageDetails, PanelMark::None);
-        if (report.plausible) m_recoveredFileName = recoveredFilePath(CarrierFileName, reading.hiddenType);
         return;
     }
-    m_cleanCarrierSize = report.size;
-    showMessageHint(reading.messageSize.value_or(-1), true);
+    showMessageHint(carrier, reading.messageSize.value_or(-1), true);
 }
 
-void MainWindowCore::showMessageHint(std::int64_t messageSize, bool chosenBefore) {
+void MainWindowCore::showMessageHint(const CarrierState& carrier, std::int64_t messageSize, bool chosenBefore) {
     PanelHint hint;
-    if (m_cleanCarrierSize) hint = messageFitHint(*m_cleanCarrierSize, messageSize, chosenBefore);
+    if (carrier.kind() == CarrierState::Kind::Clean)
+        hint = messageFitHint(carrier.cleanSize(), messageSize, chosenBefore);
     m_services.setPanelToolTip(Panel::MessageDetails, hint.toolTip);
     m_services.setPanelMark(Panel::MessageDetails, hint.marked ? PanelMark::Error : PanelMark::None);
 }
 
 void MainWindowCore::refuseCarrier(const Outcome& outcome) {
-    clearCarrierSummary();
-    setCarrierCommands(false, false);
+    forgetCarrier();
     showMessage(outcomeText(outcome));
 }
 
-// Panel 0 emptied, with its hints; no carrier is loaded.
-void MainWindowCore::clearCarrierSummary() {
+void MainWindowCore::forgetCarrier() {
     setStatus(Panel::CarrierDetails, {});
     m_services.setPanelToolTip(Panel::CarrierDetails, {});
     m_services.setPanelMark(Panel::CarrierDetails, PanelMark::None);
-    m_cleanCarrierSize.reset();
-    m_recoveredFileName.clear();
+    setCarrier(CarrierState::none());
 }
 
 void MainWindowCore::applyPreviewSize(std::int32_t bitmapWidth, std::int32_t bitmapHeight) {
@@ -144,7 +139,7 @@ void MainWindowCore::takeMessage(const std::string& chosen) {
     startWork<std::int64_t>([&files = m_files, name = MessageFileName] { return files.measure(name); },
                             [this](std::int64_t size) {
                                 setStatus(Panel::MessageDetails, messageSizeText(size));
-                                showMessageHint(size, false);
+                                showMessageHint(m_carrier, size, false);
                             });
 }
 
@@ -156,7 +151,7 @@ void MainWindowCore::BitBtnRunClick() {
             SaveFileName = SavePictureDialog1.run(m_services).value_or(std::string());
         } else {
             SaveFileName =
-                SaveDialog1.run(m_services, unusedPath(m_recoveredFileName, m_files)).value_or(std::string());
+                SaveDialog1.run(m_services, unusedPath(m_carrier.recoveredFileName(), m_files)).value_or(std::string());
         }
 
         if (CarrierFileName.empty()) return showMessage(texts::kCarrierNotReady);

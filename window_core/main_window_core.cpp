@@ -29,18 +29,31 @@ MainWindowCore::MainWindowCore(WindowServices& services, FileSystem& files, Pict
 
 MainWindowCore::~MainWindowCore() = default;
 
-bool MainWindowCore::commandEnabled(Command command) const {
-    return command == Command::Message ? m_messageEnabled : m_runEnabled;
+void MainWindowCore::perform(design::Action action) {
+    switch (action) {
+    case design::Action::Carrier: return BitBtnCarrierClick();
+    case design::Action::Message: return BitBtnMessageClick();
+    case design::Action::Run: return BitBtnRunClick();
+    case design::Action::Close: return Exit1Click();
+    case design::Action::VelmicHelp: return VelmicHelp1Click();
+    case design::Action::HomePage: return HomePage1Click();
+    case design::Action::About: return About1Click();
+    case design::Action::None:
+    case design::Action::OpenCaption: return;
+    }
 }
 
-// The window is activated only once: every other window of the program is
-// modal, and coming back from those does not count.
 void MainWindowCore::FormActivate() {
     if (m_activated) return;
     m_activated = true;
     const PixelSize box = m_services.previewSize(Preview::Image1);
     PreviewBoxHeight = box.height;
     PreviewBoxWidth = box.width;
+    m_services.setFocus(FocusStop::BitBtnCarrier);
+}
+
+void MainWindowCore::Exit1Click() {
+    if (closeRequested()) m_services.closeWindow();
 }
 
 void MainWindowCore::HomePage1Click() { m_services.openAddress(homePageAddress()); }
@@ -50,8 +63,7 @@ void MainWindowCore::VelmicHelp1Click() { m_services.showHelp(); }
 std::optional<MainWindowCore::DropCommand> MainWindowCore::dropCommand(const std::string& fileName) const {
     if (fileName.empty() || working()) return std::nullopt;
     if (namesBitmap(fileName)) return DropCommand::Carrier;
-    // The Message command is there exactly while a clean carrier is loaded.
-    if (m_messageEnabled) return DropCommand::Message;
+    if (m_carrier.enables(Command::Message)) return DropCommand::Message;
     return std::nullopt;
 }
 
@@ -90,38 +102,42 @@ bool MainWindowCore::closeRequested() {
     return false;
 }
 
+void MainWindowCore::stopRequested() {
+    stopWorkThen([this] {
+        m_ending = true;
+        m_services.endProgram();
+    });
+}
+
 void MainWindowCore::guarded(const std::function<void()>& command) {
     try {
         command();
     } catch (const std::exception& failure) {
-        m_services.showBox(errorBox(m_applicationTitle, failure.what()));
+        if (!m_ending) m_services.showBox(errorBox(m_applicationTitle, failure.what()));
     }
 }
 
 void MainWindowCore::showMessage(const std::string& text) {
-    m_services.showBox(plainMessageBox(m_applicationTitle, text));
+    if (!m_ending) m_services.showBox(plainMessageBox(m_applicationTitle, text));
 }
 
 void MainWindowCore::setStatus(Panel panel, const std::string& text) { m_services.setPanelText(panel, text); }
 
-void MainWindowCore::setCarrierCommands(bool message, bool run) {
-    m_messageEnabled = message;
-    m_runEnabled = run;
-    m_services.enableCommand(Command::Message, message);
-    m_services.enableCommand(Command::Run, run);
+void MainWindowCore::setCarrier(CarrierState carrier) {
+    m_carrier = std::move(carrier);
+    for (const Command command : {Command::Message, Command::Run})
+        m_services.enableCommand(command, m_carrier.enables(command));
 }
 
 template <typename Result>
 void MainWindowCore::startWork(std::function<Result()> work, std::function<void(const Result&)> then) {
-    m_worker.start<Result>(
-        std::move(work),
-        [this, then = std::move(then)](const Settled<Result>& settled) {
-            // The window is being closed: the steps that would have followed
-            // make way for that.
-            if (m_afterWork) return std::exchange(m_afterWork, nullptr)();
-            guarded([&] { then(settled.get()); });
-        },
-        [this] { m_services.workEnded(); });
+    if (m_ending) return;
+    m_worker.start<Result>(std::move(work), [this, then = std::move(then)](const Settled<Result>& settled) {
+        // The window is being closed: the steps that would have followed
+        // make way for that.
+        if (m_afterWork) return std::exchange(m_afterWork, nullptr)();
+        guarded([&] { then(settled.get()); });
+    });
 }
 
 void MainWindowCore::startOperation(Operation operation, std::function<void(const Outcome&)> then) {

@@ -23,10 +23,12 @@
 
 #include "codec/engine.h"
 #include "window_core/carrier_reading.h"
+#include "window_core/carrier_state.h"
 #include "window_core/file_dialog.h"
 #include "window_core/preview_sizing.h"
 #include "window_core/window_services.h"
 #include "window_core/work_thread.h"
+#include "windows/window_design.h"
 
 namespace velmic {
 
@@ -54,14 +56,23 @@ public:
     const std::string& carrierFileName() const { return CarrierFileName; }
     const std::string& messageFileName() const { return MessageFileName; }
     const std::string& saveFileName() const { return SaveFileName; }
-    bool commandEnabled(Command command) const;
+    const CarrierState& carrier() const { return m_carrier; }
+    bool commandEnabled(Command command) const { return m_carrier.enables(command); }
+
+    // What every button and menu item does, by the action the design gives
+    // it: Carrier1, Message1 and Run1 do as BitBtnCarrier, BitBtnMessage and
+    // BitBtnRun do, Exit1 as BitBtnClose.
+    void perform(design::Action action);
 
     // The window's first activation records the preview box from the
-    // window; later ones change nothing.
+    // window and puts the focus on BitBtnCarrier; later ones change
+    // nothing, for every other window of the program is modal, and coming
+    // back from those does not count.
     void FormActivate();
     void BitBtnCarrierClick();
     void BitBtnMessageClick();
     void BitBtnRunClick();
+    void Exit1Click();
     void HomePage1Click();
     void About1Click();
     void VelmicHelp1Click();
@@ -92,21 +103,28 @@ public:
     // cancelled, reading a carrier is let finish), and then the window is
     // closed through the services.
     bool closeRequested();
+    // A request from outside to stop (a termination signal, the console's
+    // Ctrl-C): a run under way is cancelled, which leaves no output behind,
+    // and once the work has stopped the program ends, whatever dialog or
+    // box is open. No box is shown and no work started after that.
+    void stopRequested();
 
 private:
     // Runs a command; a failure raised inside it is shown in the error box.
     void guarded(const std::function<void()>& command);
     void showMessage(const std::string& text);
     void setStatus(Panel panel, const std::string& text);
-    void setCarrierCommands(bool message, bool run);
+    // The carrier shown from now on, with the commands it enables.
+    void setCarrier(CarrierState carrier);
     // The Carrier and Message commands from the moment their dialog returned.
     void takeCarrier(const std::string& chosen);
     void takeMessage(const std::string& chosen);
     void showCarrier(const CarrierReading& reading);
-    void showCarrierPicture(const CarrierReading& reading, Preview shown);
-    void clearCarrierSummary();
-    void showCarrierHints(const CarrierReading& reading);
-    void showMessageHint(std::int64_t messageSize, bool chosenBefore);
+    void showCarrierPicture(const CarrierReading& reading, const CarrierState& carrier);
+    // Panel 0 emptied with its hints, and no carrier.
+    void forgetCarrier();
+    void showCarrierHints(const CarrierReading& reading, const CarrierState& carrier);
+    void showMessageHint(const CarrierState& carrier, std::int64_t messageSize, bool chosenBefore);
     void refuseCarrier(const Outcome& outcome);
     void applyPreviewSize(std::int32_t bitmapWidth, std::int32_t bitmapHeight);
     void loadResult(const std::string& saveName);
@@ -130,6 +148,8 @@ private:
     PictureDecoder& m_decoder;
     std::string m_applicationTitle;
     bool m_activated = false;
+    // The program is ending: nothing more is shown or started.
+    bool m_ending = false;
     // The codec operation under way has opened its files and begun.
     bool m_runStarted = false;
     // Set by stopWorkThen while work is under way.
@@ -142,17 +162,10 @@ private:
     std::string CarrierFileName;
     std::string MessageFileName;
     std::string SaveFileName;
-    bool m_messageEnabled = false;
-    bool m_runEnabled = false;
+    CarrierState m_carrier;
     // The result preview's size and stretch, which its picture is read for:
     // the box, stretched, until a carrier's size is applied.
     std::optional<PreviewSize> m_resultSize;
-
-    // What the last carrier read told, for the hints and the save dialog:
-    // the size of a clean one, in which a message is hidden...
-    std::optional<std::int64_t> m_cleanCarrierSize;
-    // ...and the name proposed for the file a cryptic one holds.
-    std::string m_recoveredFileName;
 
     FileDialog OpenPictureDialog1;
     FileDialog OpenDialog1;

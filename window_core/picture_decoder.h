@@ -22,7 +22,8 @@ struct DecodedPicture {
 class PictureDecoder {
 public:
     virtual ~PictureDecoder() = default;
-    // The icon in the named file (UTF-8).
+    // The icon in the named file (UTF-8), whose header the picture loader
+    // has found to be an icon's.
     virtual DecodedPicture decodeIcon(const std::string& fileName) = 0;
     // A JPEG or PNG picture (format) in bytes, at its own size or smaller
     // to fit maxWidth x maxHeight.

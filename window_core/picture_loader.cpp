@@ -51,7 +51,18 @@ bool hasMetafileSignature(const std::uint8_t* head, std::int64_t size, bool enha
     throw CommandFailure(texts::kMetafileNotDrawn);
 }
 
-PreviewPixels readIcon(const std::string& fileName, PictureDecoder& decoder) {
+// An icon file starts with its directory: reserved 0, then type 1. A
+// toolkit's reader may take cursors (type 2) too, and a cursor is no icon.
+bool hasIconHeader(const std::string& fileName, FileSystem& files) {
+    auto input = files.openForReading(fileName);
+    if (!input) cannotOpen(fileName);
+    std::array<std::uint8_t, 4> head{};
+    return readFully(*input, head.data(), head.size()) == 4 && little16(head.data()) == 0 &&
+           little16(head.data() + 2) == 1;
+}
+
+PreviewPixels readIcon(const std::string& fileName, FileSystem& files, PictureDecoder& decoder) {
+    if (!hasIconHeader(fileName, files)) throw CommandFailure(texts::kInvalidIcon);
     DecodedPicture icon = decoder.decodeIcon(fileName);
     if (icon.status == DecodedPicture::Status::CannotOpen) cannotOpen(fileName);
     if (icon.status != DecodedPicture::Status::Decoded) throw CommandFailure(texts::kInvalidIcon);
@@ -65,7 +76,7 @@ PreviewPixels loadPicture(const std::string& fileName, FileSystem& files, Pictur
     const std::string extension = extensionOf(fileName);
     const std::string key = lowerAscii(extension);
     if (key == "bmp") return readBitmapPicture(files, decoder, fileName, maxWidth, maxHeight, sizing);
-    if (key == "ico") return readIcon(fileName, decoder);
+    if (key == "ico") return readIcon(fileName, files, decoder);
     if (key == "emf") readMetafile(fileName, files, true);
     if (key == "wmf") readMetafile(fileName, files, false);
     throw CommandFailure(fillIn(texts::kUnknownExtension, {extension}));

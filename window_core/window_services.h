@@ -1,7 +1,7 @@
 // What the main window's rules ask of the window that shows them: the
 // status bar, message boxes, file dialogs, the three previews, the enabled
-// states of the commands, the window's own thread, and the secondary
-// windows. A face (the Qt window, a Win32 window, a recording fake in the
+// states of the commands, the focus, the window's own thread, closing and
+// ending, and the secondary windows. A face (the Qt window, a Win32 window, a recording fake in the
 // tests) implements it; the rules in MainWindowCore never touch a widget.
 // Texts and file names are UTF-8.
 #pragma once
@@ -12,6 +12,7 @@
 
 #include "bitmap/bitmap_preview.h"
 #include "window_core/file_dialog.h"
+#include "window_core/focus_order.h"
 #include "window_core/message_box.h"
 #include "window_core/preview_sizing.h"
 
@@ -62,17 +63,21 @@ public:
     // Device pixels per logical pixel where the previews are drawn.
     virtual double previewScale() const = 0;
 
+    // Enables or disables the buttons and menu items of the command.
     virtual void enableCommand(Command command, bool enabled) = 0;
+    // Puts the keyboard's focus on the control.
+    virtual void setFocus(FocusStop control) = 0;
 
     // Runs job on the window's thread, after every job posted before it;
     // callable from any thread. A job posted after the window is gone is
     // dropped.
     virtual void post(std::function<void()> job) = 0;
-    // The work a command started has ended, with every step after it, and
-    // the commands answer again.
-    virtual void workEnded() = 0;
     // Closes the window, once no work is under way.
     virtual void closeWindow() = 0;
+    // Ends the program, once no work is under way: its event loop returns,
+    // and so does the loop of any dialog or box that is open, whose command
+    // then goes on as if it had been cancelled.
+    virtual void endProgram() = 0;
 
     // Opens a web address with the desktop's default handler; the outcome
     // is not reported.

@@ -1,6 +1,6 @@
 #include "window_core/work_thread.h"
 
-#include <cassert>
+#include <stdexcept>
 
 namespace velmic {
 
@@ -13,7 +13,9 @@ WorkThread::~WorkThread() {
 }
 
 void WorkThread::begin() {
-    assert(!m_busy);
+    // A second piece would take the first one's place, and its result
+    // would come back to steps that wait for another.
+    if (m_busy) throw std::logic_error("work started while other work is under way");
     m_busy = true;
     m_cancelled = false;
     m_startReported = false;
@@ -22,12 +24,11 @@ void WorkThread::begin() {
 
 // Posted from the worker's thread after every progress report of the same
 // work, so the result always arrives last.
-void WorkThread::handOver(std::function<void()> done, std::function<void()> idle) {
-    m_poster([this, alive = m_alive, done = std::move(done), idle = std::move(idle)] {
+void WorkThread::handOver(std::function<void()> done) {
+    m_poster([this, alive = m_alive, done = std::move(done)] {
         if (!*alive) return;
         m_busy = false;
         done();
-        if (!m_busy && idle) idle();
     });
 }
 

@@ -67,16 +67,15 @@ public:
     bool busy() const { return m_busy; }
 
     // Runs work on the worker's thread, then hands what it came to to done
-    // on the window's thread; idle follows when done started no more work.
-    // Work must not touch anything the window's thread uses meanwhile. One
-    // piece at a time: not while busy().
+    // on the window's thread. Work must not touch anything the window's
+    // thread uses meanwhile. One piece at a time: throws std::logic_error
+    // while busy().
     template <typename Result>
-    void start(std::function<Result()> work, std::function<void(const Settled<Result>&)> done,
-               std::function<void()> idle) {
+    void start(std::function<Result()> work, std::function<void(const Settled<Result>&)> done) {
         begin();
-        m_runner->run([this, work = std::move(work), done = std::move(done), idle = std::move(idle)] {
+        m_runner->run([this, work = std::move(work), done = std::move(done)] {
             auto settled = std::make_shared<const Settled<Result>>(Settled<Result>::of(work));
-            handOver([settled, done, idle] { done(*settled); }, idle);
+            handOver([settled, done] { done(*settled); });
         });
     }
 
@@ -90,7 +89,7 @@ public:
 
 private:
     void begin();
-    void handOver(std::function<void()> done, std::function<void()> idle);
+    void handOver(std::function<void()> done);
 
     Poster m_poster;
     // Set on the window's thread only.

@@ -16,6 +16,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "app/main_form.h"
 #include "app/program.h"
@@ -70,7 +71,8 @@ public:
         if (!widget || !widget->isWindow()) return false;
         if (event->type() == QEvent::WindowActivate && !m_window) {
             if ((m_window = qobject_cast<TFormMain*>(widget))) {
-                connect(m_window, &TFormMain::workFinished, this, &User::nextStep, Qt::QueuedConnection);
+                connect(&m_watch, &QTimer::timeout, this, &User::watchWork);
+                m_watch.start(10);
                 QTimer::singleShot(0, this, &User::nextStep);
             }
         } else if (event->type() == QEvent::Show &&
@@ -81,11 +83,21 @@ public:
     }
 
 private:
+    // The next step follows once the work of the one before has ended,
+    // with every box it showed closed.
+    void watchWork() {
+        if (QApplication::activeModalWidget()) return;
+        const bool wasWorking = std::exchange(m_working, m_window->working());
+        if (wasWorking && !m_working) nextStep();
+    }
+
     void nextStep() {
         if (m_buttons.empty()) return fault(QStringLiteral("work ended after the last step"));
         const char* name = m_buttons.front();
         m_buttons.pop_front();
         QTest::mouseClick(m_window->findChild<QPushButton*>(QString::fromLatin1(name)), Qt::LeftButton);
+        // Its dialogs have been answered, and its work, if any, is under way.
+        m_working = true;
     }
 
     void answer(QWidget* dialog) {
@@ -124,6 +136,8 @@ private:
     std::deque<const char*> m_buttons;
     std::deque<Answer> m_answers;
     TFormMain* m_window = nullptr;
+    QTimer m_watch;
+    bool m_working = false;
 };
 
 }  // namespace

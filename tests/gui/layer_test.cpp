@@ -309,8 +309,10 @@ void LayerTest::designFontsFallBackLikeFontsNamingTheFace_data() {
     QTest::addColumn<int>("hint");
     QTest::addColumn<int>("pixelHeight");
     QTest::addColumn<bool>("bold");
-    QTest::newRow("form font") << velmic::formFont() << "MS Sans Serif" << int(QFont::SansSerif) << 11 << false;
-    QTest::newRow("label font") << velmic::labelFont(16) << "Times New Roman" << int(QFont::Serif) << 16 << true;
+    QTest::newRow("form font") << velmic::fontOf({"MS Sans Serif", 11}) << "MS Sans Serif" << int(QFont::SansSerif)
+                               << 11 << false;
+    QTest::newRow("label font") << velmic::fontOf({"Times New Roman", 16, true}) << "Times New Roman"
+                                << int(QFont::Serif) << 16 << true;
 }
 
 void LayerTest::designFontsFallBackLikeFontsNamingTheFace() {

@@ -1,9 +1,10 @@
 #include "main_window_harness.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <utility>
 
@@ -64,9 +65,14 @@ QString MainWindowHarness::panel(int index) const {
 }
 
 bool MainWindowHarness::waitForWork() {
-    QSignalSpy finished(&window, &TFormMain::workFinished);
-    while (window.working())
-        if (!finished.wait(kWorkLimitMilliseconds)) return false;
+    const QDeadlineTimer deadline(kWorkLimitMilliseconds);
+    // Wakes the wait now and then, so that the deadline is heard.
+    QTimer wake;
+    wake.start(100);
+    while (window.working()) {
+        if (deadline.hasExpired()) return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
     return true;
 }
 

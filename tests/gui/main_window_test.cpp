@@ -13,10 +13,12 @@
 #include <QTimer>
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <system_error>
 
 #include "app/fonts.h"
+#include "app/main_form.h"
 #include "app/preview_image.h"
 #include "bmp_fixture.h"
 #include "codec/carrier_layout.h"
@@ -26,6 +28,7 @@
 #include "qt_bytes.h"
 #include "qt_pictures.h"
 #include "resources/program_icon.h"
+#include "window_core/main_window_design.h"
 #include "window_core/message_box.h"
 #include "window_fixture.h"
 #include "windows/home_page.h"
@@ -80,16 +83,10 @@ class MainWindowTest : public velmic::test::WindowFixture {
     Q_OBJECT
 
 private slots:
-    // clang-format off
-    void startUpLayout_data();
-    // clang-format on
-    void startUpLayout();
+    void controlsAreTheDesigns();
     void startUpWindow();
     void startUpWindowIsCentredOnTheScreen();
-    // clang-format off
-    void menu_data();
-    // clang-format on
-    void menu();
+    void menuIsTheDesigns();
     // clang-format off
     void encryptOptionsKeepTheirCheckMarks_data();
     // clang-format on
@@ -140,40 +137,44 @@ private slots:
 
 // ---- start-up --------------------------------------------------------------
 
-void MainWindowTest::startUpLayout_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRect>("geometry");
-    QTest::addColumn<bool>("visible");
-    QTest::addColumn<bool>("enabled");
-    QTest::newRow("Panel1") << "Panel1" << QRect(0, 0, 547, 2) << true << true;
-    QTest::newRow("BitBtnCarrier") << "BitBtnCarrier" << QRect(4, 8, 80, 25) << true << true;
-    QTest::newRow("BitBtnMessage") << "BitBtnMessage" << QRect(90, 8, 80, 25) << true << false;
-    QTest::newRow("BitBtnRun") << "BitBtnRun" << QRect(181, 8, 80, 25) << true << false;
-    QTest::newRow("BitBtnClose") << "BitBtnClose" << QRect(464, 8, 68, 25) << true << true;
-    QTest::newRow("Panel2") << "Panel2" << QRect(0, 40, 547, 2) << true << true;
-    QTest::newRow("Image1") << "Image1" << QRect(9, 56, 257, 257) << false << true;
-    QTest::newRow("Image3") << "Image3" << QRect(144, 56, 257, 257) << true << true;
-    QTest::newRow("Image2") << "Image2" << QRect(279, 56, 257, 257) << false << true;
-    QTest::newRow("StatusBar1") << "StatusBar1" << QRect(0, 325, 547, 18) << true << true;
-}
-
-void MainWindowTest::startUpLayout() {
-    QFETCH(QString, name);
-    QFETCH(QRect, geometry);
-    QFETCH(bool, visible);
-    QFETCH(bool, enabled);
-    QWidget* control = h().widget(qPrintable(name));
-    QVERIFY(control);
-    QCOMPARE(control->geometry(), geometry);
-    QCOMPARE(control->isVisibleTo(&h().window), visible);
-    QCOMPARE(control->isEnabled(), enabled);
-    QCOMPARE(control->parentWidget(), h().window.centralWidget());
+// Every control of the design, where the design puts it, as it starts.
+void MainWindowTest::controlsAreTheDesigns() {
+    const velmic::design::WindowDesign& design = velmic::mainWindowDesign();
+    QCOMPARE(h().window.objectName(), qs(design.name));
+    QCOMPARE(h().window.windowTitle(), qs(design.caption));
+    QCOMPARE(h().window.centralWidget()->size(), QSize(design.client.width, design.client.height));
+    QCOMPARE(h().window.font(), velmic::fontOf(design.font));
+    for (const velmic::design::ControlDesign& control : design.controls) {
+        QWidget* widget = h().widget(control.name.c_str());
+        QVERIFY2(widget, control.name.c_str());
+        const velmic::design::Rect& rect = control.rect;
+        QCOMPARE(widget->geometry(), QRect(rect.left, rect.top, rect.width, rect.height));
+        QCOMPARE(widget->isVisibleTo(&h().window), control.visible);
+        QCOMPARE(widget->isEnabled(), control.enabled);
+        QCOMPARE(widget->parentWidget(), h().window.centralWidget());
+        if (auto* button = qobject_cast<QPushButton*>(widget)) {
+            QCOMPARE(button->text(), qs(control.caption));
+            QCOMPARE(button->icon().isNull(), control.glyph == velmic::design::Glyph::None);
+        } else if (auto* image = qobject_cast<velmic::PreviewImage*>(widget)) {
+            QCOMPARE(image->stretch(), control.stretch);
+            QCOMPARE(image->picture().isNull(), control.picture == velmic::design::Picture::None);
+        }
+        // The panels side by side, the last to the right edge.
+        int left = 0;
+        for (std::size_t i = 0; i < control.panels.size(); ++i) {
+            const auto* label = widget->findChild<QLabel*>(QString("StatusPanel%1").arg(i));
+            QVERIFY(label);
+            QCOMPARE(label->text(), qs(control.panels[i].initialText));
+            QCOMPARE(label->x(), left);
+            QCOMPARE(label->width(), i + 1 < control.panels.size() ? control.panels[i].width : rect.width - left);
+            QCOMPARE(label->alignment(), Qt::AlignCenter);
+            left += label->width();
+        }
+    }
 }
 
 void MainWindowTest::startUpWindow() {
     TFormMain& window = h().window;
-    QCOMPARE(window.windowTitle(), QString("Velmic"));
-    QCOMPARE(window.centralWidget()->size(), QSize(547, 343));
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QVERIFY(window.windowFlags() & Qt::WindowMinimizeButtonHint);
     QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -181,28 +182,6 @@ void MainWindowTest::startUpWindow() {
     const QImage icon = velmic::programIconPixmap().toImage();
     QCOMPARE(window.windowIcon().pixmap(32, 32).toImage().convertToFormat(icon.format()), icon);
     QCOMPARE(h().image("Image3")->picture().convertToFormat(icon.format()), icon);
-    QCOMPARE(h().image("Image1")->stretch(), true);
-    QCOMPARE(h().image("Image2")->stretch(), true);
-    QCOMPARE(h().image("Image3")->stretch(), false);
-
-    QCOMPARE(h().button("BitBtnCarrier")->text(), QString("Carrier..."));
-    QCOMPARE(h().button("BitBtnMessage")->text(), QString("Message..."));
-    QCOMPARE(h().button("BitBtnRun")->text(), QString("Run"));
-    QCOMPARE(h().button("BitBtnClose")->text(), QString("&Exit"));
-    QVERIFY(!h().button("BitBtnClose")->icon().isNull());
-    QVERIFY(h().button("BitBtnRun")->icon().isNull());
-
-    const QString texts[] = {"Carrier details", "Process status", "Message details"};
-    const int widths[] = {250, 100, 197};
-    for (int i = 0; i < 3; ++i) {
-        QCOMPARE(h().panel(i), texts[i]);
-        const auto* label = window.findChild<QLabel*>(QString("StatusPanel%1").arg(i));
-        QCOMPARE(label->width(), widths[i]);
-        QCOMPARE(label->alignment(), Qt::AlignCenter);
-    }
-    QCOMPARE(window.font().family(), QString("MS Sans Serif"));
-    QCOMPARE(window.font().pixelSize(), 11);
-    QCOMPARE(window.font(), velmic::formFont());
 
     // The activation at start-up.
     QCOMPARE(window.core().previewBoxWidth(), 257);
@@ -218,71 +197,32 @@ void MainWindowTest::startUpWindowIsCentredOnTheScreen() {
              qPrintable(QStringLiteral("frame centre %1,%2").arg(frame.center().x()).arg(frame.center().y())));
 }
 
-void MainWindowTest::menu_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("menu");  // the submenu holding it; empty: the menu bar
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<bool>("enabled");
-    QTest::addColumn<int>("check");  // -1 no check mark, 0 unchecked, 1 checked
-    QTest::newRow("Carrier1") << "Carrier1"
-                              << "test1"
-                              << "Carrier..." << true << -1;
-    QTest::newRow("Message1") << "Message1"
-                              << "test1"
-                              << "Message..." << false << -1;
-    QTest::newRow("N1") << "N1"
-                        << "test1"
-                        << "" << true << -1;
-    QTest::newRow("Exit1") << "Exit1"
-                           << "test1"
-                           << "Exit" << true << -1;
-    QTest::newRow("Run1") << "Run1"
-                          << ""
-                          << "Run" << false << -1;
-    QTest::newRow("NeddaPassword1") << "NeddaPassword1"
-                                    << "EncryptOptions1"
-                                    << "Nedd a Password" << true << 1;
-    QTest::newRow("N4") << "N4"
-                        << "EncryptOptions1"
-                        << "" << true << -1;
-    QTest::newRow("EncryptaMessage1") << "EncryptaMessage1"
-                                      << "EncryptOptions1"
-                                      << "Encrypt a Message" << true << 0;
-    QTest::newRow("EncryptaFile1") << "EncryptaFile1"
-                                   << "EncryptOptions1"
-                                   << "Encrypt a File" << true << 1;
-    QTest::newRow("VelmicHelp1") << "VelmicHelp1"
-                                 << "Help1"
-                                 << "Velmic Help..." << true << -1;
-    QTest::newRow("N2") << "N2"
-                        << "Help1"
-                        << "" << true << -1;
-    QTest::newRow("HomePage1") << "HomePage1"
-                               << "Help1" << QString::fromStdString(velmic::homePageAddress()) << true << -1;
-    QTest::newRow("N3") << "N3"
-                        << "Help1"
-                        << "" << true << -1;
-    QTest::newRow("About1") << "About1"
-                            << "Help1"
-                            << "About..." << true << -1;
-}
-
-void MainWindowTest::menu() {
-    QFETCH(QString, name);
-    QFETCH(QString, menu);
-    QFETCH(QString, caption);
-    QFETCH(bool, enabled);
-    QFETCH(int, check);
-    QAction* item = h().item(qPrintable(name));
-    QVERIFY(item);
-    QCOMPARE(item->isSeparator(), caption.isEmpty());
-    if (!caption.isEmpty()) QCOMPARE(item->text(), caption);
-    QCOMPARE(item->isEnabled(), enabled);
-    QCOMPARE(item->isCheckable(), check >= 0);
-    if (check >= 0) QCOMPARE(item->isChecked(), check == 1);
-    QWidget* holder = menu.isEmpty() ? static_cast<QWidget*>(h().window.menuBar()) : h().window.findChild<QMenu*>(menu);
-    QVERIFY(holder);
-    QVERIFY(holder->actions().contains(item));
+// Every entry of the design's menu, in its place, as it starts.
+void MainWindowTest::menuIsTheDesigns() {
+    const velmic::design::WindowDesign& design = velmic::mainWindowDesign();
+    QCOMPARE(h().window.menuBar()->objectName(), qs(design.menuName));
+    const std::function<void(QWidget*, const std::vector<velmic::design::MenuEntry>&)> walk =
+        [&](QWidget* holder, const std::vector<velmic::design::MenuEntry>& entries) {
+            const QList<QAction*> actions = holder->actions();
+            QCOMPARE(actions.size(), static_cast<qsizetype>(entries.size()));
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                const velmic::design::MenuEntry& entry = entries[i];
+                QAction* item = actions.at(static_cast<qsizetype>(i));
+                QCOMPARE(item->isSeparator(), entry.kind == velmic::design::MenuEntry::Kind::Separator);
+                QCOMPARE(item->text(), qs(entry.caption));
+                QCOMPARE(item->isEnabled(), entry.enabled);
+                QCOMPARE(item->isCheckable(), entry.checked.has_value());
+                if (entry.checked) QCOMPARE(item->isChecked(), *entry.checked);
+                if (entry.kind == velmic::design::MenuEntry::Kind::Submenu) {
+                    QVERIFY(item->menu());
+                    QCOMPARE(item->menu()->objectName(), qs(entry.name));
+                    walk(item->menu(), entry.entries);
+                } else {
+                    QCOMPARE(item->objectName(), qs(entry.name));
+                }
+            }
+        };
+    walk(h().window.menuBar(), design.menu);
 }
 
 void MainWindowTest::encryptOptionsKeepTheirCheckMarks_data() {
@@ -809,7 +749,7 @@ void MainWindowTest::runChecks() {
         h().dialogs.cancel();
     }
     // Run is disabled without a carrier; the handler is called all the same.
-    h().window.BitBtnRunClick();
+    h().window.core().BitBtnRunClick();
     QVERIFY(h().waitForWork());
 
     QCOMPARE(h().dialogs.fileDialogs().size(), 1);

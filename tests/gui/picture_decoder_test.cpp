@@ -1,12 +1,15 @@
 // The Qt decoder against the table of pictures the Windows window's decoder
 // is held to: the same icons and embedded pictures give the same pixels on
-// both.
+// both, and the same files are refused.
 #include <QTest>
 
 #include <algorithm>
 
 #include "app/qt_picture_decoder.h"
+#include "files/system_file_system.h"
 #include "picture_fixtures.h"
+#include "window_core/command_failure.h"
+#include "window_core/picture_loader.h"
 
 class PictureDecoderTest : public QObject {
     Q_OBJECT
@@ -34,18 +37,23 @@ void PictureDecoderTest::iconsGiveTheirFirstImage() {
     const std::string name = m_scratch.file("picture.ico");
     velmic::test::writeFileBytes(name, icon.file);
 
+    // Through the window's picture loader, which tells an icon's header.
     velmic::QtPictureDecoder decoder;
-    const velmic::DecodedPicture decoded = decoder.decodeIcon(name);
-    if (!icon.valid) {
-        QCOMPARE(decoded.status, velmic::DecodedPicture::Status::Invalid);
+    velmic::SystemFileSystem files;
+    velmic::PreviewPixels decoded;
+    try {
+        decoded = velmic::loadPicture(name, files, decoder, 257, 257);
+    } catch (const velmic::CommandFailure& failure) {
+        QVERIFY2(!icon.valid, failure.what());
+        QCOMPARE(failure.message(), std::string("Icon image is not valid"));
         return;
     }
-    QCOMPARE(decoded.status, velmic::DecodedPicture::Status::Decoded);
-    QCOMPARE(decoded.pixels.width, icon.width);
-    QCOMPARE(decoded.pixels.height, icon.height);
-    QCOMPARE(QString::fromStdString(
-                 velmic::test::pixelDifference(icon.pixels, decoded.pixels.pixels, icon.width, icon.tolerance)),
-             QString());
+    QVERIFY(icon.valid);
+    QCOMPARE(decoded.width, icon.width);
+    QCOMPARE(decoded.height, icon.height);
+    QCOMPARE(
+        QString::fromStdString(velmic::test::pixelDifference(icon.pixels, decoded.pixels, icon.width, icon.tolerance)),
+        QString());
 }
 
 void PictureDecoderTest::missingIconCannotBeOpened() {

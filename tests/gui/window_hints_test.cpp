@@ -13,7 +13,6 @@
 #include <mutex>
 
 #include "app/status_panels.h"
-#include "bitmap_builder.h"
 #include "bmp_fixture.h"
 #include "main_window_harness.h"
 #include "typed_files.h"
@@ -25,7 +24,6 @@ using velmic::test::Bytes;
 using velmic::test::bytesOf;
 using velmic::test::MainWindowHarness;
 using velmic::test::pdfFile;
-using velmic::test::pngFile;
 using velmic::test::textFile;
 
 namespace {
@@ -72,18 +70,14 @@ private:
 
 // ---- panel 0: capacity and what hiding will do -----------------------------
 
+// The rules' table of hints is the core's suite; here, a hint on one line
+// and one of two paragraphs, as the panel shows them.
 void WindowHintsTest::carrierPanelHint_data() {
     QTest::addColumn<Bytes>("carrier");
     QTest::addColumn<QString>("hint");
     QTest::addColumn<bool>("warning");
     using velmic::test::makeBmp;
     QTest::newRow("24-bit, under 1 KiB") << makeBmp(kSmallCarrier) << "Can hold 46 bytes." << false;
-    // 54 + 3 x 256 x 256 = 196,662 bytes.
-    QTest::newRow("24-bit, in KiB") << makeBmp({256, 256, 24}) << "Can hold 24,526 bytes (24.0 KiB)." << false;
-    // 54 + 4 x 64 x 64 = 16,438 bytes.
-    QTest::newRow("32-bit") << makeBmp({64, 64, 32}) << "Can hold 1,998 bytes (1.95 KiB)." << false;
-    QTest::newRow("smaller than the untouched header")
-        << makeBmp({2, 2, 24}) << "Can hold no message: a carrier needs at least 454 bytes." << false;
     // 54 + 1024 palette bytes, pixels at 1078: 624 message bits in the palette.
     QTest::newRow("palette")
         << makeBmp({64, 64, 8})
@@ -91,34 +85,6 @@ void WindowHintsTest::carrierPanelHint_data() {
            "where the next index can be an unrelated colour. Its pixel data starts at offset 1078, so the first "
            "624 message bits land in its palette."
         << true;
-    // 54 + 500 + 192 = 746 bytes; 100 message bits before the pixels.
-    velmic::test::BitmapLayout gapped;
-    gapped.width = 8;
-    gapped.height = 8;
-    gapped.gap = 500;
-    gapped.pixels = velmic::test::patternBytes(8 * 8 * 3);
-    QTest::newRow("pixels after 454")
-        << velmic::test::buildBitmap(gapped)
-        << "Can hold 36 bytes.\nHiding will visibly change this picture. Its pixel data starts at offset 554, so "
-           "the first 100 message bits land in the bytes between its headers and its pixels."
-        << true;
-    // 66 + 1024 bytes; 7-18-7 masks: the lowest bit of the fourth byte is green's highest.
-    velmic::test::BitmapLayout masked;
-    masked.width = 16;
-    masked.height = 16;
-    masked.bitsPerPixel = 32;
-    masked.compression = 3;
-    masked.masks = {0xFE000000, 0x01FFFF80, 0x7F};
-    masked.pixels = velmic::test::patternBytes(16 * 16 * 4);
-    QTest::newRow("masks across bytes")
-        << velmic::test::buildBitmap(masked)
-        << "Can hold 79 bytes.\nHiding will visibly change this picture. Its colour masks do not line up with its "
-           "bytes, so a colour can move by up to 128 levels on a scale "
-           "of 0 to 255."
-        << true;
-    // Recovered from, never hidden in: no warning whatever the picture.
-    QTest::newRow("cryptic palette") << velmic::test::withHiddenMessage(makeBmp({64, 64, 8}), textFile())
-                                     << "Can hold 590 bytes." << false;
 }
 
 void WindowHintsTest::carrierPanelHint() {
@@ -166,16 +132,14 @@ void WindowHintsTest::carrierHintGoesWithThePanelText() {
 
 // ---- panel 2: does the message fit -----------------------------------------
 
+// The table of what fits is the core's suite; here, the colour each is drawn in.
 void WindowHintsTest::messageFit_data() {
     QTest::addColumn<qint64>("messageSize");
     QTest::addColumn<QString>("hint");
     QTest::addColumn<bool>("error");
-    QTest::newRow("empty") << qint64{0} << "The message fits: this carrier can hold 46 bytes." << false;
     QTest::newRow("exactly full") << kSmallCapacity << "The message fits: this carrier can hold 46 bytes." << false;
     QTest::newRow("one byte over") << kSmallCapacity + 1
                                    << "The message is 1 byte too large: this carrier can hold 46 bytes." << true;
-    QTest::newRow("far over") << qint64{5000} << "The message is 4,954 bytes too large: this carrier can hold 46 bytes."
-                              << true;
 }
 
 void WindowHintsTest::messageFit() {
@@ -251,6 +215,8 @@ void WindowHintsTest::refusedRunKeepsItsWords() {
 
 // ---- panel 2 and the save dialog: what a cryptic carrier holds -------------
 
+// The table of hidden types is the core's suite; here, one told and one
+// not, over the real files, with the save dialog's proposal beside the carrier.
 void WindowHintsTest::hiddenFileType_data() {
     QTest::addColumn<Bytes>("carrier");
     QTest::addColumn<QString>("hint");
@@ -259,23 +225,6 @@ void WindowHintsTest::hiddenFileType_data() {
     using velmic::test::withHiddenMessage;
     QTest::newRow("pdf") << withHiddenMessage(clean, pdfFile()) << "Hidden file: PDF document (.pdf)"
                          << "holiday.pdf";
-    QTest::newRow("png") << withHiddenMessage(clean, pngFile()) << "Hidden file: PNG image data (.png)"
-                         << "holiday.png";
-    QTest::newRow("text") << withHiddenMessage(clean, textFile()) << "Hidden file: ASCII text (.txt)"
-                          << "holiday.txt";
-    // velmic-cli's encrypted message: its own name and extension, known without libmagic.
-    Bytes container = velmic::test::patternBytes(200, 4);
-    std::copy_n("VLMCENC2", 8, container.begin());
-    QTest::newRow("encrypted") << withHiddenMessage(clean, container) << "Hidden file: Velmic encrypted message (.vlmc)"
-                               << "holiday.vlmc";
-    // Its unreleased first form is named, but no extension says this version opens it.
-    container[7] = '1';
-    QTest::newRow("earlier encrypted") << withHiddenMessage(clean, container)
-                                       << "Hidden file: Velmic encrypted message of an earlier unreleased format"
-                                       << "holiday";
-    QTest::newRow("unknown") << withHiddenMessage(clean, velmic::test::patternBytes(1000))
-                             << "Hidden file: of a type that cannot be told"
-                             << "holiday";
     // The reserved words of another program: more than it can hold.
     QTest::newRow("implausible") << velmic::test::makeBmp({64, 64, 24, false, 0x00100010})
                                  << "Damaged: it claims more hidden bytes than it can hold (1,486 bytes)."

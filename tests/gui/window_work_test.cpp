@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -22,16 +24,20 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/qt_dialogs.h"
 #include "app/status_panels.h"
 #include "app/stop_signals.h"
 #include "bmp_fixture.h"
 #include "codec/engine.h"
 #include "main_window_harness.h"
+#include "recording_opener.h"
+#include "typed_files.h"
 #include "window_fixture.h"
 
 using velmic::test::Bytes;
@@ -59,6 +65,17 @@ public:
 QList<bool> commandStates(const MainWindowHarness& h) {
     return {h.button("BitBtnMessage")->isEnabled(), h.item("Message1")->isEnabled(), h.button("BitBtnRun")->isEnabled(),
             h.item("Run1")->isEnabled()};
+}
+
+// Runs the program's event loop, calling whileRunning from inside it, until
+// the loop is ended; true when it ended with 0 within 20 seconds.
+bool loopEnds(const std::function<void()>& whileRunning) {
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    limit.start(20'000);
+    QTimer::singleShot(0, qApp, whileRunning);
+    return QCoreApplication::exec() == 0;
 }
 
 // Whether the process runs the program and has installed its handlers for
@@ -111,6 +128,10 @@ private slots:
     void signalStopsTheWindow_data();
     // clang-format on
     void signalStopsTheWindow();
+    // clang-format off
+    void signalEndsTheProgramWithADialogOrBoxOpen_data();
+    // clang-format on
+    void signalEndsTheProgramWithADialogOrBoxOpen();
     // clang-format off
     void signalEndsTheProgram_data();
     // clang-format on
@@ -220,7 +241,6 @@ void WindowWorkTest::windowAnswersWhileWorkIsHeld_data() {
 void WindowWorkTest::windowAnswersWhileWorkIsHeld() {
     QFETCH(QString, work);
     startHeldWork(work);
-    QSignalSpy finished(&h().window, &TFormMain::workFinished);
 
     // Here at all with the work held: the command returned to the event
     // loop. The loop goes on running timers and painting.
@@ -231,10 +251,9 @@ void WindowWorkTest::windowAnswersWhileWorkIsHeld() {
     h().widget("StatusBar1")->update();
     QTRY_VERIFY(paints.count > 0);
     QVERIFY(h().window.working());
-    QCOMPARE(finished.count(), 0);
 
     releaseWork();
-    QCOMPARE(finished.count(), 1);
+    QVERIFY(!h().window.working());
     if (work == "preview") {
         QVERIFY(h().boxes().isEmpty());
         QCOMPARE(h().panel(2), QString("Message Size: 1000"));
@@ -314,7 +333,7 @@ void WindowWorkTest::commandsDoNothingWhileWorking() {
 // draws a growing fill at most once a frame (20 ms), yet always draws the
 // last step. A fill that appears or goes is drawn at once.
 void WindowWorkTest::growingFillIsDrawnOnceAFrameToItsLastStep() {
-    velmic::StatusPanels bar({100, 100});
+    velmic::StatusPanels bar({100, 100}, 50);
     bar.resize(200, 18);
     bar.show();
     QVERIFY(QTest::qWaitForWindowExposed(&bar));
@@ -470,8 +489,8 @@ void WindowWorkTest::signalStopsTheWindow_data() {
     QTest::newRow("SIGTERM with nothing under way") << SIGTERM << false;
 }
 
-// The program's own wiring, with closing the window in place of ending the
-// program.
+// The program's own wiring: a run is cancelled and the program's loop ends
+// once the work has stopped.
 void WindowWorkTest::signalStopsTheWindow() {
     QFETCH(int, signalNumber);
     QFETCH(bool, running);
@@ -479,18 +498,74 @@ void WindowWorkTest::signalStopsTheWindow() {
     int heard = 0;
     connect(&stopSignals, &velmic::StopSignals::stopRequested, &h().window, [&](int signal) {
         heard = signal;
-        h().window.stopWorkThen([&] { h().window.close(); });
+        h().window.core().stopRequested();
     });
     if (running) startHeldWork("hide", 100'000);
     const QStringList entries = running ? m_entriesBeforeRun : scratchEntries();
 
-    QCOMPARE(::raise(signalNumber), 0);
-    QTRY_COMPARE(heard, signalNumber);
-    QCOMPARE(h().window.isVisible(), running);
-    if (running) releaseWork();
-    QVERIFY(!h().window.isVisible());
+    bool waitedForTheWork = false;
+    QVERIFY(loopEnds([&] {
+        QCOMPARE(::raise(signalNumber), 0);
+        if (!running) return;
+        // The loop goes on while the work stops.
+        QTimer::singleShot(200, qApp, [&] {
+            waitedForTheWork = heard == signalNumber && h().window.working();
+            m_gate->open();
+        });
+    }));
+    QCOMPARE(heard, signalNumber);
+    QCOMPARE(waitedForTheWork, running);
+    QVERIFY(!h().window.working());
     QCOMPARE(scratchEntries(), entries);
     QVERIFY(h().boxes().isEmpty());
+}
+
+void WindowWorkTest::signalEndsTheProgramWithADialogOrBoxOpen_data() {
+    QTest::addColumn<QString>("open");
+    QTest::newRow("file dialog") << "dialog";
+    QTest::newRow("message box") << "box";
+}
+
+// The real dialogs: a file dialog's or a box's own loop ends too, and no
+// box follows.
+void WindowWorkTest::signalEndsTheProgramWithADialogOrBoxOpen() {
+    QFETCH(QString, open);
+    h().window.hide();
+    velmic::QtDialogs dialogs;
+    velmic::test::RecordingOpener opener;
+    TFormMain window(dialogs, files(), opener, MainWindowHarness::title());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    velmic::StopSignals stopSignals;
+    connect(&stopSignals, &velmic::StopSignals::stopRequested, &window, [&] { window.core().stopRequested(); });
+    const QString notABitmap = writeFile("notes.bmp", velmic::test::bytesOf("not a picture"));
+
+    QPointer<QWidget> answered;
+    QPointer<QWidget> shown;
+    QStringList seen;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == answered || modal == shown) return;
+        seen.append(modal->metaObject()->className());
+        auto* fileDialog = qobject_cast<QFileDialog*>(modal);
+        if (fileDialog && open == "box") {
+            // Answered with a file that is no bitmap: the box says so.
+            answered = fileDialog;
+            fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(notABitmap);
+            QMetaObject::invokeMethod(fileDialog, "accept", Qt::QueuedConnection);
+            return;
+        }
+        shown = modal;
+        ::raise(SIGTERM);
+    });
+    watch.start(20);
+    QVERIFY(loopEnds([&] { QTest::mouseClick(window.findChild<QPushButton*>("BitBtnCarrier"), Qt::LeftButton); }));
+    watch.stop();
+    QCOMPARE(seen, open == "box" ? QStringList({"QFileDialog", "QMessageBox"}) : QStringList{"QFileDialog"});
+    QVERIFY(!shown || !shown->isVisible());
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QVERIFY(!window.working());
 }
 
 void WindowWorkTest::signalEndsTheProgram_data() {

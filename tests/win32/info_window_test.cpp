@@ -11,56 +11,21 @@
 #include "win32/program_icon.h"
 #include "win32/system_dialogs.h"
 #include "windows/home_page.h"
+#include "windows/info_window_designs.h"
 #include "windows/info_window_texts.h"
 
 namespace velmic {
 namespace {
 
-// left, top, width, height at 96 dots per inch.
-struct Box {
-    int left, top, width, height;
-};
+const design::WindowDesign& designOf(bool about) { return about ? aboutWindowDesign() : helpWindowDesign(); }
 
-struct LabelRow {
-    std::string text;
-    Box box;  // the text may need more width or height than designed
-};
+int idOf(bool about, const char* name) { return InfoWindow::controlId(designOf(about), name); }
 
-struct WindowRow {
-    const char* caption;
-    SIZE client;
-    std::vector<LabelRow> labels;
-    std::vector<Box> lines;
-    POINT icon;
-    Box okButton;
-};
-
-WindowRow aboutRow() {
-    return {texts::kAboutCaption,
-            {325, 177},
-            {{texts::kProgramName, {80, 8, 59, 24}},
-             {aboutVersionLine(), {80, 37, 132, 19}},
-             {texts::kRightsNotice, {80, 58, 212, 19}},
-             {aboutEmailLine(), {80, 80, 194, 19}},
-             {homePageAddress(), {80, 110, 137, 19}}},
-            {{0, 106, 400, 2}},
-            {26, 42},
-            {128, 145, 75, 25}};
-}
-
-WindowRow helpRow() {
-    return {texts::kHelpCaption,
-            {447, 241},
-            {{texts::kHidingTitle, {10, 5, 75, 17}},
-             {texts::kHidingStep1, {64, 34, 263, 17}},
-             {texts::kHidingStep2, {64, 56, 300, 17}},
-             {texts::kHidingStep3, {64, 78, 337, 17}},
-             {texts::kRecoveryTitle, {10, 117, 75, 17}},
-             {texts::kRecoveryStep1, {64, 143, 368, 17}},
-             {texts::kRecoveryStep2, {64, 167, 337, 17}}},
-            {{-4, 24, 500, 2}, {0, 136, 500, 2}},
-            {10, 50},
-            {192, 201, 75, 25}};
+// The About window's link: its colour, and the one it turns under the mouse.
+COLORREF linkColour(bool hot) {
+    const design::ControlDesign& link = design::controlNamed(aboutWindowDesign(), "Label1");
+    const design::Colour& colour = hot ? *link.hotColour : *link.colour;
+    return RGB(colour.red, colour.green, colour.blue);
 }
 
 // A program icon the test can tell: a 32 x 32 icon of one colour.
@@ -81,11 +46,8 @@ struct WindowSeen {
     HWND owner = nullptr;
     RECT client{};
     bool centred = false;
-    std::vector<ControlSeen> labels;  // in the design's order, by identifier
-    std::vector<RECT> lines;
-    RECT icon{};
+    std::vector<ControlSeen> controls;  // in the design's order, by identifier
     bool iconSet = false;
-    ControlSeen ok;
     bool okFocused = false;
     bool openAfterEscape = false;
     bool closed = false;
@@ -98,7 +60,7 @@ HWND focusOf(DWORD thread) {
     return info.hwndFocus;
 }
 
-bool same(const RECT& rect, const Box& box) {
+bool same(const RECT& rect, const design::Rect& box) {
     return rect.left == box.left && rect.top == box.top && rect.right - rect.left == box.width &&
            rect.bottom - rect.top == box.height;
 }
@@ -110,28 +72,23 @@ WindowSeen showAndRead(SystemDialogs& dialogs, bool about, Closing closing,
                        const std::function<void(HWND)>& extra = {}) {
     OwnerWindow owner;
     const DWORD thread = GetCurrentThreadId();
-    const WindowRow row = about ? aboutRow() : helpRow();
+    const design::WindowDesign& designed = designOf(about);
     WindowSeen seen;
     {
         DialogDriver driver([&] {
-            const HWND window = waitForWindow(thread, utf16Text(row.caption));
+            const HWND window = waitForWindow(thread, utf16Text(designed.caption));
             seen.found = window != nullptr;
             if (window == nullptr) return;
             seen.window = window;
             seen.owner = GetWindow(window, GW_OWNER);
             GetClientRect(window, &seen.client);
             seen.centred = centredOnScreen(window);
-            for (std::size_t i = 0; i < row.labels.size(); ++i) {
-                const HWND label = GetDlgItem(window, InfoWindow::kFirstLabelId + static_cast<int>(i));
-                seen.labels.push_back({textOf(label), rectInParent(label)});
+            for (const design::ControlDesign& control : designed.controls) {
+                const HWND made = GetDlgItem(window, idOf(about, control.name.c_str()));
+                seen.controls.push_back({textOf(made), rectInParent(made)});
             }
-            for (std::size_t i = 0; i < row.lines.size(); ++i)
-                seen.lines.push_back(rectInParent(GetDlgItem(window, InfoWindow::kFirstLineId + static_cast<int>(i))));
-            const HWND icon = GetDlgItem(window, InfoWindow::kIconId);
-            seen.icon = rectInParent(icon);
-            seen.iconSet = SendMessageW(icon, STM_GETICON, 0, 0) != 0;
-            const HWND ok = GetDlgItem(window, IDOK);
-            seen.ok = {textOf(ok), rectInParent(ok)};
+            seen.iconSet = SendMessageW(GetDlgItem(window, idOf(about, "Image1")), STM_GETICON, 0, 0) != 0;
+            const HWND ok = GetDlgItem(window, idOf(about, "Button1"));
             seen.okFocused = waitFor([&] { return focusOf(thread) == ok; }, 2000);
             if (extra) extra(window);
 
@@ -140,7 +97,10 @@ WindowSeen showAndRead(SystemDialogs& dialogs, bool about, Closing closing,
             Sleep(300);
             seen.openAfterEscape = IsWindow(window) && IsWindowVisible(window);
             switch (closing) {
-            case Closing::Ok: PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); break;
+            case Closing::Ok:
+                PostMessageW(window, WM_COMMAND, MAKEWPARAM(idOf(about, "Button1"), BN_CLICKED),
+                             reinterpret_cast<LPARAM>(ok));
+                break;
             case Closing::Enter:
                 PostMessageW(ok, WM_KEYDOWN, VK_RETURN, 0x001C0001);
                 PostMessageW(ok, WM_KEYUP, VK_RETURN, 0xC01C0001);
@@ -166,31 +126,33 @@ WindowSeen showAndRead(SystemDialogs& dialogs, bool about, Closing closing,
 
 class InfoWindows : public ::testing::TestWithParam<bool> {};
 
+// Every control of the design, where the design puts it: a label at its
+// corner, as wide and high as designed or more where its face needs it.
 TEST_P(InfoWindows, ShowTheirControlsWhereDesignedAt96Dpi) {
     const bool about = GetParam();
-    const WindowRow row = about ? aboutRow() : helpRow();
+    const design::WindowDesign& designed = designOf(about);
     SystemDialogs dialogs(testIcon, {});
     const WindowSeen seen = showAndRead(dialogs, about, Closing::Ok);
     ASSERT_TRUE(seen.found);
-    EXPECT_EQ(seen.client.right, row.client.cx);
-    EXPECT_EQ(seen.client.bottom, row.client.cy);
+    EXPECT_EQ(seen.client.right, designed.client.width);
+    EXPECT_EQ(seen.client.bottom, designed.client.height);
     EXPECT_TRUE(seen.centred);
-    ASSERT_EQ(seen.labels.size(), row.labels.size());
-    for (std::size_t i = 0; i < row.labels.size(); ++i) {
-        const LabelRow& label = row.labels[i];
-        const RECT& rect = seen.labels[i].rect;
-        EXPECT_EQ(seen.labels[i].text, utf16Text(label.text));
-        EXPECT_EQ(rect.left, label.box.left) << label.text;
-        EXPECT_EQ(rect.top, label.box.top) << label.text;
-        EXPECT_GE(rect.right - rect.left, label.box.width) << label.text;
-        EXPECT_GE(rect.bottom - rect.top, label.box.height) << label.text;
+    ASSERT_EQ(seen.controls.size(), designed.controls.size());
+    for (std::size_t i = 0; i < designed.controls.size(); ++i) {
+        const design::ControlDesign& control = designed.controls[i];
+        const RECT& rect = seen.controls[i].rect;
+        SCOPED_TRACE(control.name);
+        EXPECT_EQ(seen.controls[i].text, utf16Text(control.caption));
+        if (control.kind == design::ControlKind::Label) {
+            EXPECT_EQ(rect.left, control.rect.left);
+            EXPECT_EQ(rect.top, control.rect.top);
+            EXPECT_GE(rect.right - rect.left, control.rect.width);
+            EXPECT_GE(rect.bottom - rect.top, control.rect.height);
+        } else {
+            EXPECT_TRUE(same(rect, control.rect));
+        }
     }
-    ASSERT_EQ(seen.lines.size(), row.lines.size());
-    for (std::size_t i = 0; i < row.lines.size(); ++i) EXPECT_TRUE(same(seen.lines[i], row.lines[i])) << "line " << i;
-    EXPECT_TRUE(same(seen.icon, {row.icon.x, row.icon.y, 32, 32}));
     EXPECT_TRUE(seen.iconSet);
-    EXPECT_EQ(seen.ok.text, utf16Text(texts::kOkButton));
-    EXPECT_TRUE(same(seen.ok.rect, row.okButton));
     EXPECT_TRUE(seen.okFocused);
     EXPECT_TRUE(seen.closed);
 }
@@ -209,42 +171,42 @@ TEST_P(InfoWindows, IgnoreEscAndCloseByEnterSpaceOrTheCloseBox) {
 // by 1.5: client area, controls and fonts.
 TEST_P(InfoWindows, ScaleToTheMonitorsDpi) {
     const bool about = GetParam();
-    const WindowRow row = about ? aboutRow() : helpRow();
+    const design::WindowDesign& designed = designOf(about);
     SystemDialogs dialogs(testIcon, {});
     RECT client{};
-    std::vector<RECT> labels;
+    std::vector<RECT> rects;
     std::vector<LONG> fontHeights;
-    RECT ok{};
-    RECT icon{};
     showAndRead(dialogs, about, Closing::Ok, [&](HWND window) {
         RECT suggested{};
         GetWindowRect(window, &suggested);
         SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
         GetClientRect(window, &client);
-        for (std::size_t i = 0; i < row.labels.size(); ++i) {
-            const HWND label = GetDlgItem(window, InfoWindow::kFirstLabelId + static_cast<int>(i));
-            labels.push_back(rectInParent(label));
+        for (const design::ControlDesign& control : designed.controls) {
+            const HWND made = GetDlgItem(window, idOf(about, control.name.c_str()));
+            rects.push_back(rectInParent(made));
             LOGFONTW font{};
-            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)), sizeof font, &font);
+            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(made, WM_GETFONT, 0, 0)), sizeof font, &font);
             fontHeights.push_back(font.lfHeight);
         }
-        ok = rectInParent(GetDlgItem(window, IDOK));
-        icon = rectInParent(GetDlgItem(window, InfoWindow::kIconId));
     });
     const auto scaled = [](int value) { return MulDiv(value, 144, 96); };
-    EXPECT_EQ(client.right, scaled(row.client.cx));
-    EXPECT_EQ(client.bottom, scaled(row.client.cy));
-    ASSERT_EQ(labels.size(), row.labels.size());
-    for (std::size_t i = 0; i < labels.size(); ++i) {
-        EXPECT_EQ(labels[i].left, scaled(row.labels[i].box.left)) << row.labels[i].text;
-        EXPECT_EQ(labels[i].top, scaled(row.labels[i].box.top)) << row.labels[i].text;
-        EXPECT_GE(labels[i].right - labels[i].left, scaled(row.labels[i].box.width)) << row.labels[i].text;
+    EXPECT_EQ(client.right, scaled(designed.client.width));
+    EXPECT_EQ(client.bottom, scaled(designed.client.height));
+    ASSERT_EQ(rects.size(), designed.controls.size());
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const design::ControlDesign& control = designed.controls[i];
+        SCOPED_TRACE(control.name);
+        EXPECT_EQ(rects[i].left, scaled(control.rect.left));
+        EXPECT_EQ(rects[i].top, scaled(control.rect.top));
+        if (control.kind == design::ControlKind::Label) {
+            EXPECT_GE(rects[i].right - rects[i].left, scaled(control.rect.width));
+            EXPECT_EQ(fontHeights[i], -scaled(control.font->pixelHeight));
+        } else {
+            EXPECT_EQ(rects[i].right - rects[i].left, scaled(control.rect.width));
+            EXPECT_EQ(rects[i].bottom - rects[i].top, scaled(control.rect.height));
+        }
+        if (control.kind == design::ControlKind::Button) EXPECT_EQ(fontHeights[i], -scaled(designed.font.pixelHeight));
     }
-    EXPECT_EQ(fontHeights.front(), -scaled(about ? 21 : 14));
-    EXPECT_EQ(fontHeights.back(), -scaled(about ? 16 : 14));
-    EXPECT_TRUE(same(ok, {scaled(row.okButton.left), scaled(row.okButton.top), scaled(row.okButton.width),
-                          scaled(row.okButton.height)}));
-    EXPECT_TRUE(same(icon, {scaled(row.icon.x), scaled(row.icon.y), 48, 48}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, InfoWindows, ::testing::Values(true, false),
@@ -260,7 +222,7 @@ TEST(AboutWindow, ClickingTheLinkOpensTheHomePageOwnedByTheWindow) {
         opened.push_back({owner, address});
     });
     const WindowSeen seen = showAndRead(dialogs, true, Closing::Ok, [](HWND window) {
-        const HWND link = GetDlgItem(window, InfoWindow::kFirstLabelId + 4);
+        const HWND link = GetDlgItem(window, idOf(true, "Label1"));
         PostMessageW(link, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
         PostMessageW(link, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
         Sleep(300);
@@ -297,13 +259,13 @@ TEST(AboutWindow, TheLinkTurnsRedUnderTheMouseAndBlueOverTheBackground) {
         POINT at;  // in the window's client area at 96 dpi
         COLORREF expected;
     };
-    const std::vector<Step> steps = {{{100, 118}, kHotLinkColour},  // the link
-                                     {{100, 45}, kHotLinkColour},   // the version label
-                                     {{10, 10}, kLinkColour},       // the background
-                                     {{100, 118}, kHotLinkColour}};
+    const std::vector<Step> steps = {{{100, 118}, linkColour(true)},  // the link
+                                     {{100, 45}, linkColour(true)},   // the version label
+                                     {{10, 10}, linkColour(false)},   // the background
+                                     {{100, 118}, linkColour(true)}};
     std::vector<bool> reached;
     const auto moveThrough = [&](HWND window) {
-        const HWND link = GetDlgItem(window, InfoWindow::kFirstLabelId + 4);
+        const HWND link = GetDlgItem(window, idOf(true, "Label1"));
         for (const Step& step : steps) {
             const POINT point = screenPoint(window, step.at.x, step.at.y);
             SetCursorPos(point.x - 1, point.y);
@@ -318,8 +280,8 @@ TEST(AboutWindow, TheLinkTurnsRedUnderTheMouseAndBlueOverTheBackground) {
     // Shown again, the link is as the mouse left it.
     bool stillRed = false;
     showAndRead(dialogs, true, Closing::Ok, [&](HWND window) {
-        const HWND link = GetDlgItem(window, InfoWindow::kFirstLabelId + 4);
-        stillRed = waitFor([&] { return pixelsOf(link, kHotLinkColour) > 20; }, 3000);
+        const HWND link = GetDlgItem(window, idOf(true, "Label1"));
+        stillRed = waitFor([&] { return pixelsOf(link, linkColour(true)) > 20; }, 3000);
     });
     EXPECT_TRUE(stillRed);
 }
@@ -337,7 +299,7 @@ TEST(HelpWindow, DrawsItsChineseTextsWithLettersNotBoxes) {
     bool different = false;
     showAndRead(dialogs, false, Closing::Ok, [&](HWND window) {
         const auto font =
-            reinterpret_cast<HFONT>(SendMessageW(GetDlgItem(window, InfoWindow::kFirstLabelId), WM_GETFONT, 0, 0));
+            reinterpret_cast<HFONT>(SendMessageW(GetDlgItem(window, idOf(false, "Label2")), WM_GETFONT, 0, 0));
         different = drawn(font, utf16Text(texts::kHidingTitle)) != drawn(font, utf16Text(texts::kRecoveryTitle));
     });
     EXPECT_TRUE(different);

@@ -13,6 +13,7 @@
 
 #include "files/utf16.h"
 #include "win32/main_menu.h"
+#include "window_core/main_window_design.h"
 #include "window_fixture.h"
 #include "windows/home_page.h"
 
@@ -22,18 +23,7 @@ namespace {
 using MainWindow = WindowTest;
 using Stop = FocusStop;
 
-const wchar_t* stopName(Stop stop) {
-    switch (stop) {
-    case Stop::BitBtnRun: return L"BitBtnRun";
-    case Stop::BitBtnClose: return L"BitBtnClose";
-    case Stop::BitBtnCarrier: return L"BitBtnCarrier";
-    case Stop::BitBtnMessage: return L"BitBtnMessage";
-    case Stop::Panel1: return L"Panel1";
-    case Stop::Panel2: return L"Panel2";
-    case Stop::StatusBar1: break;
-    }
-    return L"StatusBar1";
-}
+std::wstring stopName(Stop stop) { return utf16Text(controlName(stop)); }
 
 bool sameRect(const RECT& a, const RECT& b) {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -44,40 +34,50 @@ std::string describe(const RECT& rect) {
            "x" + std::to_string(rect.bottom - rect.top);
 }
 
-TEST_F(MainWindow, ControlsStartAtTheirPlacesWithTheirStates) {
-    const struct {
-        HWND control;
-        const char* name;
-        RECT place;
-        bool visible;
-        bool enabled;
-    } rows[] = {
-        {control(Stop::Panel1), "Panel1", {0, 0, 547, 2}, true, true},
-        {control(Stop::BitBtnCarrier), "BitBtnCarrier", {4, 8, 84, 33}, true, true},
-        {control(Stop::BitBtnMessage), "BitBtnMessage", {90, 8, 170, 33}, true, false},
-        {control(Stop::BitBtnRun), "BitBtnRun", {181, 8, 261, 33}, true, false},
-        {control(Stop::BitBtnClose), "BitBtnClose", {464, 8, 532, 33}, true, true},
-        {control(Stop::Panel2), "Panel2", {0, 40, 547, 42}, true, true},
-        {form->preview(Preview::Image1).handle(), "Image1", {9, 56, 266, 313}, false, true},
-        {form->preview(Preview::Image3).handle(), "Image3", {144, 56, 401, 313}, true, true},
-        {form->preview(Preview::Image2).handle(), "Image2", {279, 56, 536, 313}, false, true},
-        {control(Stop::StatusBar1), "StatusBar1", {0, 325, 547, 343}, true, true},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        EXPECT_EQ(GetParent(row.control), window());
-        EXPECT_TRUE(sameRect(placeInParent(row.control), row.place)) << describe(placeInParent(row.control));
-        EXPECT_EQ(IsWindowVisible(row.control) != FALSE, row.visible);
-        EXPECT_EQ(IsWindowEnabled(row.control) != FALSE, row.enabled);
+// Every control of the design, where the design puts it, as it starts.
+TEST_F(MainWindow, ControlsAreTheDesigns) {
+    const design::WindowDesign& design = mainWindowDesign();
+    EXPECT_EQ(windowText(window()), utf16Text(design.caption));
+    for (const design::ControlDesign& designed : design.controls) {
+        SCOPED_TRACE(designed.name);
+        const HWND control = GetDlgItem(window(), TFormMain::controlId(designed.name));
+        ASSERT_EQ(control, form->control(designed.name));
+        const design::Rect& rect = designed.rect;
+        const RECT place{rect.left, rect.top, rect.left + rect.width, rect.top + rect.height};
+        EXPECT_TRUE(sameRect(placeInParent(control), place)) << describe(placeInParent(control));
+        EXPECT_EQ(IsWindowVisible(control) != FALSE, designed.visible);
+        EXPECT_EQ(IsWindowEnabled(control) != FALSE, designed.enabled);
+        if (designed.kind == design::ControlKind::BitmapButton) {
+            EXPECT_EQ(windowText(control), utf16Text(designed.caption));
+        }
+        // The panels side by side, as they are drawn, the last to the right edge.
+        if (designed.kind != design::ControlKind::StatusBar) continue;
+        const int panels = static_cast<int>(designed.panels.size());
+        int edges[8] = {};
+        EXPECT_EQ(SendMessageW(control, SB_GETPARTS, 8, reinterpret_cast<LPARAM>(edges)), panels);
+        for (int i = 0; i < panels; ++i) {
+            const design::StatusPanelDesign& panel = designed.panels[static_cast<std::size_t>(i)];
+            wchar_t text[64] = {};
+            SendMessageW(control, SB_GETTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            EXPECT_EQ(text, utf16Text(panel.initialText));
+            const RECT part = form->statusBar().panelRect(i);
+            const int left = i == 0 ? 0 : form->statusBar().panelRect(i - 1).right;
+            EXPECT_EQ(part.left, left);
+            EXPECT_EQ(part.right - part.left, i + 1 < panels ? panel.width : rect.width - left) << i;
+            EXPECT_EQ(part.bottom - part.top, rect.height);
+        }
+    }
+    for (const Preview preview : {Preview::Image1, Preview::Image2, Preview::Image3}) {
+        const design::ControlDesign& designed = design::controlNamed(design, controlName(preview));
+        EXPECT_EQ(form->preview(preview).stretch(), designed.stretch) << designed.name;
     }
 }
 
 TEST_F(MainWindow, StartsCentredWithItsCaptionFrameAndClientArea) {
-    EXPECT_EQ(windowText(window()), L"Velmic");
     RECT client{};
     GetClientRect(window(), &client);
-    EXPECT_EQ(client.right, 547);
-    EXPECT_EQ(client.bottom, 343);
+    EXPECT_EQ(client.right, mainWindowDesign().client.width);
+    EXPECT_EQ(client.bottom, mainWindowDesign().client.height);
 
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(window(), GWL_STYLE));
     EXPECT_TRUE(style & WS_CAPTION);
@@ -100,39 +100,14 @@ TEST_F(MainWindow, StartsCentredWithItsCaptionFrameAndClientArea) {
 }
 
 TEST_F(MainWindow, ControlsUseTheFormFont) {
+    const design::Font& designed = mainWindowDesign().font;
     for (const Stop stop : {Stop::BitBtnCarrier, Stop::BitBtnClose, Stop::StatusBar1}) {
         const auto font = reinterpret_cast<HFONT>(SendMessageW(control(stop), WM_GETFONT, 0, 0));
         ASSERT_NE(font, nullptr);
         LOGFONTW described{};
         ASSERT_NE(GetObjectW(font, sizeof described, &described), 0);
-        EXPECT_STREQ(described.lfFaceName, L"MS Sans Serif");
-        EXPECT_EQ(described.lfHeight, -11);
-    }
-}
-
-TEST_F(MainWindow, ButtonsAndPanelsShowTheirTexts) {
-    EXPECT_EQ(windowText(control(Stop::BitBtnCarrier)), L"Carrier...");
-    EXPECT_EQ(windowText(control(Stop::BitBtnMessage)), L"Message...");
-    EXPECT_EQ(windowText(control(Stop::BitBtnRun)), L"Run");
-    EXPECT_EQ(windowText(control(Stop::BitBtnClose)), L"&Exit");
-
-    const wchar_t* texts[] = {L"Carrier details", L"Process status", L"Message details"};
-    const int widths[] = {250, 100, 197};
-    const HWND bar = control(Stop::StatusBar1);
-    int edges[4] = {};
-    ASSERT_EQ(SendMessageW(bar, SB_GETPARTS, 4, reinterpret_cast<LPARAM>(edges)), 3);
-    EXPECT_EQ(edges[0], 250);
-    EXPECT_EQ(edges[1], 350);
-    EXPECT_EQ(edges[2], -1);
-    for (int i = 0; i < 3; ++i) {
-        wchar_t text[64] = {};
-        SendMessageW(bar, SB_GETTEXTW, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
-        EXPECT_STREQ(text, texts[i]);
-        // Side by side, as they are drawn.
-        const RECT part = form->statusBar().panelRect(i);
-        EXPECT_EQ(part.left, i == 0 ? 0 : form->statusBar().panelRect(i - 1).right);
-        EXPECT_EQ(part.right - part.left, widths[i]) << i;
-        EXPECT_EQ(part.bottom - part.top, 18);
+        EXPECT_EQ(described.lfFaceName, utf16Text(designed.face));
+        EXPECT_EQ(described.lfHeight, -designed.pixelHeight);
     }
 }
 
@@ -141,9 +116,6 @@ TEST_F(MainWindow, StartUpActivationRecordsThePreviewBoxAndFocusesCarrier) {
     EXPECT_EQ(form->core().previewBoxHeight(), 257);
     EXPECT_EQ(GetFocus(), control(Stop::BitBtnCarrier));
     EXPECT_EQ(form->core().runMode(), 0);
-    EXPECT_TRUE(form->preview(Preview::Image1).stretch());
-    EXPECT_TRUE(form->preview(Preview::Image2).stretch());
-    EXPECT_FALSE(form->preview(Preview::Image3).stretch());
 }
 
 TEST_F(MainWindow, ShowsTheProgramIconInItsTitleBarAndInTheMiddlePreview) {
@@ -170,76 +142,42 @@ TEST_F(MainWindow, ShowsTheProgramIconInItsTitleBarAndInTheMiddlePreview) {
     EXPECT_EQ(pixelAt(image3.handle(), corner + 32, corner + 31), GetSysColor(COLOR_BTNFACE));
 }
 
-// An item of the menu bar (submenu -1) or of one of its submenus, by position.
-struct MenuRow {
-    const char* name;
-    int submenu;
-    int position;
-    std::string caption;  // empty: a separator
-    bool enabled;
-    int check;  // -1: no check mark, 0 unchecked, 1 checked
-    UINT command;
-};
-
-TEST_F(MainWindow, MenuHasEveryItemInItsPlaceAndState) {
-    const MenuRow rows[] = {
-        {"File", -1, 0, "File", true, -1, 0},
-        {"Run1", -1, 1, "Run", false, -1, kRun1},
-        {"EncryptOptions1", -1, 2, "Encrypt Options", true, -1, 0},
-        {"Help1", -1, 3, "Help", true, -1, 0},
-        {"Carrier1", 0, 0, "Carrier...", true, -1, kCarrier1},
-        {"Message1", 0, 1, "Message...", false, -1, kMessage1},
-        {"N1", 0, 2, "", true, -1, 0},
-        {"Exit1", 0, 3, "Exit", true, -1, kExit1},
-        {"NeddaPassword1", 2, 0, "Nedd a Password", true, 1, kNeddaPassword1},
-        {"N4", 2, 1, "", true, -1, 0},
-        {"EncryptaMessage1", 2, 2, "Encrypt a Message", true, 0, kEncryptaMessage1},
-        {"EncryptaFile1", 2, 3, "Encrypt a File", true, 1, kEncryptaFile1},
-        {"VelmicHelp1", 3, 0, "Velmic Help...", true, -1, kVelmicHelp1},
-        {"N2", 3, 1, "", true, -1, 0},
-        {"HomePage1", 3, 2, homePageAddress(), true, -1, kHomePage1},
-        {"N3", 3, 3, "", true, -1, 0},
-        {"About1", 3, 4, "About...", true, -1, kAbout1},
-    };
-    const HMENU bar = GetMenu(window());
-    ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(GetMenuItemCount(bar), 4);
-    const int sizes[] = {4, 0, 4, 5};
-    for (int i = 0; i < 4; ++i) {
-        if (sizes[i] > 0) {
-            EXPECT_EQ(GetMenuItemCount(GetSubMenu(bar, i)), sizes[i]) << i;
-        }
-    }
-    for (const MenuRow& row : rows) {
-        SCOPED_TRACE(row.name);
-        const HMENU menu = row.submenu < 0 ? bar : GetSubMenu(bar, row.submenu);
-        ASSERT_NE(menu, nullptr);
+// Reads the menu back, entry by entry, against the design's.
+void expectMenu(HMENU menu, const std::vector<design::MenuEntry>& entries) {
+    ASSERT_EQ(GetMenuItemCount(menu), static_cast<int>(entries.size()));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const design::MenuEntry& entry = entries[i];
+        SCOPED_TRACE(entry.name);
         wchar_t caption[128] = {};
         MENUITEMINFOW item{};
         item.cbSize = sizeof item;
-        item.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING;
+        item.fMask = MIIM_FTYPE | MIIM_STATE | MIIM_ID | MIIM_STRING | MIIM_SUBMENU;
         item.dwTypeData = caption;
         item.cch = 128;
-        ASSERT_TRUE(GetMenuItemInfoW(menu, static_cast<UINT>(row.position), TRUE, &item));
-        EXPECT_EQ((item.fType & MFT_SEPARATOR) != 0, row.caption.empty());
-        if (!row.caption.empty()) {
-            EXPECT_EQ(utf8Of(caption), row.caption);
-        }
-        if (!row.caption.empty()) {
-            EXPECT_EQ((item.fState & MFS_DISABLED) == 0, row.enabled);
-        }
-        EXPECT_EQ((item.fState & MFS_CHECKED) != 0, row.check == 1);
-        if (row.command != 0) {
-            EXPECT_EQ(item.wID, row.command);
-        }
+        ASSERT_TRUE(GetMenuItemInfoW(menu, static_cast<UINT>(i), TRUE, &item));
+        EXPECT_EQ((item.fType & MFT_SEPARATOR) != 0, entry.kind == design::MenuEntry::Kind::Separator);
+        EXPECT_EQ(utf8Of(caption), entry.caption);
+        EXPECT_EQ(item.wID, menuCommand(entry.name));
+        EXPECT_EQ((item.fState & MFS_DISABLED) == 0, entry.enabled);
+        EXPECT_EQ((item.fState & MFS_CHECKED) != 0, entry.checked.value_or(false));
+        EXPECT_EQ(item.hSubMenu != nullptr, entry.kind == design::MenuEntry::Kind::Submenu);
+        if (item.hSubMenu != nullptr) expectMenu(item.hSubMenu, entry.entries);
     }
+}
+
+TEST_F(MainWindow, MenuIsTheDesigns) {
+    const HMENU bar = GetMenu(window());
+    ASSERT_NE(bar, nullptr);
+    expectMenu(bar, mainWindowDesign().menu);
 }
 
 TEST_F(MainWindow, EncryptOptionsKeepTheirCheckMarksAndDoNothing) {
     const struct {
         UINT command;
         bool checked;
-    } rows[] = {{kNeddaPassword1, true}, {kEncryptaMessage1, false}, {kEncryptaFile1, true}};
+    } rows[] = {{menuCommand("NeddaPassword1"), true},
+                {menuCommand("EncryptaMessage1"), false},
+                {menuCommand("EncryptaFile1"), true}};
     const HMENU bar = GetMenu(window());
     for (const auto& row : rows) {
         for (int i = 0; i < 2; ++i) {
@@ -253,16 +191,16 @@ TEST_F(MainWindow, EncryptOptionsKeepTheirCheckMarksAndDoNothing) {
 }
 
 TEST_F(MainWindow, MenuItemsForwardToTheCommandsAndDisabledOnesDoNothing) {
-    choose(kMessage1);
-    choose(kRun1);
+    choose(menuCommand("Message1"));
+    choose(menuCommand("Run1"));
     EXPECT_TRUE(dialogs.fileDialogs.empty());
 
     dialogs.answers.push_back(writeBmp("clean.bmp"));
-    choose(kCarrier1);
+    choose(menuCommand("Carrier1"));
     dialogs.answers.push_back(writeFile("message.txt", patternBytes(10)));
-    choose(kMessage1);
+    choose(menuCommand("Message1"));
     dialogs.answers.push_back(std::nullopt);
-    choose(kRun1);
+    choose(menuCommand("Run1"));
 
     std::vector<std::string> titles;
     for (const auto& call : dialogs.fileDialogs) {
@@ -278,12 +216,12 @@ TEST_F(MainWindow, MenuItemsForwardToTheCommandsAndDisabledOnesDoNothing) {
 }
 
 TEST_F(MainWindow, HelpMenuShowsHelpAboutAndOpensTheHomePage) {
-    choose(kVelmicHelp1);
+    choose(menuCommand("VelmicHelp1"));
     EXPECT_EQ(dialogs.helpShown, 1);
-    choose(kAbout1);
+    choose(menuCommand("About1"));
     EXPECT_EQ(dialogs.aboutShown, 1);
     EXPECT_TRUE(opened.empty());
-    choose(kHomePage1);
+    choose(menuCommand("HomePage1"));
     EXPECT_EQ(opened, (std::vector<std::pair<HWND, std::string>>{{window(), homePageAddress()}}));
 }
 
@@ -292,7 +230,7 @@ TEST_F(MainWindow, EveryWayOfClosingClosesTheWindow) {
         const char* way;
         std::function<void(WindowTest&)> close;
     } rows[] = {
-        {"Exit1 menu item", [](WindowTest& t) { SendMessageW(t.form->handle(), WM_COMMAND, kExit1, 0); }},
+        {"Exit1 menu item", [](WindowTest& t) { SendMessageW(t.form->handle(), WM_COMMAND, menuCommand("Exit1"), 0); }},
         {"BitBtnClose button", [](WindowTest& t) { SendMessageW(t.form->control(Stop::BitBtnClose), BM_CLICK, 0, 0); }},
         {"Alt+E", [](WindowTest&) { SendMessageW(GetFocus(), WM_SYSCHAR, L'e', 1 << 29); }},
         {"Enter on the focused Exit button",

@@ -12,6 +12,8 @@
 
 #include "files/system_file_system_windows.h"
 #include "picture_fixtures.h"
+#include "window_core/command_failure.h"
+#include "window_core/picture_loader.h"
 
 namespace {
 
@@ -25,19 +27,23 @@ TEST(WicPictureDecoder, IconsGiveTheirFirstImageAsLinuxDoes) {
         SCOPED_TRACE(icon.name);
         const std::string name = folder.file("picture.ico");
         velmic::test::writeFileBytes(name, icon.file);
-        const DecodedPicture decoded = decoder.decodeIcon(name);
-        if (!icon.valid) {
-            EXPECT_EQ(decoded.status, DecodedPicture::Status::Invalid);
+        // Through the window's picture loader, which tells an icon's header.
+        velmic::PreviewPixels decoded;
+        try {
+            decoded = velmic::loadPicture(name, files, decoder, 257, 257);
+        } catch (const velmic::CommandFailure& failure) {
+            EXPECT_FALSE(icon.valid) << failure.what();
+            EXPECT_EQ(failure.message(), "Icon image is not valid");
             continue;
         }
-        ASSERT_EQ(decoded.status, DecodedPicture::Status::Decoded);
-        EXPECT_EQ(decoded.pixels.width, icon.width);
-        EXPECT_EQ(decoded.pixels.height, icon.height);
+        ASSERT_TRUE(icon.valid);
+        EXPECT_EQ(decoded.width, icon.width);
+        EXPECT_EQ(decoded.height, icon.height);
         // Windows keeps an icon's alpha as it is stored: every pixel exact.
-        EXPECT_EQ(velmic::test::pixelDifference(icon.pixels, decoded.pixels.pixels, icon.width, 0), "");
+        EXPECT_EQ(velmic::test::pixelDifference(icon.pixels, decoded.pixels, icon.width, 0), "");
         const bool translucent = std::any_of(icon.pixels.begin(), icon.pixels.end(),
                                              [](std::uint32_t pixel) { return (pixel >> 24) != 0xFF; });
-        EXPECT_EQ(decoded.pixels.hasAlpha, translucent);
+        EXPECT_EQ(decoded.hasAlpha, translucent);
     }
 }
 

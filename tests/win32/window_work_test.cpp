@@ -8,6 +8,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -15,10 +16,14 @@
 #include <thread>
 #include <vector>
 
+#include <dlgs.h>
+
 #include "bitmap_builder.h"
 #include "codec/engine.h"
+#include "dialog_driver.h"
 #include "files/utf16.h"
 #include "win32/main_menu.h"
+#include "win32/system_dialogs.h"
 #include "window_fixture.h"
 
 namespace velmic::test {
@@ -59,8 +64,8 @@ std::vector<bool> commandStates(const TFormMain& form) {
     const auto itemEnabled = [menu](UINT command) {
         return (GetMenuState(menu, command, MF_BYCOMMAND) & (MF_DISABLED | MF_GRAYED)) == 0;
     };
-    return {IsWindowEnabled(form.control(Stop::BitBtnMessage)) != FALSE, itemEnabled(kMessage1),
-            IsWindowEnabled(form.control(Stop::BitBtnRun)) != FALSE, itemEnabled(kRun1)};
+    return {IsWindowEnabled(form.control(Stop::BitBtnMessage)) != FALSE, itemEnabled(menuCommand("Message1")),
+            IsWindowEnabled(form.control(Stop::BitBtnRun)) != FALSE, itemEnabled(menuCommand("Run1"))};
 }
 
 TEST_F(WindowWork, CommandsAreEnabledAsTheCarrierAllows) {
@@ -303,8 +308,8 @@ TEST_F(HeldWork, ProgressFillsThePanelBehindItsTextAndCommandsWait) {
 
     // Every command waits for the work.
     SendMessageW(control(Stop::BitBtnCarrier), BM_CLICK, 0, 0);
-    SendMessageW(window(), WM_COMMAND, kCarrier1, 0);
-    SendMessageW(window(), WM_COMMAND, kRun1, 0);
+    SendMessageW(window(), WM_COMMAND, menuCommand("Carrier1"), 0);
+    SendMessageW(window(), WM_COMMAND, menuCommand("Run1"), 0);
     pumpWaiting();
     EXPECT_EQ(dialogs.fileDialogs.size(), 3u);  // carrier, message and save, before the gate
 
@@ -332,7 +337,7 @@ TEST_F(HeldWork, StoppingARunLeavesNothing) {
         const std::string how = row.how;
         if (how == "Esc") SendMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 1);
         if (how == "close box") SendMessageW(window(), WM_SYSCOMMAND, SC_CLOSE, 0);
-        if (how == "Exit1") SendMessageW(window(), WM_COMMAND, kExit1, 0);
+        if (how == "Exit1") SendMessageW(window(), WM_COMMAND, menuCommand("Exit1"), 0);
         if (how == "BitBtnClose") SendMessageW(control(Stop::BitBtnClose), BM_CLICK, 0, 0);
         // The work stops first.
         ASSERT_TRUE(form->open());
@@ -443,6 +448,83 @@ TEST_F(WindowWork, DroppedFilesAreTakenAsTheirDialogsWouldTakeThem) {
     // Each dialog then opens with the file dropped.
     chooseCarrier("");
     EXPECT_EQ(dialogs.fileDialogs.back().initialName, carrier);
+}
+
+// A stop request heard while the real file dialog or a box is open ends
+// that dialog's own loop too, and then the program's: the quit message is
+// left for the program's loop, and nothing more is shown.
+TEST(StopRequest, EndsTheProgramWithAFileDialogOrABoxOpen) {
+    for (const bool box : {false, true}) {
+        SCOPED_TRACE(box ? "a box open" : "a file dialog open");
+        ScratchDir scratch;
+        SystemFileSystem files;
+        NoPictures pictures;
+        SystemDialogs dialogs(&testProgramIcon, {});
+        // As the dialog takes a typed name: with the system's separators.
+        const std::string notABitmap = scratch.path() + "\\notes.bmp";
+        writeFileBytes(notABitmap, {'n', 'o', 't', 'e', 's'});
+        // The boxes are captioned with the application's title.
+        const std::wstring title = L"velmic stop test";
+        TFormMain form(dialogs, files, pictures, {}, &testProgramIcon, utf8Of(title));
+        ASSERT_TRUE(pumpUntil([&] { return GetFocus() == form.control(FocusStop::BitBtnCarrier); }));
+        const DWORD thread = GetCurrentThreadId();
+        bool dialogShown = false;
+        bool boxShown = false;
+        bool closed = false;
+        std::atomic<bool> driven{false};
+        int quitCode = -1;
+        {
+            DialogDriver driver([&] {
+                // However the steps end.
+                struct Done {
+                    std::atomic<bool>& driven;
+                    ~Done() { driven = true; }
+                } done{driven};
+                const HWND dialog = waitForWindow(thread, L"Please select a BMP file");
+                dialogShown = dialog != nullptr;
+                HWND open = dialog;
+                if (dialog != nullptr && box) {
+                    // A file that is no bitmap: the box says so. Typed once
+                    // the dialog has laid itself out, just after it shows.
+                    waitFor([&] { return centredOnScreen(dialog); }, 2000);
+                    SetWindowTextW(GetDlgItem(dialog, cmb13), utf16Text(notABitmap).c_str());
+                    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+                    open = waitForWindow(thread, title);
+                    boxShown = open != nullptr;
+                }
+                if (open == nullptr) return;
+                form.requestStop();
+                closed = waitFor([&] { return !IsWindow(open); }, 5000);
+                // Should the loop not end, the test goes on all the same.
+                if (!closed) PostMessageW(open, WM_CLOSE, 0, 0);
+            });
+            SendMessageW(form.control(FocusStop::BitBtnCarrier), BM_CLICK, 0, 0);
+            // The box comes once the carrier has been read, by this thread's
+            // messages; the quit message is kept.
+            const ULONGLONG deadline = GetTickCount64() + 30000;
+            MSG message;
+            while (!driven && GetTickCount64() < deadline) {
+                while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+                    if (message.message == WM_QUIT) {
+                        quitCode = static_cast<int>(message.wParam);
+                        continue;
+                    }
+                    TranslateMessage(&message);
+                    DispatchMessageW(&message);
+                }
+                MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            }
+        }
+        EXPECT_TRUE(dialogShown);
+        EXPECT_EQ(boxShown, box);
+        EXPECT_TRUE(closed);
+        MSG quit{};
+        if (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) quitCode = static_cast<int>(quit.wParam);
+        EXPECT_EQ(quitCode, 0);
+        EXPECT_FALSE(hasWindow(thread, title));
+        EXPECT_EQ(GetWindow(form.handle(), GW_ENABLEDPOPUP), nullptr);
+    }
 }
 
 }  // namespace

@@ -6,77 +6,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <future>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bmp_fixture.h"
-#include "files/forwarding_file_system.h"
-#include "memory_file_system.h"
-#include "recording_window.h"
+#include "main_window_fixture.h"
 #include "row_name.h"
-#include "window_core/main_window_core.h"
+#include "typed_files.h"
+#include "window_core/command_failure.h"
+#include "window_core/picture_loader.h"
 #include "windows/home_page.h"
 
 namespace velmic::test {
 namespace {
-
-using Strings = std::vector<std::string>;
-
-constexpr char kTitle[] = "Velmic";
-
-std::string plain(const std::string& text) { return std::string("plain|") + kTitle + "|" + text; }
-std::string error(const std::string& text) { return std::string("error|") + kTitle + "|" + text; }
-
-// Files in memory whose outputs wait, once created, until the test lets
-// them go on: the work is then surely under way.
-class HeldFileSystem final : public ForwardingFileSystem {
-public:
-    explicit HeldFileSystem(FileSystem& inner) : ForwardingFileSystem(inner) {}
-
-    CreatedOutput createOutput(const std::string& name, const OutputPolicy& policy) override {
-        if (hold) {
-            reached.set_value();
-            release.get_future().wait();
-        }
-        return ForwardingFileSystem::createOutput(name, policy);
-    }
-
-    bool hold = false;
-    std::promise<void> reached;
-    std::promise<void> release;
-};
-
-class MainWindowCoreTest : public ::testing::Test {
-protected:
-    void SetUp() override { core->FormActivate(); }
-
-    void settle() {
-        ASSERT_TRUE(window.settle([this] { return core->working(); }));
-    }
-    void chooseCarrier(const std::string& name) {
-        window.choose(name);
-        core->BitBtnCarrierClick();
-        settle();
-    }
-    void chooseMessage(const std::string& name) {
-        window.choose(name);
-        core->BitBtnMessageClick();
-        settle();
-    }
-    void run(const std::string& saveName) {
-        window.choose(saveName);
-        core->BitBtnRunClick();
-        settle();
-    }
-    void put(const std::string& name, const BmpSetup& setup) { memory.put(name, makeBmp(setup)); }
-
-    fakes::MemoryFileSystem memory;
-    HeldFileSystem files{memory};
-    RecordingWindow window;
-    std::unique_ptr<MainWindowCore> core = std::make_unique<MainWindowCore>(window, files, window, kTitle);
-};
 
 TEST_F(MainWindowCoreTest, StartsWithTheBoxFromTheWindowAndOnlyCarrierAnswering) {
     EXPECT_EQ(core->previewBoxWidth(), 257);
@@ -85,11 +32,109 @@ TEST_F(MainWindowCoreTest, StartsWithTheBoxFromTheWindowAndOnlyCarrierAnswering)
     EXPECT_FALSE(core->commandEnabled(Command::Message));
     EXPECT_FALSE(core->commandEnabled(Command::Run));
     EXPECT_EQ(core->carrierFileName(), "");
-    // Later activations leave the box as the first one found it.
+    EXPECT_EQ(window.focused, std::vector<FocusStop>{FocusStop::BitBtnCarrier});
+    // Later activations leave the box as the first one found it, and the focus where it is.
     window.sizePreview(Preview::Image1, {100, 50, true});
     core->FormActivate();
     EXPECT_EQ(core->previewBoxWidth(), 257);
     EXPECT_EQ(core->previewBoxHeight(), 257);
+    EXPECT_EQ(window.focused, std::vector<FocusStop>{FocusStop::BitBtnCarrier});
+}
+
+// What the window knows of the carrier, and all that follows from it.
+struct CarrierStateRow {
+    const char* name;
+    Bytes carrier;  // none: the dialog is cancelled
+    CarrierState::Kind kind;
+    bool message;
+    bool run;
+    std::int64_t cleanSize;
+    const char* proposal;  // the name the save dialog proposes
+    int runMode;
+};
+
+class CarrierStateTable : public MainWindowCoreTest, public ::testing::WithParamInterface<CarrierStateRow> {};
+
+TEST_P(CarrierStateTable, GivesTheEnabledStatesTheDropsAndTheProposal) {
+    const CarrierStateRow& row = GetParam();
+    // From a cryptic carrier, so that every state is a change.
+    memory.put("before.bmp", withHiddenMessage(makeBmp({16, 16}), {1, 2, 3}));
+    chooseCarrier("before.bmp");
+    window.boxes.clear();
+    if (row.carrier.empty()) {
+        window.cancel();
+        core->BitBtnCarrierClick();
+        settle();
+    } else {
+        memory.put("holiday.bmp", row.carrier);
+        chooseCarrier("holiday.bmp");
+    }
+    const CarrierState& carrier = core->carrier();
+    EXPECT_EQ(carrier.kind(), row.kind);
+    EXPECT_EQ(carrier.enables(Command::Message), row.message);
+    EXPECT_EQ(carrier.enables(Command::Run), row.run);
+    EXPECT_EQ(window.enabled(Command::Message), row.message);
+    EXPECT_EQ(window.enabled(Command::Run), row.run);
+    EXPECT_EQ(carrier.cleanSize(), row.cleanSize);
+    EXPECT_EQ(carrier.recoveredFileName(), row.proposal);
+    // A cancel keeps RunMode, as it keeps the previews.
+    EXPECT_EQ(core->runMode(), row.runMode);
+    // A message is dropped on a clean carrier alone.
+    const auto messageDrop = row.message ? std::optional(MainWindowCore::DropCommand::Message) : std::nullopt;
+    EXPECT_EQ(core->dropCommand("m.bin"), messageDrop);
+    if (!row.run) return;
+    window.cancel();
+    core->BitBtnRunClick();
+    settle();
+    EXPECT_EQ(window.dialogs.back().initialName, row.proposal);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, CarrierStateTable,
+    ::testing::Values(CarrierStateRow{"cancelled", {}, CarrierState::Kind::None, false, false, -1, "", 1},
+                      CarrierStateRow{
+                          "not a bitmap", {'t', 'e', 'x', 't'}, CarrierState::Kind::None, false, false, -1, "", 1},
+                      // 54 + 3 x 16 x 16 bytes.
+                      CarrierStateRow{"clean", makeBmp({16, 16}), CarrierState::Kind::Clean, true, true, 822, "", 0},
+                      CarrierStateRow{"cryptic", withHiddenMessage(makeBmp({64, 64}), textFile()),
+                                      CarrierState::Kind::Cryptic, false, true, -1, "holiday.txt", 1},
+                      // It claims more than it can hold: nothing is proposed for it.
+                      CarrierStateRow{"cryptic, implausible", makeBmp({16, 16, 24, false, 5000}),
+                                      CarrierState::Kind::Cryptic, false, true, -1, "", 1},
+                      // The loader refuses it: shown, but nothing works on it.
+                      CarrierStateRow{"width 0", makeBmp({0, 16}), CarrierState::Kind::None, false, false, -1, "", 0}),
+    rowName<CarrierStateRow>);
+
+// Every button and menu item does what its action in the design says.
+TEST_F(MainWindowCoreTest, EachActionRunsItsCommand) {
+    using design::Action;
+    window.cancel();
+    core->perform(Action::Carrier);
+    settle();
+    EXPECT_EQ(window.dialogs.back().setup.title, "Please select a BMP file");
+    put("c.bmp", {16, 16});
+    chooseCarrier("c.bmp");
+    window.cancel();
+    core->perform(Action::Message);
+    EXPECT_EQ(window.dialogs.back().setup.title, "Please select a file which you want to encrypt");
+    window.cancel();
+    core->perform(Action::Run);
+    EXPECT_EQ(window.dialogs.back().setup.title, "Please save the encrypted BMP file");
+    const std::size_t dialogs = window.dialogs.size();
+    window.boxes.clear();
+    core->perform(Action::About);
+    core->perform(Action::VelmicHelp);
+    core->perform(Action::HomePage);
+    core->perform(Action::None);
+    core->perform(Action::OpenCaption);
+    EXPECT_EQ(window.aboutShown, 1);
+    EXPECT_EQ(window.helpShown, 1);
+    EXPECT_EQ(window.opened, Strings{homePageAddress()});
+    EXPECT_EQ(window.dialogs.size(), dialogs);
+    EXPECT_EQ(window.boxes, Strings{});
+    EXPECT_EQ(window.closed, 0);
+    core->perform(Action::Close);
+    EXPECT_EQ(window.closed, 1);
 }
 
 struct CarrierRow {
@@ -378,14 +423,7 @@ TEST_F(MainWindowCoreTest, ATooLargeMessageIsRefusedWithoutAnOutput) {
 }
 
 TEST_F(MainWindowCoreTest, CancelStopsTheRunAndLeavesNoOutput) {
-    put("c.bmp", {512, 256});
-    memory.put("m.bin", patternBytes(1000));
-    chooseCarrier("c.bmp");
-    chooseMessage("m.bin");
-    files.hold = true;
-    window.choose("out.bmp");
-    core->BitBtnRunClick();
-    files.reached.get_future().wait();
+    startHeldRun();
     EXPECT_TRUE(core->working());
     // Commands do nothing while the work is under way.
     core->BitBtnCarrierClick();
@@ -399,21 +437,12 @@ TEST_F(MainWindowCoreTest, CancelStopsTheRunAndLeavesNoOutput) {
     EXPECT_EQ(window.panel(Panel::ProcessStatus).progress, std::nullopt);
     EXPECT_EQ(window.boxes, Strings{});
     EXPECT_EQ(memory.find("out.bmp"), nullptr);
-    EXPECT_EQ(window.workEndings, 3);
 }
 
 TEST_F(MainWindowCoreTest, ClosingDuringARunCancelsItAndClosesOnceStopped) {
-    put("c.bmp", {512, 256});
-    memory.put("m.bin", patternBytes(1000));
-    chooseCarrier("c.bmp");
-    chooseMessage("m.bin");
     EXPECT_TRUE(core->closeRequested());
     EXPECT_EQ(window.closed, 0);
-
-    files.hold = true;
-    window.choose("out.bmp");
-    core->BitBtnRunClick();
-    files.reached.get_future().wait();
+    startHeldRun();
     EXPECT_FALSE(core->closeRequested());
     files.release.set_value();
     settle();
@@ -424,14 +453,7 @@ TEST_F(MainWindowCoreTest, ClosingDuringARunCancelsItAndClosesOnceStopped) {
 }
 
 TEST_F(MainWindowCoreTest, EveryRequestMadeWhileTheWorkStopsRunsOnceItHas) {
-    put("c.bmp", {512, 256});
-    memory.put("m.bin", patternBytes(1000));
-    chooseCarrier("c.bmp");
-    chooseMessage("m.bin");
-    files.hold = true;
-    window.choose("out.bmp");
-    core->BitBtnRunClick();
-    files.reached.get_future().wait();
+    startHeldRun();
     EXPECT_FALSE(core->closeRequested());
     std::vector<std::string> steps;
     core->stopWorkThen([&] { steps.push_back("session ends, closed " + std::to_string(window.closed)); });
@@ -448,6 +470,69 @@ TEST_F(MainWindowCoreTest, AStopRequestWithoutWorkActsAtOnce) {
     int stopped = 0;
     core->stopWorkThen([&] { ++stopped; });
     EXPECT_EQ(stopped, 1);
+    core->stopRequested();
+    EXPECT_EQ(window.ended, 1);
+    EXPECT_EQ(window.closed, 0);
+}
+
+// A stop request cancels the run, lets the work stop, then ends the
+// program; whatever the commands do after, nothing more is shown or started.
+TEST_F(MainWindowCoreTest, AStopRequestEndsTheProgramOnceTheRunHasStopped) {
+    startHeldRun();
+    core->stopRequested();
+    EXPECT_EQ(window.ended, 0);
+    files.release.set_value();
+    settle();
+    EXPECT_EQ(window.ended, 1);
+    EXPECT_EQ(window.boxes, Strings{});
+    EXPECT_EQ(memory.find("out.bmp"), nullptr);
+
+    // A dialog that was open as the program ended returns as cancelled.
+    window.cancel();
+    core->BitBtnRunClick();
+    window.choose("c.bmp");
+    core->BitBtnCarrierClick();
+    EXPECT_FALSE(core->working());
+    EXPECT_EQ(window.boxes, Strings{});
+}
+
+// The loader tells an icon by its directory's header before a toolkit's
+// reader sees it: reserved 0, then type 1; a cursor's type 2 is no icon.
+TEST(PictureLoader, TellsAnIconByItsHeader) {
+    fakes::MemoryFileSystem memory;
+    RecordingWindow decoder;
+    const struct {
+        const char* name;
+        Bytes file;
+        const char* failure;  // empty: the toolkit's reader is asked
+    } rows[] = {
+        {"icon", {0, 0, 1, 0, 1, 0}, ""},
+        {"cursor", {0, 0, 2, 0, 1, 0}, "Icon image is not valid"},
+        {"bitmap", makeBmp({4, 4}), "Icon image is not valid"},
+        {"cut short", {0, 0, 1}, "Icon image is not valid"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        memory.put("picture.ico", row.file);
+        if (*row.failure == '\0') {
+            EXPECT_EQ(loadPicture("picture.ico", memory, decoder, 10, 10).width, 3u);
+            continue;
+        }
+        try {
+            loadPicture("picture.ico", memory, decoder, 10, 10);
+            ADD_FAILURE() << "loaded";
+        } catch (const CommandFailure& failure) {
+            EXPECT_EQ(failure.message(), row.failure);
+        }
+    }
+    EXPECT_THROW(loadPicture("missing.ico", memory, decoder, 10, 10), CommandFailure);
+}
+
+TEST(WorkThread, OnePieceOfWorkAtATime) {
+    std::vector<std::function<void()>> posted;
+    WorkThread worker([&](std::function<void()> job) { posted.push_back(std::move(job)); });
+    worker.start<int>([] { return 1; }, [](const Settled<int>&) {});
+    EXPECT_THROW(worker.start<int>([] { return 2; }, [](const Settled<int>&) {}), std::logic_error);
 }
 
 struct DropRow {
@@ -558,10 +643,11 @@ TEST_F(MainWindowCoreTest, PreviewsAreReadAtTheDevicePixels) {
 }
 
 TEST_F(MainWindowCoreTest, IconsAndMetafilesGoThroughTheLoader) {
+    // A carrier is a bitmap, so one named .ico is no icon.
     memory.put("c.ico", makeBmp({16, 16}));
     chooseCarrier("c.ico");
-    EXPECT_EQ(window.boxes, Strings{});
-    EXPECT_EQ(window.preview(Preview::Image1).pixels.width, 3u);
+    EXPECT_EQ(window.boxes, Strings{error("Icon image is not valid.")});
+    window.boxes.clear();
     memory.put("c.emf", makeBmp({16, 16}));
     chooseCarrier("c.emf");
     EXPECT_EQ(window.boxes, Strings{error("Metafile is not valid.")});

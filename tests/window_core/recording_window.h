@@ -60,7 +60,9 @@ public:
     int aboutShown = 0;
     int helpShown = 0;
     int closed = 0;
-    int workEndings = 0;
+    int ended = 0;
+    // The controls given the focus, in order.
+    std::vector<FocusStop> focused;
     int unansweredDialogs = 0;
     double scale = 1.0;
 
@@ -77,8 +79,9 @@ public:
     double previewScale() const override { return scale; }
     void enableCommand(Command command, bool enabled) override;
     void post(std::function<void()> job) override;
-    void workEnded() override { ++workEndings; }
+    void setFocus(FocusStop control) override { focused.push_back(control); }
     void closeWindow() override { ++closed; }
+    void endProgram() override { ++ended; }
     void openAddress(const std::string& address) override { opened.push_back(address); }
     void showAbout() override { ++aboutShown; }
     void showHelp() override { ++helpShown; }

@@ -1,36 +1,31 @@
 #include "icon_svg.h"
 
 #include <cstdio>
-#include <map>
 
 namespace velmic {
 
-// Each colour is one path of the runs of its pixels along the rows.
+// Each run of equal pixels along a row is one rectangle of its colour.
 std::string makeIconSvg(const XpmImage& design) {
-    std::map<std::uint32_t, std::string> runs;
+    char line[160];
+    std::snprintf(line, sizeof line,
+                  "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" viewBox=\"0 0 %d %d\" "
+                  "shape-rendering=\"crispEdges\">\n",
+                  design.width, design.height, design.width, design.height);
+    std::string svg = line;
     for (int y = 0; y < design.height; ++y) {
         for (int x = 0; x < design.width;) {
             const std::uint32_t pixel = design.at(x, y);
-            int end = x + 1;
-            while (end < design.width && design.at(end, y) == pixel) ++end;
+            int run = 1;
+            while (x + run < design.width && design.at(x + run, y) == pixel) ++run;
+            // The design's colours are opaque or transparent, nothing between.
             if (pixel >> 24 != 0) {
-                char run[48];
-                std::snprintf(run, sizeof run, "M%d %dh%dv1h-%dz", x, y, end - x, end - x);
-                runs[pixel & 0xFFFFFF] += run;
+                std::snprintf(line, sizeof line, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"1\" fill=\"#%06x\"/>\n",
+                              x, y, run, static_cast<unsigned>(pixel & 0xFFFFFF));
+                svg += line;
             }
-            x = end;
+            x += run;
         }
-    }
-    char header[200];
-    std::snprintf(header, sizeof header,
-                  "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %d %d\" width=\"%d\" height=\"%d\" "
-                  "shape-rendering=\"crispEdges\">\n",
-                  design.width, design.height, design.width, design.height);
-    std::string svg = header;
-    for (const auto& [rgb, path] : runs) {
-        char fill[40];
-        std::snprintf(fill, sizeof fill, "<path fill=\"#%06x\" d=\"", static_cast<unsigned>(rgb));
-        svg += fill + path + "\"/>\n";
     }
     return svg + "</svg>\n";
 }

@@ -1,6 +1,7 @@
-// The program icon as an SVG picture, for the page: one square of the
-// picture's size for each pixel of the design, drawn with crisp edges, so
-// it stays sharp at any size a browser or an installed web app shows it.
+// The program icon as an SVG picture, for the icon themes and the page: each
+// pixel of the design a square of its own colour, drawn without
+// anti-aliasing, so it stays as sharp as the design at any size a desktop,
+// a browser or an installed web app shows it.
 #pragma once
 
 #include <string>

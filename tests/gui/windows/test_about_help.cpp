@@ -1,9 +1,9 @@
 #include "app/about.h"
+#include "app/fonts.h"
 #include "app/help.h"
-#include "app/window_parts.h"
 #include "app/window_placement.h"
 #include "windows/home_page.h"
-#include "windows/info_window_texts.h"
+#include "windows/info_window_designs.h"
 
 #include "label_fit.h"
 #include "recording_opener.h"
@@ -27,11 +27,21 @@ namespace {
 
 using velmic::test::RecordingOpener;
 
+namespace design = velmic::design;
+
 // Both windows are exercised through the same table rows.
 std::unique_ptr<velmic::InfoWindow> makeWindow(const QString& which, velmic::UrlOpener& opener) {
     if (which == QLatin1String("about")) return std::make_unique<TFormAbout>(opener);
     return std::make_unique<TFormHelp>();
 }
+
+const design::WindowDesign& designOf(const QString& which) {
+    return which == QLatin1String("about") ? velmic::aboutWindowDesign() : velmic::helpWindowDesign();
+}
+
+// The About window's link: its colour, and the one it turns under the mouse.
+QRgb linkBlue() { return design::controlNamed(velmic::aboutWindowDesign(), "Label1").colour->rgb(); }
+QRgb linkRed() { return design::controlNamed(velmic::aboutWindowDesign(), "Label1").hotColour->rgb(); }
 
 template <typename T>
 T* child(QWidget& window, const char* name) {
@@ -96,10 +106,6 @@ private slots:
     void contents_data();
     // clang-format on
     void contents();
-    // clang-format off
-    void iconIsTheProgramIcon_data();
-    // clang-format on
-    void iconIsTheProgramIcon();
     // clang-format off
     void closing_data();
     // clang-format on
@@ -179,24 +185,21 @@ void TestAboutHelp::centredEachTimeShownAndLeftWhereMoved() {
 
 void TestAboutHelp::windowFrame_data() {
     QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("caption");
-    QTest::addColumn<QSize>("clientSize");
-
-    QTest::newRow("about") << "about"
-                           << "About" << QSize(325, 177);
-    QTest::newRow("help") << "help"
-                          << "FormHelp" << QSize(447, 241);
+    QTest::newRow("about") << "about";
+    QTest::newRow("help") << "help";
 }
 
 void TestAboutHelp::windowFrame() {
     QFETCH(QString, window);
-    QFETCH(QString, caption);
-    QFETCH(QSize, clientSize);
+    const design::WindowDesign& designed = designOf(window);
+    const QSize clientSize(designed.client.width, designed.client.height);
     RecordingOpener opener;
     auto form = makeWindow(window, opener);
 
     QVERIFY(!form->isVisible());
-    QCOMPARE(form->windowTitle(), caption);
+    QCOMPARE(form->objectName(), QString::fromStdString(designed.name));
+    QCOMPARE(form->windowTitle(), QString::fromStdString(designed.caption));
+    QCOMPARE(form->font(), velmic::fontOf(designed.font));
     QCOMPARE(form->minimumSize(), clientSize);
     QCOMPARE(form->maximumSize(), clientSize);
     const Qt::WindowFlags flags = form->windowFlags();
@@ -219,92 +222,43 @@ void TestAboutHelp::windowFrame() {
 
 void TestAboutHelp::contents_data() {
     QTest::addColumn<QString>("window");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QPoint>("position");
-    QTest::addColumn<int>("pixelHeight");
-    QTest::addColumn<QRgb>("colour");
-
-    const QRgb black = 0x000000;
-    QTest::newRow("about name") << "about"
-                                << "LabelVelmic"
-                                << "Velmic" << QPoint(80, 8) << 21 << velmic::kTeal;
-    QTest::newRow("about version") << "about"
-                                   << "Label2"
-                                   << "Version 3.20030415" << QPoint(80, 37) << 16 << black;
-    QTest::newRow("about rights") << "about"
-                                  << "Label3" << QString::fromUtf8(velmic::texts::kRightsNotice) << QPoint(80, 58) << 16
-                                  << black;
-    QTest::newRow("about email") << "about"
-                                 << "Label4"
-                                 << "Email: " + QString::fromUtf8(velmic::texts::kContactAddress) << QPoint(80, 80)
-                                 << 16 << black;
-    QTest::newRow("about link") << "about"
-                                << "Label1" << QString::fromStdString(velmic::homePageAddress()) << QPoint(80, 110)
-                                << 16 << velmic::kBlue;
-    QTest::newRow("help hiding title") << "help"
-                                       << "Label2"
-                                       << "加密步骤：" << QPoint(10, 5) << 14 << velmic::kPurple;
-    QTest::newRow("help hiding 1") << "help"
-                                   << "Label3"
-                                   << "1.点击Carrier...按钮，打开一个BMP文件" << QPoint(64, 34) << 14 << black;
-    QTest::newRow("help hiding 2") << "help"
-                                   << "Label4"
-                                   << "2.点击Message...按钮，打开欲加密的任何文件" << QPoint(64, 56) << 14 << black;
-    QTest::newRow("help hiding 3") << "help"
-                                   << "Label5"
-                                   << "3.点击Run按钮，输入加密后的文件名并进行加密。" << QPoint(64, 78) << 14 << black;
-    QTest::newRow("help recovery title") << "help"
-                                         << "Label1"
-                                         << "解密步骤：" << QPoint(10, 117) << 14 << velmic::kTeal;
-    QTest::newRow("help recovery 1") << "help"
-                                     << "Label6"
-                                     << "1.点击Carrier...按钮，打开一个含有加密信息的BMP文件" << QPoint(64, 143) << 14
-                                     << black;
-    QTest::newRow("help recovery 2") << "help"
-                                     << "Label7"
-                                     << "2.点击Run按钮，输入解密后的文件名并进行解密。" << QPoint(64, 167) << 14
-                                     << black;
+    QTest::newRow("about") << "about";
+    QTest::newRow("help") << "help";
 }
 
+// Every control of the design, where the design puts it: a label at its
+// corner, as wide and high as designed or more where its face needs it.
 void TestAboutHelp::contents() {
     QFETCH(QString, window);
-    QFETCH(QString, name);
-    QFETCH(QString, text);
-    QFETCH(QPoint, position);
-    QFETCH(int, pixelHeight);
-    QFETCH(QRgb, colour);
     RecordingOpener opener;
     auto form = makeWindow(window, opener);
-
-    auto* label = child<QLabel>(*form, name.toLatin1().constData());
-    QCOMPARE(label->text(), text);
-    QCOMPARE(label->pos(), position);
-    QCOMPARE(label->font().pixelSize(), pixelHeight);
-    QVERIFY(label->font().bold());
-    QCOMPARE(label->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF, colour);
-    // A substitute face may be wider than the designed one, but never clips.
-    const QString clipped = velmic::test::labelClipping(*label, *form);
-    QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
-}
-
-void TestAboutHelp::iconIsTheProgramIcon_data() {
-    QTest::addColumn<QString>("window");
-    QTest::addColumn<QPoint>("position");
-
-    QTest::newRow("about") << "about" << QPoint(26, 42);
-    QTest::newRow("help") << "help" << QPoint(10, 50);
-}
-
-void TestAboutHelp::iconIsTheProgramIcon() {
-    QFETCH(QString, window);
-    QFETCH(QPoint, position);
-    RecordingOpener opener;
-    auto form = makeWindow(window, opener);
-
-    auto* image = child<QLabel>(*form, "Image1");
-    QCOMPARE(image->geometry(), QRect(position, QSize(32, 32)));
-    QCOMPARE(image->pixmap().toImage(), velmic::programIconPixmap().toImage());
+    for (const design::ControlDesign& control : designOf(window).controls) {
+        auto* widget = child<QWidget>(*form, control.name.c_str());
+        const QRect designed(control.rect.left, control.rect.top, control.rect.width, control.rect.height);
+        QCOMPARE(widget->isVisibleTo(form.get()), control.visible);
+        QCOMPARE(widget->isEnabled(), control.enabled);
+        if (control.kind == design::ControlKind::Image) {
+            // Sized to its picture, the program icon.
+            const QImage icon = velmic::programIconPixmap().toImage();
+            QCOMPARE(widget->geometry(), QRect(designed.topLeft(), icon.size()));
+            QCOMPARE(static_cast<QLabel*>(widget)->pixmap().toImage(), icon);
+        } else if (control.kind == design::ControlKind::Label) {
+            auto* label = static_cast<QLabel*>(widget);
+            QCOMPARE(label->text(), QString::fromStdString(control.caption));
+            QCOMPARE(label->pos(), designed.topLeft());
+            QVERIFY(label->width() >= designed.width() && label->height() >= designed.height());
+            QCOMPARE(label->font(), velmic::fontOf(*control.font));
+            const QRgb colour = control.colour ? control.colour->rgb() : 0x000000;
+            QCOMPARE(label->palette().color(QPalette::WindowText).rgb() & 0xFFFFFF, colour);
+            // A substitute face may be wider than the designed one, but never clips.
+            const QString clipped = velmic::test::labelClipping(*label, *form);
+            QVERIFY2(clipped.isEmpty(), qPrintable(clipped));
+        } else {
+            QCOMPARE(widget->geometry(), designed);
+            if (auto* button = qobject_cast<QPushButton*>(widget))
+                QCOMPARE(button->text(), QString::fromStdString(control.caption));
+        }
+    }
 }
 
 void TestAboutHelp::closing_data() {
@@ -371,7 +325,7 @@ void TestAboutHelp::showingAgainShowsTheSameWindow() {
         hover(about, "Label1");
         about.windowHandle()->close();
     });
-    QCOMPARE(linkColour(about), velmic::kRed);
+    QCOMPARE(linkColour(about), linkRed());
 
     bool shownAgain = false;
     QRgb colourWhenShownAgain = 0;
@@ -381,15 +335,15 @@ void TestAboutHelp::showingAgainShowsTheSameWindow() {
         QTest::mouseClick(child<QPushButton>(about, "Button1"), Qt::LeftButton);
     });
     QVERIFY(shownAgain);
-    QCOMPARE(colourWhenShownAgain, velmic::kRed);
+    QCOMPARE(colourWhenShownAgain, linkRed());
 }
 
 void TestAboutHelp::linkColourFollowsTheMouse_data() {
     QTest::addColumn<QStringList>("path");
     QTest::addColumn<QList<QRgb>>("colours");
 
-    const QRgb red = velmic::kRed;
-    const QRgb blue = velmic::kBlue;
+    const QRgb red = linkRed();
+    const QRgb blue = linkBlue();
     QTest::newRow("background leaves it blue") << QStringList{"background"} << QList<QRgb>{blue};
     QTest::newRow("onto the link turns it red") << QStringList{"Label1"} << QList<QRgb>{red};
     QTest::newRow("background turns it blue again")
@@ -410,7 +364,7 @@ void TestAboutHelp::linkColourFollowsTheMouse() {
     auto* link = child<QLabel>(about, "Label1");
     QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
     QVERIFY(link->font().underline());
-    QCOMPARE(linkColour(about), velmic::kBlue);
+    QCOMPARE(linkColour(about), linkBlue());
 
     QList<QRgb> seen;
     execWith(about, [&] {

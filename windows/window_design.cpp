@@ -1,0 +1,50 @@
+#include "windows/window_design.h"
+
+#include <stdexcept>
+
+namespace velmic::design {
+namespace {
+
+void collect(const std::vector<MenuEntry>& entries, std::vector<const MenuEntry*>& into) {
+    for (const MenuEntry& entry : entries) {
+        into.push_back(&entry);
+        collect(entry.entries, into);
+    }
+}
+
+[[noreturn]] void noSuchName(const WindowDesign& design, std::string_view name) {
+    throw std::out_of_range(design.name + " has nothing named " + std::string(name));
+}
+
+}  // namespace
+
+std::size_t controlIndex(const WindowDesign& design, std::string_view name) {
+    for (std::size_t i = 0; i < design.controls.size(); ++i) {
+        if (design.controls[i].name == name) return i;
+    }
+    noSuchName(design, name);
+}
+
+const ControlDesign& controlNamed(const WindowDesign& design, std::string_view name) {
+    return design.controls[controlIndex(design, name)];
+}
+
+std::vector<const MenuEntry*> menuEntries(const WindowDesign& design) {
+    std::vector<const MenuEntry*> entries;
+    collect(design.menu, entries);
+    return entries;
+}
+
+std::size_t menuEntryIndex(const WindowDesign& design, std::string_view name) {
+    const std::vector<const MenuEntry*> entries = menuEntries(design);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i]->name == name) return i;
+    }
+    noSuchName(design, name);
+}
+
+const MenuEntry& menuEntryNamed(const WindowDesign& design, std::string_view name) {
+    return *menuEntries(design)[menuEntryIndex(design, name)];
+}
+
+}  // namespace velmic::design
