@@ -3,7 +3,7 @@
 # About window's, read from the one header that holds them, so the packages
 # can never name another; the desktop's reverse-DNS id is the home page's
 # domain reversed (velmic.example.org gives org.example.velmic).
-set(velmic_identity_header ${PROJECT_SOURCE_DIR}/windows/info_window_texts.h)
+set(velmic_identity_header ${PROJECT_SOURCE_DIR}/windows/include/windows/info_window_texts.h)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${velmic_identity_header})
 file(STRINGS ${velmic_identity_header} velmic_identity_lines REGEX "k(HomePageAddress|ContactAddress)\\[\\]")
 foreach(line IN LISTS velmic_identity_lines)

@@ -4,6 +4,8 @@
 #include <array>
 #include <limits>
 
+#include "files/little_endian.h"
+
 namespace velmic {
 namespace {
 
@@ -47,12 +49,8 @@ enum : std::uint32_t {
     kStoredAlphaBitfields = 6,
 };
 
-std::uint16_t read16(const std::uint8_t* bytes) { return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8); }
-
-std::uint32_t read32(const std::uint8_t* bytes) {
-    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-           std::uint32_t{bytes[3]} << 24;
-}
+constexpr auto read16 = readLittle16;
+constexpr auto read32 = readLittle32;
 
 bool kindOfSize(std::uint32_t size, BitmapHeaderKind& kind) {
     switch (size) {
@@ -202,7 +200,7 @@ BitmapHeaderResult parseBitmapHeader(const std::uint8_t* bytes, std::size_t size
         return result;
     };
 
-    if (size < 2 || bytes[0] != 'B' || bytes[1] != 'M') return fail(BitmapHeaderError::NotBitmap);
+    if (size < 2 || !isBitmapSignature(bytes)) return fail(BitmapHeaderError::NotBitmap);
     if (size < kInfoHeaderSizeOffset + 4) return fail(BitmapHeaderError::TruncatedHeader);
     header.headerSize = read32(bytes + kInfoHeaderSizeOffset);
     if (!kindOfSize(header.headerSize, header.kind)) return fail(BitmapHeaderError::UnknownHeaderSize);

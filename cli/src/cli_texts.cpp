@@ -53,13 +53,14 @@ namespace {
 // A read that failed without an error from the system found fewer or more
 // bytes than the file measured.
 std::string causeText(const Outcome& outcome) {
+    if (outcome.kind == OutcomeKind::ChangedWhileRead) return texts::kChangedWhileRead;
     if (outcome.cause) return systemErrorText(outcome.cause);
-    return outcome.kind == OutcomeKind::CantRead ? texts::kChangedWhileRead : std::string();
+    return outcome.kind == OutcomeKind::CantRead ? texts::kSizeNotHeld : std::string();
 }
 
 bool hasCause(OutcomeKind kind) {
     return kind == OutcomeKind::CantOpen || kind == OutcomeKind::CantCreate || kind == OutcomeKind::CantRead ||
-           kind == OutcomeKind::CantWrite;
+           kind == OutcomeKind::ChangedWhileRead || kind == OutcomeKind::CantWrite;
 }
 
 }  // namespace

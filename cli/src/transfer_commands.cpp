@@ -74,7 +74,7 @@ Flush flushFor(const TransferSettings& settings) { return settings.sync ? Flush:
 
 int runHide(FileSystem& files, HideRequest request, const TransferSettings& settings, std::ostream& err) {
     request.requireBitmap = true;
-    request.openInputsFirst = true;
+    request.checkOrder = HideCheckOrder::OpenThenMeasure;
     request.replace = replaceFor(settings);
     request.flush = flushFor(settings);
     // A carrier that cannot be probed gets no warning: hiding says what is wrong with it.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "bitmap/bitmap_header.h"
 #include "block_bytes.h"
 #include "codec/carrier_layout.h"
 #include "codec/carrier_probe.h"
@@ -70,15 +71,28 @@ std::size_t messageChunk(std::int64_t remaining) {
     return static_cast<std::size_t>(std::min<std::int64_t>(remaining, kMessageBlockSize));
 }
 
-// The outcomes a run can end with, each built here from the run's names.
+// The system's reason for the last failure of a file, if it is open.
+template <typename File>
+SystemError causeOf(const File* file) {
+    return file ? file->lastError() : SystemError{};
+}
+
+// The outcomes a run can end with, each built here from the run's names and,
+// for a read or write that failed, the system's reason asked of the file
+// that failed, as it fails.
 struct RunOutcomes {
     std::string carrier;
     std::string message;  // empty for a recovery
     std::string save;
+    // Each file from the moment it is open.
+    const InputFile* carrierFile = nullptr;
+    const InputFile* messageFile = nullptr;
+    const OutputFile* outputFile = nullptr;
 
-    Outcome carrierUnreadable() const { return Outcome::of(OutcomeKind::CantRead, carrier); }
-    Outcome messageUnreadable() const { return Outcome::of(OutcomeKind::CantRead, message); }
-    Outcome outputUnwritable() const { return Outcome::of(OutcomeKind::CantWrite, save); }
+    Outcome carrierUnreadable() const { return Outcome::of(OutcomeKind::CantRead, carrier, causeOf(carrierFile)); }
+    Outcome carrierChanged() const { return Outcome::of(OutcomeKind::ChangedWhileRead, carrier); }
+    Outcome messageUnreadable() const { return Outcome::of(OutcomeKind::CantRead, message, causeOf(messageFile)); }
+    Outcome outputUnwritable() const { return Outcome::of(OutcomeKind::CantWrite, save, causeOf(outputFile)); }
     Outcome cancelled() const { return Outcome::of(OutcomeKind::Cancelled, save); }
     // An output that could not be created (failed: CantCreate) or put in
     // place (CantWrite), or whose name was taken or changed meanwhile.
@@ -95,10 +109,11 @@ Outcome openInput(FileSystem& files, const std::string& name, std::unique_ptr<In
     return input ? Outcome::done() : Outcome::of(OutcomeKind::CantOpen, name, opened.cause);
 }
 
-Outcome createOutput(FileSystem& files, const OutputPolicy& policy, const RunOutcomes& outcomes,
+Outcome createOutput(FileSystem& files, const OutputPolicy& policy, RunOutcomes& outcomes,
                      std::unique_ptr<OutputFile>& output) {
     CreatedOutput created = files.createOutput(outcomes.save, policy);
     output = std::move(created.file);
+    outcomes.outputFile = output.get();
     if (output) return Outcome::done();
     Outcome refused = outcomes.outputRefused(created.status, OutcomeKind::CantCreate);
     refused.cause = created.cause;
@@ -203,18 +218,25 @@ Outcome readCarrierHeader(HideInputs& inputs, bool requireBitmap, const RunOutco
     return checkCarrierHeader(inputs.headerRead, inputs.carrierSize, inputs.header.data(), requireBitmap, outcomes);
 }
 
+// The carrier, then the message as it is hidden.
+Outcome openInputs(FileSystem& files, const Encryption* encryption, HideInputs& inputs, RunOutcomes& outcomes) {
+    if (Outcome refused = openInput(files, outcomes.carrier, inputs.carrier); !refused.succeeded()) return refused;
+    outcomes.carrierFile = inputs.carrier.get();
+    inputs.carrierStamp = inputs.carrier->stamp();
+    if (Outcome refused = openMessage(files, outcomes.message, encryption, inputs); !refused.succeeded())
+        return refused;
+    outcomes.messageFile = inputs.message.get();
+    return Outcome::done();
+}
+
 // The window's order: both sizes measured by name and the capacity tested
 // before anything is opened. What is opened must then be what was measured.
-Outcome measureThenOpen(FileSystem& files, HideInputs& inputs, const Encryption* encryption,
-                        const RunOutcomes& outcomes) {
+Outcome measureThenOpen(FileSystem& files, HideInputs& inputs, const Encryption* encryption, RunOutcomes& outcomes) {
     inputs.carrierSize = files.measure(outcomes.carrier);
     inputs.messageSize = files.measure(outcomes.message);
     if (encryption) inputs.messageSize = encryptedSize(inputs.messageSize);
     if (Outcome refused = testCapacity(inputs, outcomes); !refused.succeeded()) return refused;
-    if (Outcome refused = openInput(files, outcomes.carrier, inputs.carrier); !refused.succeeded()) return refused;
-    inputs.carrierStamp = inputs.carrier->stamp();
-    if (Outcome refused = openMessage(files, outcomes.message, encryption, inputs); !refused.succeeded())
-        return refused;
+    if (Outcome refused = openInputs(files, encryption, inputs, outcomes); !refused.succeeded()) return refused;
     // A message that could not be measured cannot be hidden, even if it opens now.
     if (inputs.messageSize < 0) return Outcome::of(OutcomeKind::CantOpen, outcomes.message);
     if (inputs.carrier->length() != inputs.carrierSize) return outcomes.carrierUnreadable();
@@ -225,11 +247,8 @@ Outcome measureThenOpen(FileSystem& files, HideInputs& inputs, const Encryption*
 // The first real problem: an input that cannot be opened, then a carrier
 // that is no bitmap, then the capacity.
 Outcome openThenMeasure(FileSystem& files, HideInputs& inputs, bool requireBitmap, const Encryption* encryption,
-                        const RunOutcomes& outcomes) {
-    if (Outcome refused = openInput(files, outcomes.carrier, inputs.carrier); !refused.succeeded()) return refused;
-    inputs.carrierStamp = inputs.carrier->stamp();
-    if (Outcome refused = openMessage(files, outcomes.message, encryption, inputs); !refused.succeeded())
-        return refused;
+                        RunOutcomes& outcomes) {
+    if (Outcome refused = openInputs(files, encryption, inputs, outcomes); !refused.succeeded()) return refused;
     inputs.carrierSize = inputs.carrier->length();
     inputs.messageSize = inputs.message->length();
     if (inputs.carrierSize < 0) return outcomes.carrierUnreadable();
@@ -288,33 +307,19 @@ Outcome gatherAndWrite(InputFile& carrier, OutputFile& output, std::int64_t mess
     return Outcome::done();
 }
 
-// A read or write failure with the system's reason, asked of the file
-// that failed once the work on every thread has stopped. The names tell
-// which file: each outcome names the file it is about.
-Outcome withFileCause(Outcome outcome, const RunOutcomes& outcomes, const InputFile* carrier, const InputFile* message,
-                      const OutputFile* output) {
-    if (outcome.cause) return outcome;
-    if (outcome.kind == OutcomeKind::CantRead) {
-        if (carrier && outcome.file == outcomes.carrier) outcome.cause = carrier->lastError();
-        if (!outcome.cause && message && outcome.file == outcomes.message) outcome.cause = message->lastError();
-    } else if (outcome.kind == OutcomeKind::CantWrite && output) {
-        outcome.cause = output->lastError();
-    }
-    return outcome;
-}
-
 Outcome hideInto(FileSystem& files, const HideRequest& request, const ProgressCallback& onProgress,
-                 const RunOutcomes& outcomes, HideInputs& inputs, std::unique_ptr<OutputFile>& output) {
-    const Outcome opened = request.openInputsFirst
-                               ? openThenMeasure(files, inputs, request.requireBitmap, request.encryption, outcomes)
-                               : measureThenOpen(files, inputs, request.encryption, outcomes);
+                 RunOutcomes& outcomes, HideInputs& inputs, std::unique_ptr<OutputFile>& output) {
+    const bool measureFirst = request.checkOrder == HideCheckOrder::MeasureThenOpen;
+    const Outcome opened = measureFirst
+                               ? measureThenOpen(files, inputs, request.encryption, outcomes)
+                               : openThenMeasure(files, inputs, request.requireBitmap, request.encryption, outcomes);
     if (!opened.succeeded()) return opened;
     // The output is as long as the carrier.
     const OutputPolicy policy{
         request.replace, request.flush, {inputs.carrier.get(), inputs.message.get()}, false, inputs.carrierSize};
     if (Outcome refused = createOutput(files, policy, outcomes, output); !refused.succeeded()) return refused;
     // In the window's order the carrier's header is read once the output is made.
-    if (!request.openInputsFirst) {
+    if (measureFirst) {
         const Outcome header = readCarrierHeader(inputs, request.requireBitmap, outcomes);
         if (!header.succeeded()) return header;
     }
@@ -342,7 +347,7 @@ Outcome hideInto(FileSystem& files, const HideRequest& request, const ProgressCa
     // Its length tells whether it grew or shrank; its change time also tells
     // of bytes written over in place, which would leave the output partly
     // the carrier as it was and partly as it is now.
-    if (inputs.carrier->stamp() != inputs.carrierStamp) return outcomes.carrierUnreadable();
+    if (inputs.carrier->stamp() != inputs.carrierStamp) return outcomes.carrierChanged();
     return commit(*output, outcomes, OutcomeKind::Done);
 }
 
@@ -381,17 +386,17 @@ Outcome recoverInto(InputFile& carrier, OutputFile& output, const RecoverRequest
 }  // namespace
 
 Outcome hideFile(FileSystem& files, const HideRequest& request, const ProgressCallback& onProgress) {
-    const RunOutcomes outcomes{request.carrierName, request.messageName, request.saveName};
+    RunOutcomes outcomes{request.carrierName, request.messageName, request.saveName};
     HideInputs inputs;
     std::unique_ptr<OutputFile> output;
-    const Outcome outcome = hideInto(files, request, onProgress, outcomes, inputs, output);
-    return withFileCause(outcome, outcomes, inputs.carrier.get(), inputs.message.get(), output.get());
+    return hideInto(files, request, onProgress, outcomes, inputs, output);
 }
 
 Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const ProgressCallback& onProgress) {
-    const RunOutcomes outcomes{request.carrierName, {}, request.saveName};
+    RunOutcomes outcomes{request.carrierName, {}, request.saveName};
     std::unique_ptr<InputFile> carrier;
     if (Outcome refused = openInput(files, request.carrierName, carrier); !refused.succeeded()) return refused;
+    outcomes.carrierFile = carrier.get();
     std::unique_ptr<OutputFile> output;
     // A decrypted output is a secret: for its owner alone. No more can be
     // recovered than the carrier can hold (nothing, when its length cannot
@@ -402,15 +407,12 @@ Outcome recoverFile(FileSystem& files, const RecoverRequest& request, const Prog
                               request.decryptWith != nullptr,
                               carrierCapacity(carrier->length())};
     if (Outcome refused = createOutput(files, policy, outcomes, output); !refused.succeeded()) return refused;
-    if (!request.decryptWith)
-        return withFileCause(recoverInto(*carrier, *output, request, outcomes, onProgress), outcomes, carrier.get(),
-                             nullptr, output.get());
+    if (!request.decryptWith) return recoverInto(*carrier, *output, request, outcomes, onProgress);
     detail::RememberedProgress remembered(onProgress);
     const ProgressCallback reporting = remembered.callback();
     detail::DecryptingOutput decrypting(std::move(output), *request.decryptWith, remembered.stillWantedCheck());
-    return withFileCause(
-        decrypting.explained(recoverInto(*carrier, decrypting, request, outcomes, reporting), request.carrierName),
-        outcomes, carrier.get(), nullptr, &decrypting);
+    outcomes.outputFile = &decrypting;
+    return decrypting.explained(recoverInto(*carrier, decrypting, request, outcomes, reporting), request.carrierName);
 }
 
 }  // namespace velmic

@@ -29,7 +29,8 @@ std::string outcomeText(const Outcome& outcome) {
     case OutcomeKind::OutputExists: return outcome.file + " exists and was left as it is";
     case OutcomeKind::OutputChanged:
         return outcome.file + " was changed by another program while the output was made, and was left as it is";
-    case OutcomeKind::CantRead: return "Can't read file " + outcome.file;
+    case OutcomeKind::CantRead:
+    case OutcomeKind::ChangedWhileRead: return "Can't read file " + outcome.file;
     case OutcomeKind::CantWrite: return "Can't write file " + outcome.file;
     case OutcomeKind::TooLarge: return outcome.file + " too large\nor\n" + outcome.otherFile + " too small";
     case OutcomeKind::Damaged:

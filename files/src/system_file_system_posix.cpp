@@ -99,7 +99,8 @@ private:
 
 class DescriptorOutput final : public OutputFile {
 public:
-    DescriptorOutput(int fd, Flush flush) : m_fd(fd), m_flush(flush == Flush::Always) {}
+    // A descriptor replaces no file of its own.
+    DescriptorOutput(int fd, Flush flush) : m_fd(fd), m_flush(flushes(flush, false)) {}
 
     bool write(const std::uint8_t* data, std::size_t size) override {
         if (writeAll(m_fd, data, size)) return true;

@@ -224,7 +224,7 @@ public:
           m_targetPath(std::move(targetPath)),
           m_replaced(std::move(replaced)),
           m_replace(policy.replace),
-          m_flush(policy.flush == Flush::Always || (policy.flush == Flush::WhenReplacing && m_replaced)) {}
+          m_flush(flushes(policy.flush, m_replaced.has_value())) {}
 
     // The delete disposition removes the file as the handle closes; it is
     // only off while the file takes its name.
@@ -387,7 +387,8 @@ Handle createTemporary(const std::wstring& targetPath, std::wstring& temporaryPa
 
 class DescriptorOutput final : public OutputFile {
 public:
-    DescriptorOutput(HANDLE handle, Flush flush) : m_handle(handle), m_flush(flush == Flush::Always) {}
+    // A handle replaces no file of its own.
+    DescriptorOutput(HANDLE handle, Flush flush) : m_handle(handle), m_flush(flushes(flush, false)) {}
 
     bool write(const std::uint8_t* data, std::size_t size) override {
         if (writeAllTo(m_handle, data, size)) return true;

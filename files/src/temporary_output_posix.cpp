@@ -87,7 +87,7 @@ public:
           m_file(std::move(file)),
           m_temporaryName(std::move(temporaryName)),
           m_replace(policy.replace),
-          m_flush(policy.flush == Flush::Always || (policy.flush == Flush::WhenReplacing && m_target.replaces())),
+          m_flush(flushes(policy.flush, m_target.replaces())),
           m_permissions(finalPermissions(m_target, policy)),
           m_writeBehind(m_target.replaces()),
           m_calls(calls) {

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "bmp_fixture.h"
 #include "cli/run_cli.h"
@@ -439,6 +441,32 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const Files& f) { return outcomeText(Outcome::of(OutcomeKind::OutputChanged, f.output)); }}),
     RowName());
 // clang-format on
+
+// Another program writes into the carrier while it is hidden, its length
+// kept: the run is refused with words that say so, not that its size was
+// wrong, and leaves nothing.
+TEST(CarrierWrittenOverDuringRunTest, IsReportedAsChanged) {
+    RefusalFiles fixture;
+    const auto before = fixture.files.entries();
+    InProcessOptions options;
+    int reports = 0;
+    options.cancelRequested = [&] {
+        // After the header; a tick of the clock on, as kernels that keep change times to the tick need.
+        if (++reports == 2) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            const int fd = ::open(fixture.clean.c_str(), O_WRONLY | O_CLOEXEC);
+            EXPECT_EQ(::pwrite(fd, "x", 1, CarrierHeaderSize + 100), 1);
+            ::close(fd);
+        }
+        return false;
+    };
+
+    const CliResult result = runInProcess({"hide", fixture.clean, fixture.fits, "-o", fixture.output}, options);
+
+    EXPECT_EQ(result.exitCode, cli::kExitFailure);
+    EXPECT_EQ(result.err, toolErrors("Can't read file " + fixture.clean + ": it was changed while it was read\n"));
+    EXPECT_EQ(fixture.files.entries(), before);
+}
 
 struct SyncCase {
     const char* name;

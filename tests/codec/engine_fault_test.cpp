@@ -42,20 +42,34 @@ struct FaultCase {
     Role concerns;
 };
 
+// A carrier and a message in a folder of their own, and the output's name
+// there; for a recovery, the carrier holds the message.
+struct RunFiles {
+    explicit RunFiles(Operation operation) {
+        test::writeFileBytes(carrier, test::makeBmp({700, 500, 24}));
+        test::writeFileBytes(message, test::patternBytes(kMessageSize));
+        SystemFileSystem plain;
+        if (operation == Operation::Recover)
+            made = hideFile(plain, {carrier, message, carrier}).kind == OutcomeKind::Done;
+    }
+
+    test::ScratchDir dir;
+    std::string carrier = dir.file("carrier.bmp");
+    std::string message = dir.file("message.bin");
+    std::string save = dir.file("save.out");
+    bool made = true;
+};
+
 class Faults : public testing::TestWithParam<FaultCase> {};
 
 TEST_P(Faults, AreReportedAndLeaveNoOutput) {
     const auto& param = GetParam();
-    test::ScratchDir dir;
-    const std::string carrier = dir.file("carrier.bmp");
-    const std::string message = dir.file("message.bin");
-    const std::string save = dir.file("save.out");
-    test::writeFileBytes(carrier, test::makeBmp({700, 500, 24}));
-    test::writeFileBytes(message, test::patternBytes(kMessageSize));
-    if (param.operation == Operation::Recover) {
-        SystemFileSystem plain;
-        ASSERT_EQ(hideFile(plain, {carrier, message, carrier}).kind, OutcomeKind::Done);
-    }
+    const RunFiles run(param.operation);
+    ASSERT_TRUE(run.made);
+    const test::ScratchDir& dir = run.dir;
+    const std::string& carrier = run.carrier;
+    const std::string& message = run.message;
+    const std::string& save = run.save;
     const Bytes previous{9, 8, 7};
     test::writeFileBytes(save, previous);
 
@@ -120,6 +134,49 @@ INSTANTIATE_TEST_SUITE_P(Table, Faults, testing::Values(
               [](FS& f, auto&, auto&, auto& s) { f.setOutputFault(s, {-1, true, false}); }, OutcomeKind::CantWrite, Role::Save}
 ), [](const testing::TestParamInfo<FaultCase>& row) { return std::string(row.param.name); });
 // clang-format on
+
+// The system's reason for a failed read or write is the file's that failed,
+// taken as it fails.
+TEST(Faults, CarryTheSystemsReasonOfTheFileThatFailed) {
+    const SystemError diskFailed = SystemError::posix(EIO);
+    const SystemError diskFull = SystemError::posix(ENOSPC);
+    const struct {
+        const char* name;
+        Operation operation;
+        Role fails;
+        OutcomeKind expected;
+        SystemError cause;
+    } rows[] = {
+        {"hiding, the carrier", Operation::Hide, Role::Carrier, OutcomeKind::CantRead, diskFailed},
+        {"hiding, the message", Operation::Hide, Role::Message, OutcomeKind::CantRead, diskFailed},
+        {"hiding, the output", Operation::Hide, Role::Save, OutcomeKind::CantWrite, diskFull},
+        {"recovering, the carrier", Operation::Recover, Role::Carrier, OutcomeKind::CantRead, diskFailed},
+        {"recovering, the output", Operation::Recover, Role::Save, OutcomeKind::CantWrite, diskFull},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const RunFiles run(row.operation);
+        ASSERT_TRUE(run.made);
+        const std::string& carrier = run.carrier;
+        const std::string& message = run.message;
+        const std::string& save = run.save;
+        SystemFileSystem system;
+        FaultyFileSystem files(system);
+        FS::InputFault read{kMessageSize / 2, -1};
+        read.cause = row.cause;
+        FS::OutputFault write{kMessageSize / 2, false, false};
+        write.cause = row.cause;
+        if (row.fails == Role::Save) {
+            files.setOutputFault(save, write);
+        } else {
+            files.setInputFault(row.fails == Role::Carrier ? carrier : message, read);
+        }
+        const Outcome outcome = row.operation == Operation::Hide ? hideFile(files, {carrier, message, save})
+                                                                 : recoverFile(files, {carrier, save});
+        EXPECT_EQ(outcome.kind, row.expected);
+        EXPECT_EQ(outcome.cause, row.cause);
+    }
+}
 
 TEST(Faults, CarrierThatVanishesAfterMeasuringCannotBeOpened) {
     test::ScratchDir dir;
@@ -285,11 +342,11 @@ INSTANTIATE_TEST_SUITE_P(InPlace, Races, testing::Values(
     RaceCase{"hideCarrierWrittenOverInItsTail", Operation::Hide, Replace::Never, [](const RaceFiles&) {},
              [](FS& fs, const RaceFiles& f, const Moved& moved) {
                  whenReadTo(fs, f.carrier, CarrierHeaderSize, [&f, moved] { f.overwrite(f.carrier, kPayloadEnd + 10, kTheirs); moved(); }); },
-             OutcomeKind::CantRead, Role::Carrier},
+             OutcomeKind::ChangedWhileRead, Role::Carrier},
     RaceCase{"hideCarrierWrittenOverInItsHeader", Operation::Hide, Replace::Allowed, [](const RaceFiles&) {},
              [](FS& fs, const RaceFiles& f, const Moved& moved) {
                  whenReadTo(fs, f.carrier, kPayloadEnd / 2, [&f, moved] { f.overwrite(f.carrier, 20, kTheirs); moved(); }); },
-             OutcomeKind::CantRead, Role::Carrier}
+             OutcomeKind::ChangedWhileRead, Role::Carrier}
 ), [](const testing::TestParamInfo<RaceCase>& row) { return std::string(row.param.name); });
 // clang-format on
 
@@ -329,9 +386,9 @@ TEST(Faults, MessageWhoseSizeIsNotWhatItHoldsIsNotHidden) {
     const std::string carrier = dir.file("carrier.bmp");
     test::writeFileBytes(carrier, test::makeBmp({700, 500, 24}));
     SystemFileSystem files;
-    for (const bool inputsFirst : {false, true}) {
+    for (const HideCheckOrder order : {HideCheckOrder::MeasureThenOpen, HideCheckOrder::OpenThenMeasure}) {
         HideRequest request{carrier, "/proc/cpuinfo", dir.file("out.bmp")};
-        request.openInputsFirst = inputsFirst;
+        request.checkOrder = order;
         EXPECT_EQ(outcomeText(hideFile(files, request)), "Can't read file /proc/cpuinfo");
         EXPECT_EQ(dir.entries(), std::vector<std::string>{"carrier.bmp"});
     }

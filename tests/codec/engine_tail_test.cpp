@@ -96,12 +96,16 @@ TEST_P(KernelCopiedTail, StartsEveryPieceButTheFirstOnASharedBlock) {
     for (std::size_t i = 0; i < files.pieces.size(); ++i) {
         const auto& piece = files.pieces[i];
         EXPECT_EQ(piece.offset, expectedOffset) << "piece " << i;
-        if (i > 0) EXPECT_EQ(piece.offset % kSharedBlock, 0) << "piece " << i;
+        if (i > 0) {
+            EXPECT_EQ(piece.offset % kSharedBlock, 0) << "piece " << i;
+        }
         const std::int64_t end = piece.offset + piece.size;
         EXPECT_TRUE(end % kSharedBlock == 0 || end == carrierSize) << "piece " << i << " ends at " << end;
         // The first ends on the first shared block after the payload, where the tail reaches that far.
         const std::int64_t firstBoundary = (payloadEnd / kSharedBlock + 1) * kSharedBlock;
-        if (i == 0) EXPECT_EQ(end, std::min(firstBoundary, carrierSize));
+        if (i == 0) {
+            EXPECT_EQ(end, std::min(firstBoundary, carrierSize));
+        }
         EXPECT_LE(piece.size, kLargestPiece);
         expectedOffset = end;
     }

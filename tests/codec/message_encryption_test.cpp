@@ -157,11 +157,11 @@ TEST_F(MessageEncryption, HiddenAndRecoveredThroughACarrierWithTheContainerCount
     ASSERT_GT(tightSize, 0);
     hide.messageName = write("tight.bin", patternBytes(static_cast<std::size_t>(tightSize), 3));
     hide.saveName = m_dir.file("tight.bmp");
-    for (bool openInputsFirst : {false, true}) {
+    for (const HideCheckOrder order : {HideCheckOrder::MeasureThenOpen, HideCheckOrder::OpenThenMeasure}) {
         SecretBytes again = secret(kPassphrase);
         const Encryption tight{&again, kMinIterations};
         hide.encryption = &tight;
-        hide.openInputsFirst = openInputsFirst;
+        hide.checkOrder = order;
         const Outcome refused = hideFile(m_files, hide);
         EXPECT_EQ(refused.kind, OutcomeKind::TooLarge);
         EXPECT_EQ(refused.claimedLength, capacity + 1);

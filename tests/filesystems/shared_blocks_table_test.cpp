@@ -387,7 +387,7 @@ TEST_P(SharedBlocksFaults, CarrierWrittenOverMidwayIsReported) {
     const CliResult result = runInProcess({"hide", m_carrier, messageName, "-o", at("new.bmp"), "-q"}, options);
 
     EXPECT_EQ(result.exitCode, cli::kExitFailure);
-    EXPECT_EQ(result.err, toolErrors("Can't read file " + m_carrier + ": its bytes did not match its size\n"));
+    EXPECT_EQ(result.err, toolErrors("Can't read file " + m_carrier + ": it was changed while it was read\n"));
     EXPECT_EQ(entries(), before);
 }
 

@@ -3,10 +3,12 @@
 // disk, as an editor saving a document does; the output is made from its inputs. A
 // message whose size is not what it holds is reported as unreadable, never
 // as hidden.
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
 #include "bmp_fixture.h"
+#include "codec/engine.h"
 #include "main_window_harness.h"
 #include "window_fixture.h"
 
@@ -18,6 +20,7 @@ class WindowOutputsTest : public velmic::test::WindowFixture {
 private slots:
     void replacesWhatTheDialogReturnedAndFlushesIt();
     void messageWhoseSizeIsNotWhatItHoldsIsAReadError();
+    void carrierNamedAsTheOutputIsReplacedWhole();
 
 private:
     // Every output's policy, as the window asked for it.
@@ -62,6 +65,26 @@ void WindowOutputsTest::messageWhoseSizeIsNotWhatItHoldsIsAReadError() {
     QCOMPARE(h().panel(1), QString("failed"));
     QVERIFY(!QFileInfo::exists(output));
     QCOMPARE(scratch().entries(), std::vector<std::string>{"carrier.bmp"});
+}
+
+// The save dialog asked and the user said Yes to the carrier's own name:
+// the carrier is read to its end before the result takes its place.
+void WindowOutputsTest::carrierNamedAsTheOutputIsReplacedWhole() {
+    const QString carrier = writeFile("carrier.bmp", velmic::test::makeBmp({64, 64, 24}));
+    const QString message = writeFile("message.bin", velmic::test::patternBytes(1000));
+    velmic::SystemFileSystem system;
+    const std::string expected = path("expected.bmp").toStdString();
+    QVERIFY(velmic::hideFile(system, {carrier.toStdString(), message.toStdString(), expected}).succeeded());
+    const velmic::test::Bytes hidden = velmic::test::readFileBytes(expected);
+    QFile::remove(QString::fromStdString(expected));
+
+    h().chooseCarrier(carrier);
+    h().chooseMessage(message);
+    h().run(carrier);
+
+    QCOMPARE(h().boxes(), QStringList{MainWindowHarness::plainBox(velmic::test::kEncryptDone + carrier)});
+    QCOMPARE(velmic::test::readFileBytes(carrier.toStdString()), hidden);
+    QCOMPARE(scratch().entries(), (std::vector<std::string>{"carrier.bmp", "message.bin"}));
 }
 
 QTEST_MAIN(WindowOutputsTest)

@@ -10,6 +10,7 @@
 
 #include "recording_window.h"
 #include "row_name.h"
+#include "window_core/command_failure.h"
 #include "window_core/file_dialog.h"
 #include "window_core/message_box.h"
 #include "window_core/preview_sizing.h"
@@ -51,6 +52,31 @@ TEST(WindowRules, BoxesCarryKindAndCaption) {
     EXPECT_EQ(failure.kind, MessageBoxSetup::Kind::Error);
     EXPECT_EQ(failure.caption, "Velmic");
     EXPECT_EQ(failure.text, "Bitmap image is not valid.");
+}
+
+// The box is the failure's own: raised or returned, a failure shows in
+// the box it says.
+TEST(WindowRules, FailuresSayHowTheyAreShown) {
+    using Kind = MessageBoxSetup::Kind;
+    const struct {
+        const char* name;
+        Failure failure;
+        MessageBoxSetup shown;
+    } rows[] = {
+        {"raised as the class library does",
+         CommandFailure("Floating point division by zero").failure(),
+         {Kind::Error, "Velmic", "Floating point division by zero."}},
+        {"raised for the plain box",
+         CommandFailure("Message file is NOT Ready", Kind::Plain).failure(),
+         {Kind::Plain, "Velmic", "Message file is NOT Ready"}},
+        {"the codec's refusal",
+         failureOf(Outcome::of(OutcomeKind::NotBitmap, "a.bmp")),
+         {Kind::Plain, "Velmic", "File a.bmp is not a BITMAP file!"}},
+        {"the codec's failure",
+         failureOf(Outcome::of(OutcomeKind::CantOpen, "b.bmp")),
+         {Kind::Plain, "Velmic", "Can't open file b.bmp"}},
+    };
+    for (const auto& row : rows) EXPECT_EQ(boxOf("Velmic", row.failure), row.shown) << row.name;
 }
 
 TEST(WindowRules, DialogSetups) {

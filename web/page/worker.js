@@ -8,7 +8,7 @@
 // promise integration bridges the two: a call that waits suspends the
 // WebAssembly stack that made it and resumes it with the answer, while the
 // worker goes on taking messages. Two stacks are entered that way (see
-// web/page_stacks.h): the window's, for the page's events and the jobs
+// web/src/page_stacks.h): the window's, for the page's events and the jobs
 // posted to the window, one at a time, and the work's, for reading and
 // writing files.
 'use strict';

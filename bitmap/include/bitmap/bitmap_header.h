@@ -46,6 +46,12 @@ struct BitmapDimensions {
     std::int32_t height = 0;
 };
 
+// The BMP signature "BM" at the start of a file's two first bytes: what
+// makes a file a bitmap for the carrier's probe and every reader.
+constexpr bool isBitmapSignature(const std::uint8_t* firstBytes) {
+    return firstBytes[0] == 'B' && firstBytes[1] == 'M';
+}
+
 // Offsets of the fields every kind has.
 constexpr std::size_t kBitmapFileHeaderSize = 14;
 constexpr std::size_t kPixelOffsetOffset = 10;

@@ -130,7 +130,9 @@ inline constexpr char kOutOfMemory[] = "out of memory";
 inline constexpr char kFailureCause[] = "%1: %2";
 // The cause of a read that found more or fewer bytes than the file measured: it changed meanwhile, or it is no ordinary
 // file.
-inline constexpr char kChangedWhileRead[] = "its bytes did not match its size";
+inline constexpr char kSizeNotHeld[] = "its bytes did not match its size";
+// The cause of a read whose file's change time moved meanwhile, its length kept.
+inline constexpr char kChangedWhileRead[] = "it was changed while it was read";
 // --sync, when the output took its name but its folder could not be flushed after.
 inline constexpr char kOutputUnflushed[] =
     "%1 is in place, but may not survive a power cut: its folder could not be flushed to the disk: %2";

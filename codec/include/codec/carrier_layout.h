@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "files/little_endian.h"
+
 namespace velmic {
 
 // Leading carrier bytes that never carry payload: the 54-byte BMP header
@@ -32,21 +34,10 @@ constexpr std::uint8_t byteCarrying(std::uint8_t value, int bit) {
     return static_cast<std::uint8_t>((value & 0xFE) | (upperParity ^ (bit & 1)));
 }
 
-// The BMP signature "BM" at the start of a file.
-constexpr bool isBitmapSignature(const std::uint8_t* firstBytes) {
-    return firstBytes[0] == 'B' && firstBytes[1] == 'M';
-}
-
 // Fields are four unsigned bytes, least significant first, held signed.
-constexpr std::int32_t readField(const std::uint8_t* bytes) {
-    const std::uint32_t raw = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-                              std::uint32_t{bytes[3]} << 24;
-    return static_cast<std::int32_t>(raw);
-}
+constexpr std::int32_t readField(const std::uint8_t* bytes) { return static_cast<std::int32_t>(readLittle32(bytes)); }
 
-inline void writeField(std::uint8_t* bytes, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
+constexpr void writeField(std::uint8_t* bytes, std::uint32_t value) { writeLittle32(bytes, value); }
 
 // Whether a carrier of carrierSize bytes takes a message of messageSize
 // bytes (C >= 8 x M + 454). A size of -1 means "could not be measured";

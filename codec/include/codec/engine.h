@@ -17,6 +17,17 @@ namespace velmic {
 
 // Progress is counted in carrier bytes.
 
+// The order in which hiding finds what is wrong before it writes.
+enum class HideCheckOrder {
+    // The window's: both sizes measured by name and the capacity tested
+    // before anything is opened; the carrier's signature read once the
+    // output is made.
+    MeasureThenOpen,
+    // The first real problem: an input that cannot be opened, then a
+    // carrier without the signature, then the capacity.
+    OpenThenMeasure,
+};
+
 struct HideRequest {
     std::string carrierName;
     std::string messageName;
@@ -27,10 +38,7 @@ struct HideRequest {
     // OutputExists), and when the output is flushed to the disk.
     Replace replace = Replace::Allowed;
     Flush flush = Flush::Never;
-    // Name the first real problem: open both inputs, then check the
-    // carrier's signature, then the capacity. Otherwise the sizes are
-    // measured and the capacity tested before anything is opened.
-    bool openInputsFirst = false;
+    HideCheckOrder checkOrder = HideCheckOrder::MeasureThenOpen;
     // Hide the message's encrypted container instead of the message; its
     // size (encryptedSize) is what must fit. The key is derived once the
     // output is made, and a stop asked for meanwhile is heard.

@@ -22,11 +22,14 @@ enum class OutcomeKind {
     OutputExists,   // file: an output whose name was taken, at the start or by the end, and may not be replaced
     OutputChanged,  // file: an output whose name led elsewhere by the end than at the start; left as it was
     CantRead,       // file: an input that failed, or held other than its measured size, while read
-    CantWrite,      // file: an output that failed while written or put in place
-    TooLarge,       // file: the message (claimedLength: its size), otherFile: the carrier (capacity)
-    Damaged,        // file: the carrier; claimedLength against capacity
-    NoMessage,      // file: a clean carrier asked to reveal
-    NotBitmap,      // file: no BMP signature
+    // file: an input whose change time moved while it was read, its length
+    // kept: written over in place, or its name, links or permissions changed
+    ChangedWhileRead,
+    CantWrite,  // file: an output that failed while written or put in place
+    TooLarge,   // file: the message (claimedLength: its size), otherFile: the carrier (capacity)
+    Damaged,    // file: the carrier; claimedLength against capacity
+    NoMessage,  // file: a clean carrier asked to reveal
+    NotBitmap,  // file: no BMP signature
     // file below: the carrier or file the encrypted message came from
     NotEncrypted,          // the message does not start as an encrypted one
     EarlierEncryption,     // it starts as the unreleased first container, which is not read

@@ -23,6 +23,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "files/little_endian.h"
+
 namespace velmic {
 
 using ContainerSignature = std::uint8_t[8];
@@ -110,14 +112,11 @@ constexpr bool hasContainerSignature(const std::uint8_t* bytes, std::size_t size
 
 // The iteration count of a header; needs kContainerIterationsOffset + 4 bytes.
 constexpr std::uint32_t containerIterations(const std::uint8_t* header) {
-    const std::uint8_t* field = header + kContainerIterationsOffset;
-    return std::uint32_t{field[0]} | std::uint32_t{field[1]} << 8 | std::uint32_t{field[2]} << 16 |
-           std::uint32_t{field[3]} << 24;
+    return readLittle32(header + kContainerIterationsOffset);
 }
 
-inline void writeContainerIterations(std::uint8_t* header, std::uint32_t iterations) {
-    for (std::size_t i = 0; i < 4; ++i)
-        header[kContainerIterationsOffset + i] = static_cast<std::uint8_t>(iterations >> (8 * i));
+constexpr void writeContainerIterations(std::uint8_t* header, std::uint32_t iterations) {
+    writeLittle32(header + kContainerIterationsOffset, iterations);
 }
 
 }  // namespace velmic

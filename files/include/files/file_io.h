@@ -127,6 +127,12 @@ enum class Flush {
     Always,
 };
 
+// Whether an output is flushed to the disk before it takes its name, when
+// it replaces an existing file or not.
+constexpr bool flushes(Flush flush, bool replacesAFile) {
+    return flush == Flush::Always || (flush == Flush::WhenReplacing && replacesAFile);
+}
+
 struct OutputPolicy {
     Replace replace = Replace::Allowed;
     Flush flush = Flush::Never;
