@@ -4,6 +4,11 @@
 // while the other runs, and both move the one stack pointer, so each waiting
 // call puts back the pointer its own stack had before it waited. The
 // worker points it at the right stack on each way in (worker.js).
+//
+// The C++ runtime's list of exceptions being handled is the one thing both
+// still share: a wait inside a catch block is sound only while the other
+// stack neither throws nor waits in one of its own. The rules wait inside a
+// catch only to show the error box, and the work never waits inside one.
 #pragma once
 
 #include <cstdint>
