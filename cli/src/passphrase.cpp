@@ -155,20 +155,23 @@ PassphraseResult passphraseFromTerminal(const AskOnTerminal& ask, bool confirm) 
 }
 
 PassphraseResult passphraseFromFile(FileSystem& files, const std::string& name) {
-    const std::unique_ptr<InputFile> file = files.openForReading(name);
-    if (!file) return refused(outcomeText(Outcome::of(OutcomeKind::CantOpen, name)));
+    OpenedInput opened = files.openInput(name);
+    if (!opened.file) return refused(failureText(Outcome::of(OutcomeKind::CantOpen, name, opened.cause)));
+    const std::unique_ptr<InputFile> file = std::move(opened.file);
     SecretBytes line(kMaxPassphraseSize + sizeof kByteOrderMark + 1);
-    if (!readFirstLine(*file, line)) return refused(outcomeText(Outcome::of(OutcomeKind::CantRead, name)));
+    if (!readFirstLine(*file, line))
+        return refused(failureText(Outcome::of(OutcomeKind::CantRead, name, file->lastError())));
     dropByteOrderMark(line);
+    const std::string shown = shownName(name);
     if (line.size() > kMaxPassphraseSize)
-        return refused(fillIn(texts::kPassphraseLineTooLong, {name, std::to_string(kMaxPassphraseSize)}));
-    if (line.empty()) return refused(fillIn(texts::kPassphraseLineEmpty, {name}));
+        return refused(fillIn(texts::kPassphraseLineTooLong, {shown, std::to_string(kMaxPassphraseSize)}));
+    if (line.empty()) return refused(fillIn(texts::kPassphraseLineEmpty, {shown}));
     if (std::find(line.data(), line.data() + line.size(), 0) != line.data() + line.size())
-        return refused(fillIn(texts::kPassphraseLineHasNul, {name}));
-    if (!isUtf8(line.data(), line.size())) return refused(fillIn(texts::kPassphraseLineNotText, {name}));
+        return refused(fillIn(texts::kPassphraseLineHasNul, {shown}));
+    if (!isUtf8(line.data(), line.size())) return refused(fillIn(texts::kPassphraseLineNotText, {shown}));
     const Readers readers = file->readers();
     std::string warning;
-    if (kReadersTold && (readers.group || readers.others)) warning = fillIn(texts::kPassphraseFileReadable, {name});
+    if (kReadersTold && (readers.group || readers.others)) warning = fillIn(texts::kPassphraseFileReadable, {shown});
     return {std::move(line), {}, std::move(warning)};
 }
 

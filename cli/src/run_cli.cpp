@@ -46,10 +46,10 @@ struct Commands {
     CLI::App* decrypt;
 };
 
-void addTransferOptions(CLI::App& command, Arguments& arguments) {
+void addTransferOptions(CLI::App& command, Arguments& arguments, const char* quietHelp = texts::kQuietHelp) {
     command.add_flag("-f,--force", arguments.force, texts::kForceHelp);
     command.add_flag("--sync", arguments.sync, texts::kSyncHelp);
-    command.add_flag("-q,--quiet", arguments.quiet, texts::kQuietHelp);
+    command.add_flag("-q,--quiet", arguments.quiet, quietHelp);
 }
 
 // --passphrase and --passphrase-file, one or the other.
@@ -188,7 +188,7 @@ int runCli(int argc, const char* const* argv, const CliContext& context) {
     hide->add_option("CARRIER", arguments.carrier, texts::kHideCarrierHelp)->required()->type_name("");
     hide->add_option("MESSAGE", arguments.message, texts::kMessageHelp)->required()->type_name("");
     hide->add_option("-o,--output", arguments.output, texts::kHideOutputHelp)->required()->type_name("OUTPUT");
-    addTransferOptions(*hide, arguments);
+    addTransferOptions(*hide, arguments, texts::kHideQuietHelp);
     addPassphraseOptions(*hide, arguments, texts::kHidePassphraseHelp);
 
     CLI::App* reveal = app.add_subcommand("reveal", texts::kRevealSummary);

@@ -20,15 +20,16 @@ struct OpenedFiles {
 
 // A decrypted output is a secret: for its owner alone.
 Outcome openFiles(FileSystem& files, const CipherFileRequest& request, bool decrypted, OpenedFiles& opened) {
-    opened.input = files.openForReading(request.inputName);
-    if (!opened.input) return Outcome::of(OutcomeKind::CantOpen, request.inputName);
+    OpenedInput input = files.openInput(request.inputName);
+    if (!input.file) return Outcome::of(OutcomeKind::CantOpen, request.inputName, input.cause);
+    opened.input = std::move(input.file);
     opened.inputSize = opened.input->length();
-    if (opened.inputSize < 0) return Outcome::of(OutcomeKind::CantRead, request.inputName);
+    if (opened.inputSize < 0) return Outcome::of(OutcomeKind::CantRead, request.inputName, opened.input->lastError());
     CreatedOutput created =
         files.createOutput(request.saveName, {request.replace, request.flush, {opened.input.get()}, decrypted});
     if (created.status == OutputStatus::NameTaken) return Outcome::of(OutcomeKind::OutputExists, request.saveName);
     if (created.status == OutputStatus::NameChanged) return Outcome::of(OutcomeKind::OutputChanged, request.saveName);
-    if (!created.file) return Outcome::of(OutcomeKind::CantCreate, request.saveName);
+    if (!created.file) return Outcome::of(OutcomeKind::CantCreate, request.saveName, created.cause);
     opened.output = std::move(created.file);
     return Outcome::done();
 }
@@ -43,10 +44,10 @@ Outcome copyAndCommit(InputFile& input, std::int64_t expected, OutputFile& outpu
     std::int64_t copied = 0;
     while (copied <= expected) {
         const std::int64_t got = input.read(block.data(), block.size());
-        if (got < 0) return Outcome::of(OutcomeKind::CantRead, request.inputName);
+        if (got < 0) return Outcome::of(OutcomeKind::CantRead, request.inputName, input.lastError());
         if (got == 0) break;
         if (!output.write(block.data(), static_cast<std::size_t>(got)))
-            return Outcome::of(OutcomeKind::CantWrite, request.saveName);
+            return Outcome::of(OutcomeKind::CantWrite, request.saveName, output.lastError());
         copied += got;
         if (!report(std::min(copied, progressTotal))) return Outcome::of(OutcomeKind::Cancelled, request.saveName);
     }
@@ -55,7 +56,7 @@ Outcome copyAndCommit(InputFile& input, std::int64_t expected, OutputFile& outpu
     const OutputStatus placed = output.commit();
     if (placed == OutputStatus::NameTaken) return Outcome::of(OutcomeKind::OutputExists, request.saveName);
     if (placed == OutputStatus::NameChanged) return Outcome::of(OutcomeKind::OutputChanged, request.saveName);
-    if (placed != OutputStatus::Ready) return Outcome::of(OutcomeKind::CantWrite, request.saveName);
+    if (placed != OutputStatus::Ready) return Outcome::of(OutcomeKind::CantWrite, request.saveName, output.lastError());
     return Outcome::done();
 }
 

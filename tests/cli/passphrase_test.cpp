@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PassphraseFileTest, testing::Values(
              "The first line of @ holds a NUL byte, which no passphrase typed can\n"},
     FileCase{"notUtf8", text("p\xE4ssw\xF6rter\n"), 1, "The first line of @ is not UTF-8 text\n"},
     FileCase{"surrogateInUtf8", text("\xED\xA0\x80\n"), 1, "The first line of @ is not UTF-8 text\n"},
-    FileCase{"missing", Bytes{}, 1, "Can't open file @\n"}),
+    FileCase{"missing", Bytes{}, 1, "Can't open file @: no such file or folder\n"}),
     rowName<FileCase>);
 // clang-format on
 
@@ -314,6 +314,45 @@ TEST_P(RefusedTest, ExitsWithTheCauseAndLeavesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RefusedTest, testing::ValuesIn(kRefused), rowName<RefusedCase>);
+
+// A file that cannot be opened or made is named as the tool shows names,
+// with the system's reason, whichever command and file it is.
+TEST(PassphraseTest, AFileThatCannotBeOpenedOrMadeIsNamedWithItsCause) {
+    PassphraseFiles f;
+    const std::string pw = ownerOnlyFile(f.files, "pw.txt", "pw\n");
+    const std::string folder = f.files.path("a\nfolder");
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    const std::string missing = f.files.path("missing");
+    const std::string out = f.files.path("out");
+    const std::string lost = f.files.path("gone/out");
+    const std::string shownFolder = f.files.path("a\\nfolder");
+    const std::string tabbed = ownerOnlyFile(f.files, "p\tw.txt", "\npw\n");
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } rows[] = {
+        {{"encrypt", missing, "-o", out, "--passphrase-file", pw},
+         "Can't open file " + missing + ": no such file or folder"},
+        {{"decrypt", folder, "-o", out, "--passphrase-file", pw},
+         "Can't open file " + shownFolder + ": it is a folder"},
+        {{"encrypt", f.message, "-o", lost, "--passphrase-file", pw},
+         "Can't create file " + lost + ": no such file or folder"},
+        {{"decrypt", f.container, "-o", lost, "--passphrase-file", pw},
+         "Can't create file " + lost + ": no such file or folder"},
+        {{"decrypt", f.container, "-o", out, "--passphrase-file", folder},
+         "Can't open file " + shownFolder + ": it is a folder"},
+        {{"hide", f.carrier, f.message, "-o", out, "--passphrase-file", tabbed},
+         "The first line of " + f.files.path("p\\tw.txt") + " is empty: it holds no passphrase"},
+    };
+    const auto before = f.files.entries();
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.args[0] + " " + row.args[1]);
+        const CliResult result = runInProcess(row.args);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, toolErrors(row.err + "\n"));
+        EXPECT_EQ(f.files.entries(), before);
+    }
+}
 
 // A pipe gets each chunk once it is proved: all of them, or those before
 // the first that fails, and then the tool says the rest is missing.

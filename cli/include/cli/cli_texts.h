@@ -66,7 +66,9 @@ inline constexpr char kRevealOutputGroup[] = "Output";
 inline constexpr char kRevealOutputGroupHelp[] = "Where the recovered file goes";
 inline constexpr char kForceHelp[] = "Replace OUTPUT if it exists";
 inline constexpr char kSyncHelp[] = "Flush OUTPUT and its folder to the disk before reporting success";
-inline constexpr char kQuietHelp[] = "Draw no progress bar and give no warning";
+inline constexpr char kQuietHelp[] = "Draw no progress bar";
+// A passphrase file others can read is warned of all the same.
+inline constexpr char kHideQuietHelp[] = "Draw no progress bar and give no warning about CARRIER or MESSAGE";
 inline constexpr char kHidePassphraseHelp[] =
     "Encrypt MESSAGE before hiding it, with a passphrase asked twice on the terminal";
 inline constexpr char kRevealPassphraseHelp[] =
