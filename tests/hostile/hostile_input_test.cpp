@@ -140,11 +140,13 @@ void HostileInputTest::hostileCarriers_data() {
     QTest::newRow("header claims 100000 x 100000 pixels")
         << asQByteArray(withField(withField(small, 18, 100000), 22, 100000)) << 10 << +Nothing << "out.bmp" << none
         << false << invalidBitmap << "Process status" << false;
-    // A picture 0 pixels wide or high cannot be shown: nothing works on it.
-    QTest::newRow("width 0") << asQByteArray(withField(small, 18, 0)) << 10 << +Nothing << "out.bmp" << none << false
-                             << QStringList{"error|Floating point division by zero."} << "Process status" << false;
-    QTest::newRow("height 0") << asQByteArray(withField(bitmap, 22, 0)) << 10 << +Nothing << "out.bmp" << none << false
-                              << QStringList{"error|Floating point division by zero."} << "Process status" << false;
+    // A picture 0 pixels wide or high cannot be scaled, but is a carrier
+    // like any other.
+    const QStringList zeroSize{"error|Floating point division by zero.", kEncryptDone};
+    QTest::newRow("width 0") << asQByteArray(withField(small, 18, 0)) << 10 << +Nothing << "out.bmp" << none << true
+                             << zeroSize << "OK" << true;
+    QTest::newRow("height 0") << asQByteArray(withField(bitmap, 22, 0)) << 10 << +Nothing << "out.bmp" << none << true
+                              << zeroSize << "OK" << true;
     QTest::newRow("negative width") << asQByteArray(withField(small, 18, static_cast<std::uint32_t>(-19))) << 10
                                     << +Nothing << "out.bmp" << none << false << invalidBitmap << "Process status"
                                     << false;
