@@ -291,24 +291,28 @@ describe(`the page in ${browserName}`, () => {
     await h.noStaging(page);
   });
 
-  it('takes a bitmap dropped on the window as the carrier, and leaves any other file with no clean carrier', async () => {
+  it('takes a bitmap dropped alone as the carrier; leaves several, or another file with no clean carrier', async () => {
     page = await h.openPage(browser, browserName, server.address);
-    const drop = (name, bytes) =>
+    const drop = (...dropped) =>
       page.evaluate(
-        (fileName, base64) => {
+        (named) => {
           const transfer = new DataTransfer();
-          transfer.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], fileName));
+          for (const [fileName, base64] of named)
+            transfer.items.add(new File([Uint8Array.from(atob(base64), (c) => c.charCodeAt(0))], fileName));
           const target = document.getElementById('Image3');
           for (const type of ['dragenter', 'dragover', 'drop'])
             target.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: transfer }));
         },
-        name,
-        bytes.toString('base64'),
+        dropped.map((name) => [path.basename(name), fs.readFileSync(name).toString('base64')]),
       );
-    await drop('notes.txt', fs.readFileSync(files['notes.txt']));
-    await drop('dropped.bmp', fs.readFileSync(files['cryptic.bmp']));
+    await drop(files['clean.bmp'], files['cryptic.bmp']);
+    await drop(files['notes.txt']);
+    await drop(files['cryptic.bmp']);
     assert.match(await h.waitForPanel(page, 0, /^Carrier: /), /cryptic/);
     assert.equal(await h.panelText(page, 2), `Message Size: ${fs.statSync(files['letter.pdf']).size}`);
+    // The bitmap dropped alone was all that was read.
+    await page.waitForFunction(() => document.body.dataset.busy === 'false' && document.body.dataset.workEnded);
+    assert.equal(await page.evaluate(() => document.body.dataset.workEnded), '1');
   });
 
   it('opens and closes About and Help from the Help menu', async () => {

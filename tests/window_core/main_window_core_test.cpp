@@ -652,6 +652,23 @@ INSTANTIATE_TEST_SUITE_P(
                       DropRow{"bitmap_over_cryptic", "cryptic", "clean.bmp", MainWindowCore::DropCommand::Carrier}),
     rowName<DropRow>);
 
+// Items of a drop, each a file or not: one file alone is taken.
+TEST(Drops, TakeOneFileAlone) {
+    const struct {
+        std::vector<bool> files;
+        std::optional<std::size_t> taken;
+    } rows[] = {{{}, std::nullopt},
+                {{true}, 0},
+                {{false}, std::nullopt},
+                {{true, true}, std::nullopt},
+                {{true, false}, std::nullopt}};
+    for (const auto& row : rows) {
+        const auto taken =
+            MainWindowCore::droppedItem(row.files.size(), [&row](std::size_t i) { return row.files.at(i); });
+        EXPECT_EQ(taken, row.taken) << row.files.size() << " items";
+    }
+}
+
 TEST_F(MainWindowCoreTest, HintsTellCapacityFitAndHiddenType) {
     put("c.bmp", {64, 64});
     chooseCarrier("c.bmp");

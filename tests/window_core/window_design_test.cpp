@@ -196,6 +196,15 @@ TEST(MainWindowDesign, EachCommandsButtonAndItemAreEnabledTogether) {
         EXPECT_FALSE(commandOf(name)) << name;
 }
 
+TEST(WindowDesign, AccessKeyIsTheLetterACaptionMarks) {
+    const struct {
+        const char* caption;
+        std::optional<char> key;
+    } rows[] = {{"&Exit", 'e'},           {"Save &As", 'a'},      {"Carrier...", std::nullopt},
+                {"A && B", std::nullopt}, {"Tom && &Jerry", 'j'}, {"End &", std::nullopt}};
+    for (const auto& row : rows) EXPECT_EQ(design::accessKey(row.caption), row.key) << row.caption;
+}
+
 TEST(MainWindowDesign, UnknownNamesAreRefused) {
     EXPECT_THROW(design::controlNamed(mainWindowDesign(), "Image4"), std::out_of_range);
     EXPECT_THROW(design::menuEntryNamed(mainWindowDesign(), "Open1"), std::out_of_range);

@@ -13,7 +13,7 @@ const send = (message) => worker.postMessage(message);
 let designs; // the windows' designs: main, about, help
 const controls = new Map(); // the main window's elements by design name
 const panels = []; // StatusBar1's panels by index
-const previews = []; // the previews by the rules' numbering: Image1, Image2, Image3
+const previews = []; // the previews by the rules' numbering
 
 // While a box or dialog of the page is open, the main window answers nothing.
 let modalDepth = 0;
@@ -106,7 +106,7 @@ function makeControl(control, client, onAction) {
 }
 
 // The main window: its menu bar, then its client area with the controls.
-function buildMainWindow(design) {
+function buildMainWindow(design, previewNames) {
   document.title = design.caption;
   const frame = document.getElementById(design.name);
   applyFont(frame, design.font);
@@ -125,7 +125,7 @@ function buildMainWindow(design) {
     made.id = control.name;
     controls.set(control.name, made);
   }
-  for (const name of ['Image1', 'Image2', 'Image3']) previews.push(controls.get(name));
+  for (const name of previewNames) previews.push(controls.get(name));
 
   // The buttons are the tab order; the arrow keys also stop on the lines
   // and the status bar, which the rules tell the way to.
@@ -215,9 +215,10 @@ function focusKey(event, name) {
   }
 }
 
-// A file dropped on the window goes to the rules, which take it as the
-// carrier or the message, or leave it, as the window's own drops go. It is
-// always copied, never moved: the page only reads it.
+// What is dropped on the window goes to the rules, which take a file
+// dropped alone as the carrier or the message, or leave it, as the
+// window's own drops go. It is always copied, never moved: the page only
+// reads it.
 function takeDrops(frame) {
   frame.addEventListener('dragover', (event) => {
     if (!event.dataTransfer.types.includes('Files') || modalDepth > 0) return;
@@ -226,8 +227,7 @@ function takeDrops(frame) {
   });
   frame.addEventListener('drop', (event) => {
     event.preventDefault();
-    const file = event.dataTransfer.files[0];
-    if (file && modalDepth === 0) send({ type: 'drop', file });
+    if (modalDepth === 0) send({ type: 'drop', files: [...event.dataTransfer.files] });
   });
 }
 
@@ -432,7 +432,7 @@ function onMessage(message) {
   switch (message.type) {
     case 'designs':
       designs = message.designs;
-      buildMainWindow(designs.main);
+      buildMainWindow(designs.main, designs.previews);
       designs.about.dialog = buildInfoWindow(designs.about);
       designs.help.dialog = buildInfoWindow(designs.help);
       return;

@@ -481,7 +481,10 @@ self.onmessage = ({ data: message }) => {
   switch (message.type) {
     case 'start': return start(message.scale).catch(failed);
     case 'event': return windowTurn(() => withText(message.name, (name) => program._velmic_event(formMain, name)));
-    case 'drop': return windowTurn(() => program._velmic_drop(formMain, addFile(message.file)));
+    case 'drop': {
+      const first = message.files.length > 0 ? addFile(message.files[0]) : 0;
+      return windowTurn(() => program._velmic_drop(formMain, first, message.files.length));
+    }
     case 'answer': return answer(message);
     case 'scale': return program._velmic_set_scale(formMain, message.scale);
     case 'handedOver': return removeStaging(message.staging);

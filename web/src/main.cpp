@@ -16,7 +16,7 @@ EMSCRIPTEN_KEEPALIVE TFormMain* velmic_start(double scale) { return new TFormMai
 // May wait (a dialog, a box); the worker hands over the next only after.
 EMSCRIPTEN_KEEPALIVE void velmic_event(TFormMain* window, const char* event) { window->handle(event); }
 EMSCRIPTEN_KEEPALIVE void velmic_run_posted(TFormMain* window) { window->runPosted(); }
-EMSCRIPTEN_KEEPALIVE void velmic_drop(TFormMain* window, int file) { window->drop(file); }
+EMSCRIPTEN_KEEPALIVE void velmic_drop(TFormMain* window, int first, int count) { window->drop(first, count); }
 
 EMSCRIPTEN_KEEPALIVE void velmic_set_scale(TFormMain* window, double scale) { window->setScale(scale); }
 

@@ -1,5 +1,6 @@
 #include "main_form.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <utility>
@@ -77,10 +78,12 @@ TFormMain::TFormMain(double scale)
       m_previewSizes{designedSize(Preview::Image1), designedSize(Preview::Image2), designedSize(Preview::Image3)},
       m_about(aboutWindowDesign()),
       m_help(helpWindowDesign()) {
-    // The page builds its elements by these before anything else reaches it.
-    const std::string designs = "{\"main\":" + designJson(mainWindowDesign()) +
-                                ",\"about\":" + designJson(aboutWindowDesign()) +
-                                ",\"help\":" + designJson(helpWindowDesign()) + "}";
+    // The page builds its elements by these before anything else reaches
+    // it; the previews' names in the order the rules number them.
+    const std::string designs =
+        "{\"main\":" + designJson(mainWindowDesign()) + ",\"about\":" + designJson(aboutWindowDesign()) +
+        ",\"help\":" + designJson(helpWindowDesign()) + ",\"previews\":[\"" + controlName(Preview::Image1) + "\",\"" +
+        controlName(Preview::Image2) + "\",\"" + controlName(Preview::Image3) + "\"]}";
     velmic_page_designs(designs.c_str());
     m_core = std::make_unique<MainWindowCore>(static_cast<WindowServices&>(*this), m_files, m_decoder,
                                               applicationTitle(kPageProgramName, asciiLowerCase));
@@ -145,9 +148,14 @@ void TFormMain::moveFocus(const std::string& key, FocusStop at) {
     if (next) setFocus(*next);
 }
 
-void TFormMain::drop(int file) {
-    const std::string name = m_files.admitChosen(file);
-    if (m_core->dropCommand(name)) m_core->drop(name);
+// A browser's drop brings files alone, no folder.
+void TFormMain::drop(int first, int count) {
+    const auto item =
+        MainWindowCore::droppedItem(static_cast<std::size_t>(std::max(count, 0)), [](std::size_t) { return true; });
+    if (item) {
+        const std::string name = m_files.admitChosen(first);
+        if (m_core->dropCommand(name)) m_core->drop(name);
+    }
     reportWork();
 }
 

@@ -33,9 +33,10 @@ public:
     void handle(const std::string& event);
     // The jobs posted to the window.
     void runPosted();
-    // A file dropped on the window, by the page's number for it: taken as
-    // if a dialog had returned it, when the rules would take it now.
-    void drop(int file);
+    // Files dropped on the window: the first, by the page's number for it,
+    // and how many. Taken as if a dialog had returned it, when the rules
+    // would take it now.
+    void drop(int first, int count);
     void setScale(double scale) { m_scale = scale; }
 
 private:

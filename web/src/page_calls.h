@@ -14,8 +14,9 @@
 
 extern "C" {
 
-// The windows' designs, as JSON of {"main", "about", "help"}: the page
-// builds its elements by them.
+// The windows' designs, as JSON of {"main", "about", "help"}, and the
+// previews' names by the numbers the calls below give them ("previews"):
+// the page builds its elements by them.
 void velmic_page_designs(const char* json);
 // The window, drawn by the page.
 void velmic_page_panel_text(int panel, const char* text);

@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -334,11 +335,8 @@ LRESULT CALLBACK TFormMain::controlProcedure(HWND window, UINT message, WPARAM w
         if (wParam == L'\t' || wParam == L'\r' || wParam == 0x1B) return 0;
         break;
     case WM_SYSCHAR:
-        // Alt and the underlined letter of "&Exit".
-        if (wParam == L'e' || wParam == L'E') {
-            form->press(FocusStop::BitBtnClose);
-            return 0;
-        }
+        // Alt and the letter a button's caption underlines ("&Exit").
+        if (form->pressAccessKey(wParam)) return 0;
         break;
     case WM_SETFOCUS: form->focusChanged(at); break;
     case WM_NCDESTROY: RemoveWindowSubclass(window, &controlProcedure, stop); break;
@@ -402,6 +400,16 @@ bool TFormMain::key(FocusStop at, WPARAM key) {
     return true;
 }
 
+bool TFormMain::pressAccessKey(WPARAM key) {
+    for (const FocusStop stop : kFocusStops) {
+        const auto letter = design::accessKey(design::controlNamed(formDesign(), controlName(stop)).caption);
+        if (!letter || key >= 0x80 || std::tolower(static_cast<int>(key)) != *letter) continue;
+        press(stop);
+        return true;
+    }
+    return false;
+}
+
 void TFormMain::press(FocusStop button) {
     const HWND pressed = control(button);
     if (!IsWindowEnabled(pressed)) return;
@@ -439,18 +447,22 @@ void TFormMain::command(UINT id, HWND from) {
 }
 
 void TFormMain::dropped(HDROP drop) {
-    // One file, there and no folder, looked at as the drop arrives.
-    std::optional<std::string> name;
-    if (DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
-        const UINT length = DragQueryFileW(drop, 0, nullptr, 0);
+    // Each item's name, looked at as the drop arrives: a file that is there
+    // and no folder.
+    const auto nameOf = [drop](UINT i) {
+        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
         std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
-        DragQueryFileW(drop, 0, wide.data(), length + 1);
+        DragQueryFileW(drop, i, wide.data(), length + 1);
         wide.resize(length);
-        const DWORD attributes = GetFileAttributesW(wide.c_str());
-        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-            name = utf8Of(wide);
-        }
-    }
+        return wide;
+    };
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    const auto item = MainWindowCore::droppedItem(count, [&nameOf](std::size_t i) {
+        const DWORD attributes = GetFileAttributesW(nameOf(static_cast<UINT>(i)).c_str());
+        return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    });
+    const std::optional<std::string> name =
+        item ? std::optional(utf8Of(nameOf(static_cast<UINT>(*item)))) : std::nullopt;
     DragFinish(drop);
     if (name && m_core->dropCommand(*name)) m_core->drop(*name);
 }

@@ -70,6 +70,12 @@ void MainWindowCore::HomePage1Click() { m_services.openAddress(homePageAddress()
 void MainWindowCore::About1Click() { m_services.showAbout(); }
 void MainWindowCore::VelmicHelp1Click() { m_services.showHelp(); }
 
+std::optional<std::size_t> MainWindowCore::droppedItem(std::size_t count,
+                                                       const std::function<bool(std::size_t)>& isFile) {
+    if (count != 1 || !isFile(0)) return std::nullopt;
+    return 0;
+}
+
 std::optional<MainWindowCore::DropCommand> MainWindowCore::dropCommand(const std::string& fileName) const {
     if (fileName.empty() || working()) return std::nullopt;
     if (namesBitmap(fileName)) return DropCommand::Carrier;

@@ -1,5 +1,6 @@
 #include "windows/window_design.h"
 
+#include <cctype>
 #include <stdexcept>
 
 namespace velmic::design {
@@ -27,6 +28,16 @@ std::size_t controlIndex(const WindowDesign& design, std::string_view name) {
 
 const ControlDesign& controlNamed(const WindowDesign& design, std::string_view name) {
     return design.controls[controlIndex(design, name)];
+}
+
+std::optional<char> accessKey(std::string_view caption) {
+    // "&&" stands for an ampersand itself.
+    for (std::size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != '&') continue;
+        if (caption[i + 1] != '&') return static_cast<char>(std::tolower(static_cast<unsigned char>(caption[i + 1])));
+        ++i;
+    }
+    return std::nullopt;
 }
 
 std::vector<const MenuEntry*> menuEntries(const WindowDesign& design) {

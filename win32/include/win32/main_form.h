@@ -94,6 +94,8 @@ private:
     // Focuses the control, or the next one after it that can take the focus.
     void focusNear(velmic::FocusStop stop);
     void press(velmic::FocusStop button);
+    // Presses the button whose caption marks the key (Alt with it); false: none does.
+    bool pressAccessKey(WPARAM key);
     void drawButton(const DRAWITEMSTRUCT& item) const;
     void dropped(HDROP drop);
 

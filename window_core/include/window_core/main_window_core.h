@@ -88,6 +88,10 @@ public:
     void EncryptFile(const std::string& carrierName, const std::string& messageName, const std::string& saveName);
     void DecryptFile(const std::string& carrierName, const std::string& saveName);
 
+    // Which of the items a drop brings the window takes: the one, when it
+    // brings one alone and that one is a file (isFile, which the face
+    // answers: no folder, nothing elsewhere); none otherwise.
+    static std::optional<std::size_t> droppedItem(std::size_t count, const std::function<bool(std::size_t)>& isFile);
     // The command a dropped file would run now, if any.
     enum class DropCommand { Carrier, Message };
     std::optional<DropCommand> dropCommand(const std::string& fileName) const;

@@ -192,6 +192,10 @@ const ControlDesign& controlNamed(const WindowDesign& design, std::string_view n
 // Its place in design.controls, which a face may number its controls by.
 std::size_t controlIndex(const WindowDesign& design, std::string_view name);
 
+// The key that presses a control with Alt: the letter a caption marks with
+// "&" before it ("&Exit": 'e'), in lower case; none: the caption marks none.
+std::optional<char> accessKey(std::string_view caption);
+
 // Every menu entry, each submenu before its own entries, in the order a
 // reader of the menu meets them; a face may number the items by it.
 std::vector<const MenuEntry*> menuEntries(const WindowDesign& design);
