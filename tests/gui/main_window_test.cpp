@@ -87,9 +87,6 @@ private slots:
     void startUpWindow();
     void startUpWindowIsCentredOnTheScreen();
     void menuIsTheDesigns();
-    // clang-format off
-    void encryptOptionsKeepTheirCheckMarks_data();
-    // clang-format on
     void encryptOptionsKeepTheirCheckMarks();
     void menuItemsForwardToTheCommands();
     void helpMenu();
@@ -225,22 +222,19 @@ void MainWindowTest::menuIsTheDesigns() {
     walk(h().window.menuBar(), design.menu);
 }
 
-void MainWindowTest::encryptOptionsKeepTheirCheckMarks_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("checked");
-    QTest::newRow("Nedd a Password") << "NeddaPassword1" << true;
-    QTest::newRow("Encrypt a Message") << "EncryptaMessage1" << false;
-    QTest::newRow("Encrypt a File") << "EncryptaFile1" << true;
-}
-
+// Every item with a check mark keeps it, chosen once or twice, and does nothing.
 void MainWindowTest::encryptOptionsKeepTheirCheckMarks() {
-    QFETCH(QString, name);
-    QFETCH(bool, checked);
-    QAction* item = h().item(qPrintable(name));
-    for (int i = 0; i < 2; ++i) {
-        item->trigger();
-        QCOMPARE(item->isChecked(), checked);
+    int marked = 0;
+    for (const velmic::design::MenuEntry* entry : velmic::design::menuEntries(velmic::mainWindowDesign())) {
+        if (!entry->checked) continue;
+        ++marked;
+        QAction* item = h().item(entry->name.c_str());
+        for (int i = 0; i < 2; ++i) {
+            item->trigger();
+            QCOMPARE(item->isChecked(), *entry->checked);
+        }
     }
+    QVERIFY(marked > 0);
     QVERIFY(h().dialogs.boxes().isEmpty());
     QVERIFY(h().dialogs.fileDialogs().isEmpty());
 }

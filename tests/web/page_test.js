@@ -122,22 +122,46 @@ afterEach(async () => {
 describe(`the page in ${browserName}`, () => {
   it('starts as the window does, every control under its design name', async () => {
     page = await h.openPage(browser, browserName, server.address);
-    const shown = await page.evaluate(() =>
-      ['BitBtnCarrier', 'BitBtnMessage', 'BitBtnRun', 'BitBtnClose', 'Image1', 'Image2', 'Image3', 'StatusBar1',
-        'Carrier1', 'Message1', 'Exit1', 'Run1', 'NeddaPassword1', 'About1', 'VelmicHelp1'].map((name) => {
-        const control = document.getElementById(name);
-        return control && [name, !control.hidden, !control.disabled];
-      }),
-    );
-    assert.deepEqual(shown, [
-      ['BitBtnCarrier', true, true], ['BitBtnMessage', true, false], ['BitBtnRun', true, false],
-      ['BitBtnClose', true, true], ['Image1', false, true], ['Image2', false, true], ['Image3', true, true],
-      ['StatusBar1', true, true], ['Carrier1', true, true], ['Message1', true, false], ['Exit1', true, true],
-      ['Run1', true, false], ['NeddaPassword1', true, true], ['About1', true, true], ['VelmicHelp1', true, true],
-    ]);
-    assert.equal(await h.panelText(page, 0), 'Carrier details');
-    assert.equal(await h.panelText(page, 1), 'Process status');
-    assert.equal(await h.panelText(page, 2), 'Message details');
+    // The page's elements against the design the rules handed it.
+    const mismatches = await page.evaluate(() => {
+      const wrong = [];
+      const caption = (text) => text.replace('&', '');
+      for (const control of designs.main.controls) {
+        const made = document.getElementById(control.name);
+        if (!made) {
+          wrong.push(`${control.name}: missing`);
+          continue;
+        }
+        if (made.hidden !== !control.visible) wrong.push(`${control.name}: shown`);
+        if ('disabled' in made && made.disabled !== !control.enabled) wrong.push(`${control.name}: enabled`);
+        const placed = ['left', 'top', 'width', 'height'].map((side) => parseFloat(made.style[side]));
+        if (placed.join() !== control.rect.join()) wrong.push(`${control.name}: at ${placed}`);
+        if (!made.textContent.includes(caption(control.caption))) wrong.push(`${control.name}: caption`);
+        control.panels.forEach((panel, index) => {
+          if (made.querySelector(`[data-panel="${index}"] .text`).textContent !== panel.initialText)
+            wrong.push(`${control.name}: panel ${index}`);
+        });
+      }
+      const walk = (entries) => {
+        for (const entry of entries) {
+          const item = document.getElementById(entry.name);
+          if (!item) {
+            wrong.push(`${entry.name}: missing`);
+            continue;
+          }
+          if (entry.kind !== 'Separator') {
+            if (item.disabled !== !entry.enabled) wrong.push(`${entry.name}: enabled`);
+            if (!item.textContent.includes(caption(entry.caption))) wrong.push(`${entry.name}: caption`);
+          }
+          if (entry.checked !== null && item.getAttribute('aria-checked') !== String(entry.checked))
+            wrong.push(`${entry.name}: check mark`);
+          walk(entry.entries);
+        }
+      };
+      walk(designs.main.menu);
+      return wrong;
+    });
+    assert.deepEqual(mismatches, []);
     // The window's activation puts the focus on Carrier.
     await page.waitForFunction(() => document.activeElement.id === 'BitBtnCarrier', { timeout: 5000 });
     // An encrypt option is shown for information: choosing it keeps its mark.

@@ -259,10 +259,15 @@ TEST(AboutWindow, TheLinkTurnsRedUnderTheMouseAndBlueOverTheBackground) {
         POINT at;  // in the window's client area at 96 dpi
         COLORREF expected;
     };
-    const std::vector<Step> steps = {{{100, 118}, linkColour(true)},  // the link
-                                     {{100, 45}, linkColour(true)},   // the version label
-                                     {{10, 10}, linkColour(false)},   // the background
-                                     {{100, 118}, linkColour(true)}};
+    // Inside a label, near its left end, where its text is at any font.
+    const auto inside = [](const char* name) {
+        const design::Rect& rect = design::controlNamed(aboutWindowDesign(), name).rect;
+        return POINT{rect.left + 20, rect.top + rect.height / 2};
+    };
+    const std::vector<Step> steps = {{inside("Label1"), linkColour(true)},  // the link
+                                     {inside("Label2"), linkColour(true)},  // the version label
+                                     {{10, 10}, linkColour(false)},         // the background
+                                     {inside("Label1"), linkColour(true)}};
     std::vector<bool> reached;
     const auto moveThrough = [&](HWND window) {
         const HWND link = GetDlgItem(window, idOf(true, "Label1"));

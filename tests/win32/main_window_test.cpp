@@ -171,20 +171,20 @@ TEST_F(MainWindow, MenuIsTheDesigns) {
     expectMenu(bar, mainWindowDesign().menu);
 }
 
+// Every item with a check mark keeps it, chosen once or twice, and does nothing.
 TEST_F(MainWindow, EncryptOptionsKeepTheirCheckMarksAndDoNothing) {
-    const struct {
-        UINT command;
-        bool checked;
-    } rows[] = {{menuCommand("NeddaPassword1"), true},
-                {menuCommand("EncryptaMessage1"), false},
-                {menuCommand("EncryptaFile1"), true}};
     const HMENU bar = GetMenu(window());
-    for (const auto& row : rows) {
+    int marked = 0;
+    for (const design::MenuEntry* entry : design::menuEntries(mainWindowDesign())) {
+        if (!entry->checked) continue;
+        ++marked;
+        const UINT command = menuCommand(entry->name);
         for (int i = 0; i < 2; ++i) {
-            choose(row.command);
-            EXPECT_EQ((GetMenuState(bar, row.command, MF_BYCOMMAND) & MF_CHECKED) != 0, row.checked) << row.command;
+            choose(command);
+            EXPECT_EQ((GetMenuState(bar, command, MF_BYCOMMAND) & MF_CHECKED) != 0, *entry->checked) << entry->name;
         }
     }
+    EXPECT_GT(marked, 0);
     EXPECT_TRUE(dialogs.boxes.empty());
     EXPECT_TRUE(dialogs.fileDialogs.empty());
     EXPECT_EQ(dialogs.aboutShown + dialogs.helpShown, 0);

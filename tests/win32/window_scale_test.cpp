@@ -9,7 +9,9 @@
 #include <string>
 
 #include "bitmap_builder.h"
+#include "files/utf16.h"
 #include "win32/main_layout.h"
+#include "window_core/main_window_design.h"
 #include "window_fixture.h"
 
 namespace velmic::test {
@@ -30,44 +32,38 @@ void changeDpi(HWND window, UINT dpi) {
 
 int scaled(int logical, UINT dpi) { return MulDiv(logical, static_cast<int>(dpi), 96); }
 
+// Every control of the design where the design puts it, scaled.
 TEST_F(WindowScale, ADpiChangeLaysTheWindowOutInProportion) {
+    const design::WindowDesign& designed = mainWindowDesign();
     for (const UINT dpi : {120u, 144u, 192u, 96u}) {
         SCOPED_TRACE(dpi);
         changeDpi(window(), dpi);
         EXPECT_EQ(form->dpi(), dpi);
         RECT client{};
         GetClientRect(window(), &client);
-        EXPECT_EQ(client.right, scaled(547, dpi));
-        EXPECT_EQ(client.bottom, scaled(343, dpi));
+        EXPECT_EQ(client.right, scaled(designed.client.width, dpi));
+        EXPECT_EQ(client.bottom, scaled(designed.client.height, dpi));
 
-        const struct {
-            HWND control;
-            RECT design;
-        } rows[] = {
-            {control(Stop::BitBtnCarrier), {4, 8, 84, 33}},
-            {control(Stop::BitBtnClose), {464, 8, 532, 33}},
-            {control(Stop::Panel2), {0, 40, 547, 42}},
-            {form->preview(Preview::Image3).handle(), {144, 56, 401, 313}},
-            {control(Stop::StatusBar1), {0, 325, 547, 343}},
-        };
-        for (const auto& row : rows) {
+        for (const design::ControlDesign& control : designed.controls) {
+            SCOPED_TRACE(control.name);
             RECT place{};
-            GetWindowRect(row.control, &place);
+            GetWindowRect(form->control(control.name), &place);
             MapWindowPoints(nullptr, window(), reinterpret_cast<POINT*>(&place), 2);
-            EXPECT_EQ(place.left, scaled(row.design.left, dpi));
-            EXPECT_EQ(place.top, scaled(row.design.top, dpi));
-            EXPECT_EQ(place.right - place.left, scaled(row.design.right - row.design.left, dpi));
-            EXPECT_EQ(place.bottom - place.top, scaled(row.design.bottom - row.design.top, dpi));
+            EXPECT_EQ(place.left, scaled(control.rect.left, dpi));
+            EXPECT_EQ(place.top, scaled(control.rect.top, dpi));
+            EXPECT_EQ(place.right - place.left, scaled(control.rect.width, dpi));
+            EXPECT_EQ(place.bottom - place.top, scaled(control.rect.height, dpi));
         }
+        const std::vector<design::StatusPanelDesign>& panels = design::controlNamed(designed, "StatusBar1").panels;
         const RECT process = form->statusBar().panelRect(1);
-        EXPECT_EQ(process.left, scaled(250, dpi));
-        EXPECT_EQ(process.right - process.left, scaled(100, dpi));
+        EXPECT_EQ(process.left, scaled(panels.at(0).width, dpi));
+        EXPECT_EQ(process.right - process.left, scaled(panels.at(1).width, dpi));
 
         const auto font = reinterpret_cast<HFONT>(SendMessageW(control(Stop::BitBtnRun), WM_GETFONT, 0, 0));
         LOGFONTW described{};
         ASSERT_NE(GetObjectW(font, sizeof described, &described), 0);
-        EXPECT_EQ(described.lfHeight, -scaled(11, dpi));
-        EXPECT_STREQ(described.lfFaceName, L"MS Sans Serif");
+        EXPECT_EQ(described.lfHeight, -scaled(designed.font.pixelHeight, dpi));
+        EXPECT_EQ(utf8Of(described.lfFaceName), designed.font.face);
     }
 }
 
@@ -78,7 +74,7 @@ TEST_F(WindowScale, PreviewsAreSizedInLogicalPixelsAndPicturesGrowWithTheScale) 
     EXPECT_EQ(frame.left, 0);
     EXPECT_EQ(frame.top, 0);
     // The box stays the design's, in logical pixels.
-    EXPECT_EQ(form->core().previewBoxWidth(), 257);
+    EXPECT_EQ(form->core().previewBoxWidth(), design::controlNamed(mainWindowDesign(), "Image1").rect.width);
 
     BitmapLayout wide = layout(40, 512, 256, 24);
     wide.pixels = storeRows(512, 256, 24, std::vector<std::uint64_t>(512 * 256, 0x0000FF));
