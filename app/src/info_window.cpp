@@ -52,6 +52,13 @@ InfoWindow::InfoWindow(const design::WindowDesign& design, UrlOpener* opener, QW
         widget->setEnabled(control.enabled);
         if (control.cursor == design::Cursor::PointingHand) widget->setCursor(Qt::PointingHandCursor);
     }
+    // The one control that takes the focus, "Ok": Enter and Space press it.
+    for (const std::string& name : design.focusOrder) {
+        auto* button = findChild<QPushButton*>(text(name));
+        button->setFocusPolicy(Qt::StrongFocus);
+        button->setDefault(true);
+        button->setFocus();
+    }
     // Every move over the window's background is heard, as over its link.
     setMouseTracking(true);
     centreOnEveryShow(*this);
@@ -91,12 +98,9 @@ QWidget* InfoWindow::createControl(const design::ControlDesign& control) {
     case design::ControlKind::BitmapButton:
     case design::ControlKind::StatusBar: break;
     }
-    // "Ok", the window's only control that takes the focus, so Enter and
-    // Space press it.
     auto* button = new QPushButton(text(control.caption), this);
     button->setGeometry(rectOf(control.rect));
-    button->setDefault(true);
-    button->setFocus();
+    button->setFocusPolicy(Qt::NoFocus);
     connect(button, &QPushButton::clicked, this, [this, action = control.action] { m_core.perform(action); });
     return button;
 }

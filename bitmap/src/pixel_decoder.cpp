@@ -1,5 +1,7 @@
 #include "pixel_decoder.h"
 
+#include "files/little_endian.h"
+
 namespace velmic::detail {
 namespace {
 
@@ -70,8 +72,7 @@ void PixelDecoder::decodePacked(const std::uint8_t* bytes, std::uint32_t count, 
     }
     const bool wide = m_bitsPerPixel == 32;
     for (std::uint32_t x = 0; x < count; ++x) {
-        std::uint32_t pixel = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8;
-        if (wide) pixel |= std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
+        const std::uint32_t pixel = wide ? readLittle32(bytes) : readLittle16(bytes);
         bytes += wide ? 4 : 2;
         const std::uint32_t alpha = m_alpha.present() ? m_alpha(pixel) : 0xFF;
         colours[x] = alpha << 24 | m_red(pixel) << 16 | m_green(pixel) << 8 | m_blue(pixel);
