@@ -292,6 +292,30 @@ describe(`the page in ${browserName}`, () => {
     await h.noStaging(page);
   });
 
+  it('removes at its next start what a page closed in the middle of a run left', async () => {
+    page = await h.openPage(browser, browserName, server.address);
+    await startLargeRun('closed-mid-run.bmp');
+    assert.equal((await h.stagingFiles(page)).length, 1);
+    await page.close();
+    page = await h.openPage(browser, browserName, server.address);
+    await h.noStaging(page);
+  });
+
+  it('leaves the staging file of a page still open alone, and removes it once that page closes', async () => {
+    const elsewhere = await h.openPage(browser, browserName, server.address);
+    // A run under way in another page: its file, marked by its lock.
+    await elsewhere.evaluate(async () => {
+      await new Promise((held) => navigator.locks.request('velmic-staging-elsewhere', () => (held(), new Promise(() => {}))));
+      const staging = await (await navigator.storage.getDirectory()).getDirectoryHandle('staging', { create: true });
+      await staging.getFileHandle('elsewhere.1.part', { create: true });
+    });
+    page = await h.openPage(browser, browserName, server.address);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.ok((await h.stagingFiles(page)).includes('elsewhere.1.part'));
+    await elsewhere.close();
+    await h.noStaging(page);
+  });
+
   it('takes a bitmap dropped on the window as the carrier, and leaves any other file with no clean carrier', async () => {
     page = await h.openPage(browser, browserName, server.address);
     const drop = (name, bytes) =>
