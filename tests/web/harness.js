@@ -114,6 +114,9 @@ async function openPage(browser, browserName, address, { beforeLoad } = {}) {
   await page.setViewport({ width: 640, height: 460 });
   page.browserName = browserName;
   page.problems = [];
+  // Every request of the page's and its workers', from the first.
+  page.requested = [];
+  page.on('request', (request) => page.requested.push(request.url()));
   page.on('pageerror', (error) => page.problems.push(error.message));
   page.on('console', (message) => {
     if (message.type() === 'error') page.problems.push(message.text());

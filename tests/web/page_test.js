@@ -113,7 +113,8 @@ after(async () => {
 
 afterEach(async () => {
   if (!page) return;
-  const problems = page.problems;
+  // The browser's own reports of a refusal a test asked for are no errors of the page's.
+  const problems = page.problems.filter((problem) => !page.probedAddress || !problem.includes(page.probedAddress));
   await page.close();
   page = null;
   assert.deepEqual(problems, [], 'the page reported no error');
@@ -315,6 +316,30 @@ describe(`the page in ${browserName}`, () => {
     await h.noStaging(page);
   });
 
+  it('removes at its next start what a page closed in the middle of a run left', async () => {
+    page = await h.openPage(browser, browserName, server.address);
+    await startLargeRun('closed-mid-run.bmp');
+    assert.equal((await h.stagingFiles(page)).length, 1);
+    await page.close();
+    page = await h.openPage(browser, browserName, server.address);
+    await h.noStaging(page);
+  });
+
+  it('leaves the staging file of a page still open alone, and removes it once that page closes', async () => {
+    const elsewhere = await h.openPage(browser, browserName, server.address);
+    // A run under way in another page: its file, marked by its lock.
+    await elsewhere.evaluate(async () => {
+      await new Promise((held) => navigator.locks.request('velmic-staging-elsewhere', () => (held(), new Promise(() => {}))));
+      const staging = await (await navigator.storage.getDirectory()).getDirectoryHandle('staging', { create: true });
+      await staging.getFileHandle('elsewhere.1.part', { create: true });
+    });
+    page = await h.openPage(browser, browserName, server.address);
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.ok((await h.stagingFiles(page)).includes('elsewhere.1.part'));
+    await elsewhere.close();
+    await h.noStaging(page);
+  });
+
   it('takes a bitmap dropped alone as the carrier; leaves several, or another file with no clean carrier', async () => {
     page = await h.openPage(browser, browserName, server.address);
     const drop = (...dropped) =>
@@ -398,20 +423,59 @@ describe(`the page in ${browserName}`, () => {
     assert.equal(await page.$eval('#FormAbout', (dialog) => dialog.open), true);
   });
 
+  it('keeps no mix of two versions for offline use, from a host caught between them', async () => {
+    // One file is already the next version's, not the one the service worker lists.
+    const mixed = path.join(work, 'mixed-page');
+    fs.cpSync(pageFolder, mixed, { recursive: true });
+    fs.appendFileSync(path.join(mixed, 'page.css'), '\n/* the next version */\n');
+    const mixedServer = await h.servePage(mixed);
+    try {
+      page = await h.openPage(browser, browserName, mixedServer.address);
+      const kept = await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.register('service-worker.js');
+        const worker = registration.installing || registration.waiting || registration.active;
+        while (worker.state === 'installing') await new Promise((resolve) => worker.addEventListener('statechange', resolve, { once: true }));
+        const mixing = [];
+        for (const name of await caches.keys()) {
+          const style = await (await caches.open(name)).match('page.css');
+          if (style && (await style.text()).includes('the next version')) mixing.push(name);
+        }
+        return mixing;
+      });
+      assert.deepEqual(kept, [], 'no cache holds the next version\'s file among this one\'s');
+    } finally {
+      mixedServer.stop();
+    }
+  });
+
   it('asks for nothing but its own files, and works offline once opened', async () => {
     server.forgetRequests();
     page = await h.openPage(browser, browserName, server.address, { beforeLoad: replaceSavePicker });
     await page.evaluate(() => navigator.serviceWorker.ready);
-    const requested = [];
-    page.on('request', (request) => requested.push(request.url()));
     await hide(files['clean.bmp'], files['notes.txt'], 'online.bmp');
     await h.closeBox(page);
 
     const own = new Set(['/', '/index.html', '/page.js', '/page.css', '/worker.js', '/velmic.js', '/velmic.wasm',
       '/velmic.svg', '/manifest.webmanifest', '/service-worker.js']);
-    const strangers = requested.filter((url) => !url.startsWith(server.address) && !url.startsWith('blob:'));
+    const strangers = page.requested.filter((url) => !url.startsWith(server.address) && !url.startsWith('blob:'));
     assert.deepEqual(strangers, []);
     for (const request of server.requests()) assert.ok(own.has(request.path), `${request.path} is the page's`);
+    // Nor could it: its policy refuses every other origin, in the page and in
+    // its worker, which takes its policy from the server alone (Firefox's
+    // driver cannot reach into a worker).
+    page.probedAddress = 'http://198.51.100.7/';
+    const realms = browserName === 'chromium' ? [page, ...page.workers()] : [page];
+    for (const realm of realms) {
+      const refused = await realm.evaluate(async (address) => {
+        const violation = new Promise((resolve) => {
+          self.addEventListener('securitypolicyviolation', (event) => resolve(event.effectiveDirective), { once: true });
+          setTimeout(() => resolve('no violation'), 3000);
+        });
+        const fetched = await fetch(address).then(() => 'answered', () => 'failed');
+        return [fetched, await violation];
+      }, page.probedAddress);
+      assert.deepEqual(refused, ['failed', 'connect-src']);
+    }
 
     // No server at all: the service worker has every file.
     server.stop();

@@ -200,17 +200,14 @@ async function openStaging() {
 }
 
 // Staging files left by a page closed, or a browser that ended, in the
-// middle of a run or before its output was handed over.
+// middle of a run or before its output was handed over: each is removed
+// once its page's lock is free, at once for a page long gone, or when a page
+// still open (or still closing) ends.
 async function removeLeftovers() {
-  const { held } = await navigator.locks.query();
-  const living = new Set(held.map((lock) => lock.name));
-  const removals = [];
   for await (const name of stagingFolder.keys()) {
     const fileOwner = name.split('.')[0];
-    if (fileOwner !== owner && !living.has(STAGING_LOCK_PREFIX + fileOwner))
-      removals.push(stagingFolder.removeEntry(name).catch(() => {}));
+    if (fileOwner !== owner) navigator.locks.request(STAGING_LOCK_PREFIX + fileOwner, () => removeStaging(name));
   }
-  await Promise.all(removals);
 }
 
 // One block for every output, as one run writes at a time.
