@@ -252,7 +252,9 @@ TEST(InfoWindowDesigns, About) {
     EXPECT_EQ(link.action, Action::OpenCaption);
     EXPECT_EQ(link.hotColour, kRed);
     for (const design::ControlDesign& control : about.controls) {
-        if (control.name != "Label1") EXPECT_FALSE(control.hotColour) << control.name;
+        if (control.name != "Label1") {
+            EXPECT_FALSE(control.hotColour) << control.name;
+        }
     }
 }
 
