@@ -170,8 +170,11 @@ private:
     // The owner where the process may set it, else at least the group.
     void keepOwner() {
         const struct stat& old = m_target.existingStatus;
-        if (::fchown(m_file.get(), old.st_uid, old.st_gid) != 0)
-            (void)::fchown(m_file.get(), static_cast<uid_t>(-1), old.st_gid);
+        if (::fchown(m_file.get(), old.st_uid, old.st_gid) == 0) return;
+        if (::fchown(m_file.get(), static_cast<uid_t>(-1), old.st_gid) != 0) {
+            // Not a member of that group either: the output keeps the
+            // process's own, as a copy made with cp -p would.
+        }
     }
 
     // A link cannot replace anything, nor can a rename told not to. The

@@ -3,9 +3,9 @@
 // neither can gain or lose one without the other.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,6 +17,41 @@ namespace {
 
 using Names = std::set<std::string>;
 
+// The options a line of the page names, with plain dashes: words of one or
+// two roff dashes (\-) and a letter, then letters, dashes and backslashes,
+// each at the line's start or after a space or a quote. Scanned by hand:
+// GCC 12 warns falsely of uninitialised members inside std::regex.
+Names optionsOn(const std::string& line) {
+    const auto roffDash = [&line](std::size_t at) { return line.compare(at, 2, "\\-") == 0; };
+    const auto letter = [&line](std::size_t at) {
+        const char c = at < line.size() ? line[at] : '\0';
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+    };
+    Names names;
+    for (std::size_t at = 0; at < line.size(); ++at) {
+        if (at > 0 && !std::isspace(static_cast<unsigned char>(line[at - 1])) && line[at - 1] != '"') continue;
+        std::string name;
+        std::size_t end = at;
+        while (name.size() < 2 && roffDash(end)) {
+            name += '-';
+            end += 2;
+        }
+        if (name.empty() || !letter(end)) continue;
+        while (end < line.size()) {
+            if (roffDash(end)) {
+                name += '-';
+                end += 2;
+            } else if (letter(end) || line[end] == '-' || line[end] == '\\') {
+                name += line[end++];
+            } else {
+                break;
+            }
+        }
+        names.insert(name);
+    }
+    return names;
+}
+
 // The page's options by section: "" for OPTIONS, the tool's own; a
 // command's name for its subsection (".SS hide CARRIER ..."). An option is
 // named on the line after .TP, written with roff's \- for each dash.
@@ -26,7 +61,6 @@ std::map<std::string, Names> pageOptions(const std::string& page) {
     std::string section;
     bool named = false;  // inside a section that names options
     bool afterTp = false;
-    const std::regex option(R"((?:^|[\s"])((?:\\-){1,2}[A-Za-z][A-Za-z\\-]*))");
     for (std::string line; std::getline(in, line);) {
         if (line.rfind(".SH ", 0) == 0) {
             named = line == ".SH OPTIONS";
@@ -47,9 +81,7 @@ std::map<std::string, Names> pageOptions(const std::string& page) {
             continue;
         }
         if (named && afterTp) {
-            for (std::sregex_iterator it(line.begin(), line.end(), option), end; it != end; ++it) {
-                options[section].insert(std::regex_replace((*it)[1].str(), std::regex(R"(\\-)"), "-"));
-            }
+            options[section].merge(optionsOn(line));
         }
         afterTp = false;
     }

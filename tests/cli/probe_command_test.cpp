@@ -292,7 +292,9 @@ TEST_P(ProbeJsonNameTest, NameIsRecoverableByteForByte) {
     EXPECT_EQ(lines[0]["file"], files.path(row.shownName));
     EXPECT_EQ(lines[0]["state"], "clean");
     EXPECT_EQ(lines[0].contains("file_bytes"), row.keptAsBytes);
-    if (row.keptAsBytes) EXPECT_EQ(fromBase64(lines[0]["file_bytes"]), path);
+    if (row.keptAsBytes) {
+        EXPECT_EQ(fromBase64(lines[0]["file_bytes"]), path);
+    }
 }
 
 // clang-format off

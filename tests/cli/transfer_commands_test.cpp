@@ -345,7 +345,7 @@ TEST(StandardOutputFaultTest, FullDeviceIsAWriteFailure) {
     std::ostringstream out;
     std::ostringstream err;
     const char* argv[] = {"velmic-cli", "reveal", fixture.cryptic.c_str(), "-o", "-"};
-    const cli::CliContext context{out, err, false, full, nullptr, {}};
+    const cli::CliContext context{out, err, false, full, nullptr, {}, {}, {}};
 
     const int exitCode = cli::runCli(5, argv, context);
     ::close(full);
@@ -437,7 +437,10 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const Files& f) { writeFileBytes(f.output, {1, 2, 3}); },
                  [](const Files& f) { return f.output + " exists (use --force to replace it)"; }},
         MoveCase{"reveal_forced_link_swapped", false, true, true,
-                 [](const Files& f) { ::unlink(f.output.c_str()); ::symlink(f.fits.c_str(), f.output.c_str()); },
+                 [](const Files& f) {
+                     EXPECT_EQ(::unlink(f.output.c_str()), 0);
+                     EXPECT_EQ(::symlink(f.fits.c_str(), f.output.c_str()), 0);
+                 },
                  [](const Files& f) { return outcomeText(Outcome::of(OutcomeKind::OutputChanged, f.output)); }}),
     RowName());
 // clang-format on

@@ -89,7 +89,7 @@ TEST_P(HelpTest, FitsEightyColumnsAndEndsWithTheHomePage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, HelpTest, ::testing::Values("", "probe", "hide", "reveal", "encrypt", "decrypt"),
-                         [](const auto& info) { return *info.param ? std::string(info.param) : std::string("tool"); });
+                         [](const auto& test) { return *test.param ? std::string(test.param) : std::string("tool"); });
 
 // The copyright line is the licence's own.
 std::string licenceCopyrightLine() {
@@ -125,7 +125,7 @@ TEST_P(AnswerToAFullDeviceTest, FailsWithTheCause) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, AnswerToAFullDeviceTest, ::testing::Values("--help", "--version"),
-                         [](const auto& info) { return std::string(info.param + 2); });
+                         [](const auto& test) { return std::string(test.param + 2); });
 
 }  // namespace
 }  // namespace velmic::test

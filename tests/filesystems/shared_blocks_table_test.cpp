@@ -220,7 +220,9 @@ TEST_P(SharedBlocksHide, GivesTheBytesOfHidingInSequenceAndSharesTheRest) {
     ASSERT_EQ(hidden.exitCode, cli::kExitSuccess) << hidden.err;
     EXPECT_EQ(hidden.err, "");
     const Bytes bytes = readFileBytes(output);
-    if (!row.passphrase) EXPECT_EQ(bytes, expected);
+    if (!row.passphrase) {
+        EXPECT_EQ(bytes, expected);
+    }
     std::vector<std::string> expectedEntries = before;
     if (row.into == Into::NewName) expectedEntries.push_back(outputName(row.into));
     std::sort(expectedEntries.begin(), expectedEntries.end());
@@ -233,7 +235,9 @@ TEST_P(SharedBlocksHide, GivesTheBytesOfHidingInSequenceAndSharesTheRest) {
     const std::uint64_t kept = sharedFrom(bytes);
     if (row.size != Size::Full) {
         EXPECT_TRUE(keptBlocks(carrierBefore, outputExtents, kept, m_block)) << "the carrier's blocks were copied";
-        if (row.into != Into::TheCarrier) EXPECT_GE(sharedBytes(outputExtents) + kept, kCarrierSize);
+        if (row.into != Into::TheCarrier) {
+            EXPECT_GE(sharedBytes(outputExtents) + kept, kCarrierSize);
+        }
     }
 
     const CliResult revealed =
@@ -311,7 +315,9 @@ TEST_P(SharedBlocksCancel, AtEveryReportLeavesNothing) {
         EXPECT_EQ(result.err, toolErrors("Cancelled\n"));
         EXPECT_EQ(entries(), before) << "stopped at report " << stopAt;
         EXPECT_EQ(readFileBytes(m_carrier), carrier);
-        if (row.into != Into::NewName) EXPECT_EQ(readFileBytes(output), old);
+        if (row.into != Into::NewName) {
+            EXPECT_EQ(readFileBytes(output), old);
+        }
     }
 }
 
@@ -362,7 +368,9 @@ TEST_P(SharedBlocksFaults, FailureAfterTheTailIsSharedLeavesNothing) {
         EXPECT_EQ(result.err, toolErrors("Can't write file " + output + ": input/output error\n"));
         EXPECT_EQ(entries(), before);
         EXPECT_EQ(readFileBytes(output), kTheirs);
-        if (temporary == Temporary::Named) EXPECT_GT(sharedMidway, 0u) << "the tail was copied, not shared";
+        if (temporary == Temporary::Named) {
+            EXPECT_GT(sharedMidway, 0u) << "the tail was copied, not shared";
+        }
     }
 }
 
@@ -409,7 +417,7 @@ TEST_P(SharedBlocksFaults, AcrossFileSystemsIsCopied) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SharedBlocksFaults, testing::ValuesIn(kKinds),
-                         [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+                         [](const testing::TestParamInfo<const char*>& test) { return std::string(test.param); });
 
 }  // namespace
 }  // namespace velmic::test

@@ -288,7 +288,7 @@ void HostileInputTest::carriersBeyondFourGigabytes() {
     std::ostringstream err;
     const std::string carrierArgument = carrierName.toStdString();
     const char* const argv[] = {"velmic-cli", "probe", "--json", carrierArgument.c_str()};
-    const velmic::cli::CliContext context{out, err, false, 1, nullptr, {}};
+    const velmic::cli::CliContext context{out, err, false, 1, nullptr, {}, {}, {}};
     QCOMPARE(velmic::cli::runCli(4, argv, context), velmic::cli::kExitSuccess);
     const auto report = nlohmann::json::parse(out.str());
     QCOMPARE(report.at("size").get<qint64>(), size);

@@ -205,7 +205,9 @@ TEST_P(InfoWindows, ScaleToTheMonitorsDpi) {
             EXPECT_EQ(rects[i].right - rects[i].left, scaled(control.rect.width));
             EXPECT_EQ(rects[i].bottom - rects[i].top, scaled(control.rect.height));
         }
-        if (control.kind == design::ControlKind::Button) EXPECT_EQ(fontHeights[i], -scaled(designed.font.pixelHeight));
+        if (control.kind == design::ControlKind::Button) {
+            EXPECT_EQ(fontHeights[i], -scaled(designed.font.pixelHeight));
+        }
     }
 }
 

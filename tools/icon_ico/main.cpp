@@ -29,8 +29,8 @@ int main(int argc, char* argv[]) {
     const bool svg = outputName.size() > 4 && outputName.compare(outputName.size() - 4, 4, ".svg") == 0;
     std::vector<std::uint8_t> icon;
     if (error.empty() && svg) {
-        const std::string text = velmic::makeIconSvg(design);
-        icon.assign(text.begin(), text.end());
+        const std::string svgText = velmic::makeIconSvg(design);
+        icon.assign(svgText.begin(), svgText.end());
     } else if (error.empty()) {
         icon = velmic::makeIconFile(design, error);
     }

@@ -91,7 +91,7 @@ constexpr std::int64_t plainSizeOf(std::int64_t size) {
 inline void chunkNonce(std::uint64_t index, bool final, std::uint8_t* nonce) {
     for (std::size_t i = 0; i < kContainerNonceSize - 1; ++i) {
         const std::size_t shift = 8 * (kContainerNonceSize - 2 - i);
-        nonce[i] = shift < 64 ? static_cast<std::uint8_t>(index >> shift) : 0;
+        nonce[i] = static_cast<std::uint8_t>(shift < 64 ? index >> shift : 0);
     }
     nonce[kContainerNonceSize - 1] = final ? 1 : 0;
 }
