@@ -422,7 +422,9 @@ void PrintTo(const LargePicture& p, std::ostream* out) { *out << p.width << " x 
 class LargePreview : public testing::TestWithParam<LargePicture> {};
 
 TEST_P(LargePreview, ReadsOnlyTheSampledRowsAtTheirOffsets) {
-    const auto [width, height] = GetParam();
+    // Named, not bound: a lambda below keeps height, which C++17 does not let it do with a binding.
+    const std::uint32_t width = GetParam().width;
+    const std::uint32_t height = GetParam().height;
     BitmapLayout base = layout(40, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height), 24);
     const Bytes head = buildBitmap(base);
     const std::int64_t stride = (std::int64_t{width} * 3 + 3) / 4 * 4;
