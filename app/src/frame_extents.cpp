@@ -16,9 +16,12 @@ namespace velmic {
 
 namespace {
 
-// A window manager that supports the request answers at once; one that does
-// not answer within this time is taken not to draw a frame before mapping.
-constexpr int kAnswerTimeoutMs = 500;
+// A window manager that supports the request answers at once when it has a
+// processor to run on; on a busy machine its answer takes a second or more,
+// and a window placed without it appears off centre by the title bar. Only
+// a window manager that claims the request and then ignores it makes the
+// window wait this long.
+constexpr int kAnswerTimeoutMs = 5000;
 
 using Connection = std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)>;
 

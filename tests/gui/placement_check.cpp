@@ -35,7 +35,8 @@
 
 namespace {
 
-constexpr int kWaitMs = 10000;
+// Generous: on a busy two-core machine a window takes seconds to appear.
+constexpr int kWaitMs = 30000;
 
 template <typename Reply>
 std::unique_ptr<Reply, decltype(&std::free)> owned(Reply* reply) {
