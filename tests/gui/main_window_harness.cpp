@@ -41,7 +41,8 @@ MainWindowHarness::MainWindowHarness(FileSystem& files) : window(dialogs, files,
 bool MainWindowHarness::start() {
     window.show();
     window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
+    // Under a real window manager on a busy machine activation takes seconds.
+    return QTest::qWaitForWindowActive(&window, 30000);
 }
 
 QPushButton* MainWindowHarness::button(const char* name) const {

@@ -59,11 +59,21 @@ public:
     bool connected() const { return m_root != nullptr; }
     QRect screen() const { return {0, 0, m_root->width_in_pixels, m_root->height_in_pixels}; }
 
+    // Running, and done telling what it supports: a window shown before the
+    // list of its supported requests is there cannot ask for its frame and
+    // is placed as if it had none.
     bool windowManagerRunning() {
         const xcb_atom_t check = atom("_NET_SUPPORTING_WM_CHECK");
         const auto reply = owned(
             xcb_get_property_reply(x(), xcb_get_property(x(), 0, m_root->root, check, XCB_ATOM_WINDOW, 0, 1), nullptr));
-        return reply && xcb_get_property_value_length(reply.get()) == 4;
+        if (!reply || xcb_get_property_value_length(reply.get()) != 4) return false;
+        const auto supported = owned(xcb_get_property_reply(
+            x(), xcb_get_property(x(), 0, m_root->root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 0, 4096), nullptr));
+        if (!supported || supported->format != 32) return false;
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(supported.get()));
+        const int count = xcb_get_property_value_length(supported.get()) / 4;
+        const xcb_atom_t request = atom("_NET_REQUEST_FRAME_EXTENTS");
+        return std::find(atoms, atoms + count, request) != atoms + count;
     }
 
     // The frame the window manager put around client, once it is on screen.

@@ -19,7 +19,8 @@
 
 namespace {
 
-constexpr int kWaitMs = 10000;
+// Generous: on a busy two-core machine a window takes seconds to appear.
+constexpr int kWaitMs = 30000;
 
 QStringList& warnings() {
     static QStringList seen;

@@ -11,6 +11,10 @@
 //   velmic_window_probe OUTPUT --controls TITLE
 //   velmic_window_probe OUTPUT --click TITLE TEXT
 //
+// OUTPUT appears whole once the probe has looked, and empty when it found
+// no such window or button: the scripts, which start the probe through the
+// desktop's explorer and so cannot wait for its end, wait for OUTPUT.
+//
 // Lines, fields separated by tabs:
 //   screen WIDTH HEIGHT
 //   window TITLE LEFT TOP RIGHT BOTTOM CLIENT_LEFT CLIENT_TOP CLIENT_WIDTH CLIENT_HEIGHT
@@ -172,13 +176,16 @@ int main(int argc, char** argv) {
     }
     // Pixels as the windows are laid out, not scaled for a program unaware of DPI.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
-    FILE* output = std::fopen(argv[1], "wb");
+    const std::string part = std::string(argv[1]) + ".part";
+    FILE* output = std::fopen(part.c_str(), "wb");
     if (!output) return 1;
+    int status = 0;
     if (controls || click) {
-        const int status = probeControls(output, arguments);
-        return std::fclose(output) == 0 ? status : 1;
+        status = probeControls(output, arguments);
+    } else {
+        std::fprintf(output, "screen\t%d\t%d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+        EnumWindows(noteWindow, reinterpret_cast<LPARAM>(output));
     }
-    std::fprintf(output, "screen\t%d\t%d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
-    EnumWindows(noteWindow, reinterpret_cast<LPARAM>(output));
-    return std::fclose(output) == 0 ? 0 : 1;
+    if (std::fclose(output) != 0) return 1;
+    return MoveFileExA(part.c_str(), argv[1], MOVEFILE_REPLACE_EXISTING) ? status : 1;
 }
