@@ -19,8 +19,10 @@ std::size_t embedMessageSimd128(const std::uint8_t* message, std::size_t message
     const v128_t upperBits = wasm_u8x16_splat(0xFE);
     const v128_t ones = wasm_i8x16_splat(1);
     // Byte i of each half carries bit 7 - i of its message byte.
+    // clang-format off
     const v128_t bitOfByte = wasm_u8x16_make(0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01,
                                              0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01);
+    // clang-format on
     std::size_t done = 0;
     for (; done + 2 <= messageSize; done += 2) {
         const v128_t pair = wasm_v128_load16_splat(message + done);
