@@ -62,10 +62,14 @@ function pageWithFloor() {
   return folder;
 }
 
-function timeCli(args) {
+// The output removed once timed: a file removed is never written back to
+// the disk, which would otherwise go on under the runs that follow.
+function timeCli(args, output) {
   const start = process.hrtime.bigint();
   execFileSync(h.velmicCli(), args);
-  return seconds(start);
+  const elapsed = seconds(start);
+  fs.rmSync(output, { force: true });
+  return elapsed;
 }
 
 // Every process of the browser's.
@@ -216,9 +220,10 @@ async function benchBrowser(browserName, files, server) {
       const name = hiding ? 'hide' : 'reveal';
       const file = hiding ? files.carrier : files.cryptic;
       const share = hiding ? 1 : 1 / 8;
+      const nativeOutput = path.join(work, hiding ? 'native.bmp' : 'native.bin');
       const native = hiding
-        ? ['hide', '--quiet', '--force', files.carrier, files.message, '-o', path.join(work, 'native.bmp')]
-        : ['reveal', '--quiet', '--force', files.cryptic, '-o', path.join(work, 'native.bin')];
+        ? ['hide', '--quiet', '--force', files.carrier, files.message, '-o', nativeOutput]
+        : ['reveal', '--quiet', '--force', files.cryptic, '-o', nativeOutput];
       const toFloor = [];
       const toNative = [];
       const times = [];
@@ -229,6 +234,9 @@ async function benchBrowser(browserName, files, server) {
         const order = pair % 2 === 0 ? ['page', 'floor', 'cli'] : ['cli', 'floor', 'page'];
         const timed = {};
         for (const what of order) {
+          // Each run starts with nothing of the last one's still to be
+          // written back to the disk.
+          execFileSync('sync');
           if (what === 'page') {
             const watcher = watchMemory(browser);
             const run = await pageRun(page, files, hiding);
@@ -243,7 +251,7 @@ async function benchBrowser(browserName, files, server) {
             timed.floor = await floorRun(page, file, share);
             floorMemory = Math.max(floorMemory, watcher.stop().largest);
           } else {
-            timed.cli = timeCli(native);
+            timed.cli = timeCli(native, nativeOutput);
           }
         }
         times.push(timed);

@@ -106,7 +106,9 @@ QWidget* InfoWindow::createControl(const design::ControlDesign& control) {
 }
 
 void InfoWindow::keyPressEvent(QKeyEvent* event) {
+    // Not QDialog's reject(): what Esc does is the rules'.
     if (event->matches(QKeySequence::Cancel)) {
+        m_core.escapePressed();
         event->accept();
         return;
     }

@@ -251,8 +251,8 @@ void TFormMain::closeEvent(QCloseEvent* event) {
 }
 
 void TFormMain::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape && working()) {
-        m_core->cancelRun();
+    if (event->key() == Qt::Key_Escape) {
+        m_core->escapePressed();
         return event->accept();
     }
     QMainWindow::keyPressEvent(event);

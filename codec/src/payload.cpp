@@ -4,6 +4,7 @@
 
 #include "codec/carrier_layout.h"
 #include "payload_avx2.h"
+#include "payload_simd128.h"
 
 namespace velmic {
 namespace {
@@ -85,12 +86,14 @@ void extractMessageWords(const std::uint8_t* carrier, std::size_t messageSize, s
 }
 
 void embedMessage(const std::uint8_t* message, std::size_t messageSize, std::uint8_t* carrier) {
-    const std::size_t done = detail::avx2Available() ? detail::embedMessageAvx2(message, messageSize, carrier) : 0;
+    std::size_t done = detail::avx2Available() ? detail::embedMessageAvx2(message, messageSize, carrier) : 0;
+    done += detail::embedMessageSimd128(message + done, messageSize - done, carrier + 8 * done);
     embedMessageWords(message + done, messageSize - done, carrier + 8 * done);
 }
 
 void extractMessage(const std::uint8_t* carrier, std::size_t messageSize, std::uint8_t* message) {
-    const std::size_t done = detail::avx2Available() ? detail::extractMessageAvx2(carrier, messageSize, message) : 0;
+    std::size_t done = detail::avx2Available() ? detail::extractMessageAvx2(carrier, messageSize, message) : 0;
+    done += detail::extractMessageSimd128(carrier + 8 * done, messageSize - done, message + done);
     extractMessageWords(carrier + 8 * done, messageSize - done, message + done);
 }
 

@@ -129,6 +129,9 @@ std::optional<FileType> builtInFileType(const std::uint8_t* bytes, std::size_t s
     if (sample.has(0, "RIFF") && sample.has(8, "WEBP")) return typeOf("image/webp", "Web/P image", "webp");
     if (sample.has(0, "RIFF") && sample.has(8, "WAVE")) return typeOf("audio/x-wav", "WAVE audio", "wav");
     if (sample.has(0, "RIFF") && sample.has(8, "AVI ")) return typeOf("video/x-msvideo", "AVI video", "avi");
+    // Named as libmagic names a bitmap (its signature and the header size
+    // behind it), for the recovered file's name: whether a carrier is a
+    // bitmap the carrier can hide in is the bitmap library's to say.
     if (sample.has(0, "BM") && sample.size >= 18) return typeOf("image/bmp", "PC bitmap", "bmp");
     if (sample.has(0, std::string_view("\0\0\1\0", 4)))
         return typeOf("image/vnd.microsoft.icon", "MS Windows icon resource", "ico");

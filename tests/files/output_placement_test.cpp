@@ -86,7 +86,9 @@ struct TakenCase {
 class NeverReplaceTest : public testing::TestWithParam<std::tuple<TakenCase, Temporary>> {};
 
 TEST_P(NeverReplaceTest, RefusesATakenNameAtTheStartAndAtTheEnd) {
-    const auto& [row, temporary] = GetParam();
+    // Named one by one, as a lambda below uses the case and C++17 lambdas cannot capture a structured binding.
+    const auto& row = std::get<0>(GetParam());
+    const Temporary temporary = std::get<1>(GetParam());
     RecordingCalls calls(temporary);
     SystemFileSystem files(calls);
     const OutputPolicy policy{Replace::Never, Flush::Never, {}};
@@ -266,7 +268,9 @@ struct MoveCase {
 class ReplacingRaceTest : public testing::TestWithParam<std::tuple<MoveCase, Temporary>> {};
 
 TEST_P(ReplacingRaceTest, LeavesANameThatChangedAlone) {
-    const auto& [row, temporary] = GetParam();
+    // Named one by one, as a lambda below uses the case and C++17 lambdas cannot capture a structured binding.
+    const auto& row = std::get<0>(GetParam());
+    const Temporary temporary = std::get<1>(GetParam());
     RecordingCalls calls(temporary);
     SystemFileSystem files(calls);
     Folder folder;

@@ -301,7 +301,7 @@ void MainWindowTest::activationRecordsThePreviewBoxOnce() {
 
 // The focus after each key press, starting at BitBtnCarrier.
 void MainWindowTest::tabAndArrowOrder() {
-    const auto walk = [this](Qt::Key key, int presses) {
+    const auto walk = [](Qt::Key key, int presses) {
         QStringList visited;
         for (int i = 0; i < presses; ++i) {
             QTest::keyClick(QApplication::focusWidget(), key);

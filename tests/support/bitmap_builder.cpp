@@ -106,7 +106,7 @@ std::vector<std::uint32_t> distinctPalette(std::uint32_t count, std::uint32_t se
     std::vector<std::uint32_t> palette;
     for (std::uint32_t i = 0; i < count; ++i) {
         // Distinct in the low bits, spread over the channels by a multiplier.
-        palette.push_back(((i + seed) * 0x9E3779B1u) & 0xFFFF00u | i);
+        palette.push_back((((i + seed) * 0x9E3779B1u) & 0xFFFF00u) | i);
     }
     return palette;
 }

@@ -381,7 +381,7 @@ describe(`the page in ${browserName}`, () => {
     await h.waitForPanel(page, 0, /clean/);
   });
 
-  it("turns the About window's link red over it and blue only over the background, and opens it", async () => {
+  it("turns the About window's link red over it and blue only over the background, stays open on Esc, and opens it", async () => {
     page = await h.openPage(browser, browserName, server.address);
     await page.evaluate(() => {
       window.openedAddresses = [];
@@ -389,6 +389,9 @@ describe(`the page in ${browserName}`, () => {
     });
     await h.chooseMenuItem(page, 'Help1', 'About1');
     await page.waitForSelector('#FormAbout[open]');
+    // Esc goes to the rules, which leave the window open; the presses and
+    // moves after it are answered after it.
+    await page.keyboard.press('Escape');
     const link = '#FormAbout [data-name="Label1"]';
     // Every colour the link is given, in order.
     await page.evaluate((selector) => {

@@ -92,6 +92,16 @@ TEST(InfoWindowCore, OkClosesAndTheLinkOpensTheAddressItShows) {
     EXPECT_EQ(window.calls, (Strings{"opened " + homePageAddress(), "closed"}));
 }
 
+// Neither window has a cancel button: Esc leaves it open.
+TEST(InfoWindowCore, EscLeavesTheWindowOpen) {
+    for (const design::WindowDesign* shown : {&aboutWindowDesign(), &helpWindowDesign()}) {
+        RecordingInfoWindow window;
+        InfoWindowCore core(*shown, window);
+        core.escapePressed();
+        EXPECT_EQ(window.calls, Strings{}) << shown->name;
+    }
+}
+
 // Help has no link: its Label1 is a title, which the mouse leaves alone.
 TEST(InfoWindowCore, HelpHasNoLinkToColourOrOpen) {
     RecordingInfoWindow window;

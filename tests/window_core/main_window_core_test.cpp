@@ -490,7 +490,11 @@ TEST_F(MainWindowCoreTest, ATooLargeMessageIsRefusedWithoutAnOutput) {
     EXPECT_EQ(memory.find("out.bmp"), nullptr);
 }
 
-TEST_F(MainWindowCoreTest, CancelStopsTheRunAndLeavesNoOutput) {
+TEST_F(MainWindowCoreTest, EscStopsTheRunAndLeavesNoOutput) {
+    // With no work under way, Esc does nothing.
+    core->escapePressed();
+    EXPECT_EQ(window.boxes, Strings{});
+    EXPECT_EQ(window.closed, 0);
     startHeldRun();
     EXPECT_TRUE(core->working());
     // Commands do nothing while the work is under way.
@@ -498,7 +502,7 @@ TEST_F(MainWindowCoreTest, CancelStopsTheRunAndLeavesNoOutput) {
     core->BitBtnRunClick();
     EXPECT_EQ(window.unansweredDialogs, 0);
     EXPECT_FALSE(core->dropCommand("other.bmp"));
-    core->cancelRun();
+    core->escapePressed();
     files.release.set_value();
     settle();
     EXPECT_EQ(window.panel(Panel::ProcessStatus).text, "cancelled");

@@ -264,8 +264,11 @@ function buildInfoWindow(design) {
     send({ type: 'event', name: `${design.name}:MouseMove:${now}` });
   });
   dialog.addEventListener('close', () => (over = null));
-  // Esc does nothing in these windows; "Ok" or the close box close them.
-  dialog.addEventListener('cancel', (event) => event.preventDefault());
+  // Esc goes to the rules, not to the browser, which would close the window.
+  dialog.addEventListener('cancel', (event) => {
+    event.preventDefault();
+    send({ type: 'event', name: `${design.name}:Escape` });
+  });
   element('button', 'close-box', dialog.firstChild).addEventListener('click', () => dialog.close());
   return dialog;
 }

@@ -96,8 +96,7 @@ void TFormMain::handle(const std::string& event) {
     if (event == "FormActivate") {
         core.FormActivate();
     } else if (event == "Escape") {
-        // Esc cancels a run, as in the desktop's window.
-        core.cancelRun();
+        core.escapePressed();
     } else if (const auto focus = focusEvent(event)) {
         moveFocus(focus->key, focus->at);
     } else if (!handleInfoWindowEvent(event)) {
@@ -113,7 +112,8 @@ void TFormMain::reportWork() {
     velmic_page_working(working ? 1 : 0);
 }
 
-// "FormAbout:Button1", "FormAbout:MouseMove:Label1", "FormAbout:MouseMove:".
+// "FormAbout:Button1", "FormAbout:MouseMove:Label1", "FormAbout:MouseMove:",
+// "FormAbout:Escape".
 bool TFormMain::handleInfoWindowEvent(const std::string& event) {
     for (InfoWindow* window : {&m_about, &m_help}) {
         const std::string prefix = window->name() + ":";
@@ -122,6 +122,8 @@ bool TFormMain::handleInfoWindowEvent(const std::string& event) {
         constexpr std::string_view kMouseMove = "MouseMove:";
         if (rest.compare(0, kMouseMove.size(), kMouseMove) == 0) {
             window->core().mouseMoved(std::string_view(rest).substr(kMouseMove.size()));
+        } else if (rest == "Escape") {
+            window->core().escapePressed();
         } else {
             window->press(rest);
         }

@@ -138,8 +138,12 @@ INT_PTR CALLBACK InfoWindow::procedure(HWND window, UINT message, WPARAM wParam,
 INT_PTR InfoWindow::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND: {
-        // Enter presses the default button; IDCANCEL, which Esc sends, is
-        // not heard: only "Ok" and the close box close the window.
+        // Enter presses the default button; IDCANCEL, which Esc sends, goes
+        // to the rules rather than ending the dialog.
+        if (LOWORD(wParam) == IDCANCEL) {
+            m_core.escapePressed();
+            return TRUE;
+        }
         const int id = LOWORD(wParam) == IDOK ? controlId(m_design, m_design.focusOrder.front()) : LOWORD(wParam);
         const std::size_t index = static_cast<std::size_t>(id - kFirstControlId);
         // BN_CLICKED and STN_CLICKED: a button pressed, a label clicked.

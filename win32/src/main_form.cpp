@@ -281,7 +281,7 @@ LRESULT TFormMain::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND: command(LOWORD(wParam), reinterpret_cast<HWND>(lParam)); return 0;
     case WM_DRAWITEM: drawButton(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)); return TRUE;
     case WM_KEYDOWN:
-        if (wParam == VK_ESCAPE && m_core != nullptr) m_core->cancelRun();
+        if (wParam == VK_ESCAPE && m_core != nullptr) m_core->escapePressed();
         return 0;
     case WM_DROPFILES: dropped(reinterpret_cast<HDROP>(wParam)); return 0;
     case WM_GETMINMAXINFO: {
@@ -391,7 +391,7 @@ bool TFormMain::key(FocusStop at, WPARAM key) {
     case VK_LEFT:
     case VK_UP: move = FocusKey::PreviousArrow; break;
     case VK_RETURN: press(enterButton(at)); return true;
-    case VK_ESCAPE: m_core->cancelRun(); return true;
+    case VK_ESCAPE: m_core->escapePressed(); return true;
     default: return false;
     }
     if (const auto next = nextFocus(at, *move, [this](FocusStop stop) { return canTakeFocus(stop); })) {

@@ -97,6 +97,8 @@ void MainWindowCore::cancelRun() {
     if (working()) m_worker.cancel();
 }
 
+void MainWindowCore::escapePressed() { cancelRun(); }
+
 void MainWindowCore::stopWorkThen(std::function<void()> then) {
     if (!working()) return then();
     // Each request is kept: closing the window, then the end of the session,

@@ -17,6 +17,9 @@ void InfoWindowCore::mouseMoved(std::string_view over) {
     if (over == shown->name) Label1MouseMove();
 }
 
+// No button of these windows is their cancel button.
+void InfoWindowCore::escapePressed() {}
+
 void InfoWindowCore::Button1Click() { m_services.closeWindow(); }
 
 // The text the link shows is the address it opens.

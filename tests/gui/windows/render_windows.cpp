@@ -34,7 +34,8 @@ int main(int argc, char* argv[]) {
     velmic::DesktopUrlOpener opener;
     TFormAbout about(opener);
     TFormHelp help;
-    const bool saved = save(about, folder.filePath(QStringLiteral("about.png"))) &
-                       save(help, folder.filePath(QStringLiteral("help.png")));
-    return saved ? 0 : 1;
+    // Both pictures are saved even when the first fails.
+    const bool aboutSaved = save(about, folder.filePath(QStringLiteral("about.png")));
+    const bool helpSaved = save(help, folder.filePath(QStringLiteral("help.png")));
+    return aboutSaved && helpSaved ? 0 : 1;
 }

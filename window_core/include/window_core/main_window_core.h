@@ -100,8 +100,11 @@ public:
 
     // Whether work a command started is still under way.
     bool working() const { return m_worker.busy(); }
-    // Cancels the run under way, as Esc does; nothing else is cancelled.
+    // Cancels the run under way; nothing else is cancelled.
     void cancelRun();
+    // Esc, anywhere in the window: cancels the run under way, if any, and
+    // does nothing else.
+    void escapePressed();
     // Runs then once no work is under way: at once, or when the work under
     // way has stopped, in place of the steps that would have followed it. A
     // run under way is cancelled first. Several requests while the work

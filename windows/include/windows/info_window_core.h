@@ -43,6 +43,9 @@ public:
     // The mouse moved over the control of that design name, or over the
     // window's own background (an empty name).
     void mouseMoved(std::string_view over);
+    // Esc, which does nothing here: only "Ok" and the window's close box
+    // close it. The face keeps its toolkit from closing the window on Esc.
+    void escapePressed();
 
     // The handlers.
     void Button1Click();
